@@ -1,0 +1,25 @@
+#include "Bench.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+void bench::print(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    for (const auto &entry : bench::registry()) {
+        if (!filter.isEmpty() && !QString::fromUtf8(entry.name).contains(filter))
+            continue;
+        bench::print(QStringLiteral("== %1").arg(QString::fromUtf8(entry.name)));
+        entry.run();
+    }
+    return 0;
+}

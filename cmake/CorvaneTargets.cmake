@@ -1,0 +1,55 @@
+# Helpers that keep the layering honest: a logic library links Qt6::Core only
+# (plus what it names), and a configure-time scan refuses widget headers in it.
+
+set(CORVANE_WIDGET_INCLUDE_REGEX "#[ \t]*include[ \t]*[<\"](QtWidgets/|QtGui/|Q(Widget|Dialog|MainWindow|MessageBox|Application|PushButton|Label|LineEdit|TextEdit|ComboBox|CheckBox|TableView|FileDialog|ProgressBar|Pixmap|Color|Palette|Font)[>\"])")
+
+function(_corvane_check_no_widgets target)
+    foreach(src IN LISTS ARGN)
+        get_filename_component(abs "${src}" ABSOLUTE)
+        if(EXISTS "${abs}")
+            file(STRINGS "${abs}" hits REGEX "${CORVANE_WIDGET_INCLUDE_REGEX}")
+            if(hits)
+                message(FATAL_ERROR "${target} is a logic library but ${src} includes interface code: ${hits}")
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
+# corvane_logic_library(<name> SOURCES ... [QT <extra Qt targets>] [DEPENDS <libs>])
+function(corvane_logic_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;QT;DEPENDS" ${ARGN})
+    _corvane_check_no_widgets(${name} ${ARG_SOURCES})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_QT} ${ARG_DEPENDS})
+    set_target_properties(${name} PROPERTIES AUTOUIC OFF)
+endfunction()
+
+# corvane_ui_library(<name> SOURCES ... [DEPENDS <libs>])
+function(corvane_ui_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR})
+    target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_DEPENDS})
+endfunction()
+
+# corvane_test(<name> SOURCES ... DEPENDS <libs> [GUI] [TIMEOUT s])
+# Every test gets the offscreen platform and a timeout, so a hang fails instead of blocking.
+function(corvane_test name)
+    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPENDS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name})
+    set(env "QT_QPA_PLATFORM=offscreen")
+    if(CORVANE_SANITIZE)
+        list(APPEND env
+            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+// Every message box and Yes/No question of the application goes through one
+// replaceable prompter. The window application installs one that shows real
+// boxes on the interface thread (and blocks a worker caller until answered);
+// tests install a scripted one that records the texts and gives the answers.
+
+#include <QString>
+
+namespace corvane {
+
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+    // text is the whole message as shown (already with its leading line end).
+    virtual void showMessage(const QString &text) = 0;
+    virtual bool askYesNo(const QString &text) = 0;
+};
+
+// Installs the process-wide prompter (not owned); null restores the default,
+// which writes to the developer log and answers No.
+void setPrompter(Prompter *prompter);
+Prompter *prompter();
+
+} // namespace corvane
+
+void Show_MessageBox(const QString &text);
+bool Show_YES_NO_MessageBox(const QString &text);

@@ -1,0 +1,129 @@
+#pragma once
+// The modem command object: device discovery, the probe descriptor, the
+// exchange line and every AT dialogue of the application. It knows nothing of
+// windows: what it hands to a window goes through the small sink interfaces
+// below, which the caller implements.
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include <termios.h>
+
+class ExchangeLine;
+
+namespace corvane {
+
+// Receives every openable device the search finds, in search order.
+class ModemSearchSink
+{
+public:
+    virtual ~ModemSearchSink() = default;
+    virtual void Insert_port_in_List(const QString &path) = 0;
+};
+
+enum class PhoneDetail { Manufacturer, Model, Imei, Imsi, Battery, Signal, Operator, Revision, ServiceCentre };
+
+// Receives each display text of the phone queries; called on the querying thread.
+class PhoneDetailSink
+{
+public:
+    virtual ~PhoneDetailSink() = default;
+    virtual void showPhoneDetail(PhoneDetail field, const QString &text) = 0;
+};
+
+// How the last submission ended (the senders keep their boolean beside it).
+enum class SubmitOutcome {
+    Sent,        // every part: prompt before the data, +CMGS and OK after it
+    Rejected,    // the phone answered, but with ERROR / +CMS ERROR / no prompt
+    LineFailure, // a write failed or nothing at all came back
+};
+
+// Extra device paths (colon-separated) that discovery lists beside the serial ports.
+inline constexpr const char *kExtraDevicesVariable = "CORVANE_EXTRA_DEVICES";
+
+// Adds a device path that discovery lists (the demo phone); empty removes it.
+void setDemoDevicePath(const QString &path);
+QString demoDevicePath();
+
+} // namespace corvane
+
+// Set by Stop, read afresh before every row and between the parts of a long message.
+extern std::atomic<bool> Stop_SMS_Sending_Now;
+
+// Terminal settings saved when the probe descriptor opens, written back when it closes.
+extern struct termios gOriginalTTYAttrs;
+
+class MFCSMS
+{
+public:
+    MFCSMS();
+    ~MFCSMS();
+    MFCSMS(const MFCSMS &) = delete;
+    MFCSMS &operator=(const MFCSMS &) = delete;
+
+    // Discovery. The "iterator" is the sorted list of candidate device paths.
+    int FindModems(QStringList *matchingServices);
+    int GetModemPath(QStringList &matchingServices, QByteArray &bsdPath, int maxPathSize,
+                     corvane::ModemSearchSink *sink);
+
+    // Probe descriptor.
+    int OpenSerialPort(const QByteArray &bsdPath);
+    void CloseSerialPort(int32_t fileDescriptor);
+
+    // Exchange line. port() is null when there is none; setPort takes ownership
+    // (null closes and forgets the current line).
+    void initPort(const QString &path);
+    ExchangeLine *port() const;
+    void setPort(ExchangeLine *line);
+    bool isPortOpen() const;
+    void setReadTimeout(double seconds); // applies to the current line
+    void closePort();                    // close the line (when open) and forget it
+
+    static QByteArray NString_To_Command_Char(const QString &text);
+
+    QString m_sLastResponse() const;
+    void setM_sLastResponse(const QString &text);
+
+    // The answer after the end of a message is awaited this long for its final
+    // result code (milliseconds; 60 s by default, tests shorten it).
+    void setSubmissionAnswerTimeout(int milliseconds);
+    int submissionAnswerTimeout() const;
+
+    // AT exchange and initialisation.
+    bool Write_Command(int32_t fileDescriptor, const QByteArray &command_str);
+    bool Read_Command(int32_t fileDescriptor, const QByteArray &response_str);
+    bool Check_Connection(int32_t fileDescriptor);
+    int32_t PDU_or_Text_SMS(int32_t fileDescriptor);
+    bool Prepare_Modem_For_PDU_SMS(int32_t fileDescriptor);
+    bool Prepare_Modem_For_Text_SMS(int32_t fileDescriptor);
+
+    // Submission. True only when the phone confirmed every part; a stop request
+    // never cuts a long message. lastSubmitOutcome() tells the kind of failure.
+    bool Send_PDU_SMS(int32_t fileDescriptor, const QString &number, const QString &message,
+                      const QString &smsc_num, bool flash_sms, bool unicode_sms);
+    bool Send_Text_SMS(int32_t fileDescriptor, const QString &number, const QString &message,
+                       const QString &smsc_num, bool flash_sms, bool unicode_sms);
+    corvane::SubmitOutcome lastSubmitOutcome() const;
+
+    bool Check_Msg_Sending_Supported(int32_t fileDescriptor);
+    bool More_SMS_Comnd(int32_t fileDescriptor);
+
+    // Phone identity and status queries; each display text goes to sink.
+    bool Read_Ph_Values(int32_t fileDescriptor, corvane::PhoneDetailSink *sink);
+
+private:
+    QMutex writeLock;
+    QMutex readLock;
+    QMutex closeLock;
+    std::unique_ptr<ExchangeLine> m_port;
+    mutable QMutex m_responseMutex;
+    QString m_lastResponse;
+    int m_submissionAnswerTimeoutMs = 60000;
+    corvane::SubmitOutcome m_lastOutcome = corvane::SubmitOutcome::Sent;
+};
