@@ -1,0 +1,144 @@
+#include "core/DataFolder.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QString Resource_Path;
+QString Corvane_Data_Folder_Path;
+QString Sent_Item_Path;
+QString Templates_Path;
+QString Applied_Exclusion_Path;
+QString Exclusion_Folder_Path;
+QString Exclusion_Index_Path;
+
+namespace {
+
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
+
+QString appendComponent(const QString &parent, const QString &component)
+{
+    const QChar sep = QDir::separator();
+    if (parent.endsWith(sep))
+        return parent + component;
+    return parent + sep + component;
+}
+
+bool isFolder(const QByteArray &path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Like "mkdir -p", but every folder it creates is user-only whatever the umask.
+bool makeUserOnlyPath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QByteArray full = QFile::encodeName(absolute);
+    if (isFolder(full))
+        return true;
+    for (qsizetype i = 1; i <= full.size(); ++i) {
+        if (i < full.size() && full.at(i) != '/')
+            continue;
+        const QByteArray prefix = full.left(i);
+        if (isFolder(prefix))
+            continue;
+        if (::mkdir(prefix.constData(), kFolderMode) != 0) {
+            // Someone else may have made it meanwhile.
+            if (errno != EEXIST || !isFolder(prefix))
+                return false;
+            continue;
+        }
+        ::chmod(prefix.constData(), kFolderMode);
+    }
+    return isFolder(full);
+}
+
+// Creates an empty user-only file unless something already has that name.
+void createEmptyFileIfMissing(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // O_EXCL: an existing file is left exactly as it is.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, kFileMode);
+    ::close(fd);
+}
+
+QString optionValue(const QStringList &arguments)
+{
+    static const QString option = QStringLiteral("--resource-dir");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == option) {
+            if (i + 1 < arguments.size())
+                return arguments.at(i + 1);
+            return QString();
+        }
+        if (arg.startsWith(option + QLatin1Char('=')))
+            return arg.mid(option.size() + 1);
+    }
+    return QString();
+}
+
+QString platformResourcePath()
+{
+#if defined(Q_OS_MACOS)
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#endif
+}
+
+} // namespace
+
+QString corvane::resolveResourcePath(const QStringList &arguments)
+{
+    const QString fromOption = optionValue(arguments);
+    if (!fromOption.isEmpty())
+        return QFileInfo(fromOption).absoluteFilePath();
+    const QString fromEnvironment = qEnvironmentVariable("CORVANE_RESOURCE_DIR");
+    if (!fromEnvironment.isEmpty())
+        return QFileInfo(fromEnvironment).absoluteFilePath();
+    return platformResourcePath();
+}
+
+bool corvane::createResourceFolder(const QString &path)
+{
+    return makeUserOnlyPath(path);
+}
+
+void corvane::setStorePaths(const QString &resourcePath)
+{
+    Resource_Path = resourcePath;
+    Corvane_Data_Folder_Path = appendComponent(Resource_Path, QStringLiteral("CORVANE_DATA"));
+    Sent_Item_Path = appendComponent(Corvane_Data_Folder_Path, QStringLiteral("SentItem.KOLT"));
+    Templates_Path = appendComponent(Corvane_Data_Folder_Path, QStringLiteral("Templates.KOLT"));
+    Applied_Exclusion_Path = appendComponent(Corvane_Data_Folder_Path, QStringLiteral("AppExclusion.KOLT"));
+    Exclusion_Folder_Path = appendComponent(Corvane_Data_Folder_Path, QStringLiteral("Exclusion"));
+    Exclusion_Index_Path = appendComponent(Exclusion_Folder_Path, QStringLiteral("ExListIndex.KOLT"));
+}
+
+void Check_Path_And_Create_Files()
+{
+    if (Corvane_Data_Folder_Path.isEmpty())
+        return;
+    makeUserOnlyPath(Corvane_Data_Folder_Path);
+    createEmptyFileIfMissing(Sent_Item_Path);
+    createEmptyFileIfMissing(Templates_Path);
+    createEmptyFileIfMissing(Applied_Exclusion_Path);
+    makeUserOnlyPath(Exclusion_Folder_Path);
+    createEmptyFileIfMissing(Exclusion_Index_Path);
+}

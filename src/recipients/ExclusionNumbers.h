@@ -1,0 +1,53 @@
+#pragma once
+// The exclusion numbers in force, gathered from the applied exclusion lists.
+// Empty until those lists are read. The lookup is exact: the numbers are
+// stored and asked for in the recipient list's normalised form.
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+
+namespace corvane {
+
+class ExclusionNumbers
+{
+public:
+    // Trims the number and appends it when something is left; repeats are kept.
+    void Create_Exclusion_List(const QString &number);
+    bool Check_Exclusion_Number(const QString &number) const { return m_index.contains(number); }
+    void clear();
+    const QStringList &numbers() const { return m_numbers; }
+    int size() const { return int(m_numbers.size()); }
+
+private:
+    QStringList m_numbers;
+    QHash<QString, int> m_index;
+};
+
+// The main window's exclusion table: one column "Number", read-only. Change it
+// only on the thread it lives on.
+class ExclusionTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit ExclusionTableModel(QObject *parent = nullptr);
+
+    const ExclusionNumbers &list() const { return m_list; }
+
+    void Create_Exclusion_List(const QString &number);
+    void clear();
+    // Replaces the whole list in one reset (a rebuild from the applied lists).
+    void setList(const ExclusionNumbers &numbers);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    ExclusionNumbers m_list;
+};
+
+} // namespace corvane

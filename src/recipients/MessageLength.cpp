@@ -1,0 +1,57 @@
+#include "recipients/MessageLength.h"
+
+#include "core/TextHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+int counted(int length)
+{
+    return std::clamp(length, 0, corvane::kMaxMessageLength);
+}
+
+int budget(bool unicode)
+{
+    return unicode ? corvane::kUnicodeSmsBudget : corvane::kSmsBudget;
+}
+
+} // namespace
+
+int corvane::smsCount(int length, bool unicode)
+{
+    const int n = counted(length);
+    const int b = budget(unicode);
+    if (n <= b)
+        return 1;
+    return (n + b - 1) / b;
+}
+
+QString corvane::lengthLabelText(int length, bool unicode)
+{
+    const int n = counted(length);
+    if (n <= budget(unicode))
+        return QStringLiteral("%1 Characters").arg(n);
+    return QStringLiteral("%1 Characters (Each Message will now consume %2 SMS)").arg(n).arg(smsCount(n, unicode));
+}
+
+bool corvane::longSmsNoticeDue(int length, bool unicode, const QString &previousLabel)
+{
+    return counted(length) > budget(unicode) && !Find_Str(previousLabel, QStringLiteral("SMS"));
+}
+
+QString corvane::longSmsNoticeText(bool unicode)
+{
+    if (unicode) {
+        return QStringLiteral(
+            "Your current message is exceeding the typical Unicode SMS (non-English text SMS) Length of 70 "
+            "Characters. Messages of more than 70 characters will be delivered in multiple messages of 70 "
+            "characters to each recipient.\n\nEither shorten the length of your existing text message or click "
+            "OK to continue anyway by delivering each message in multiple parts of 70 characters.");
+    }
+    return QStringLiteral(
+        "Your current message is exceeding the typical SMS Length of 160 Characters. Messages of more than 160 "
+        "characters will be delivered in multiple messages of 160 characters to each recipient.\n\nEither "
+        "shorten the length of your existing text message or click OK to continue anyway by delivering each "
+        "message in multiple parts of 160 characters.");
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Composer length rules: the 1600-unit cap, SMS budgets of 160 (GSM 7-bit)
+// and 70 (UCS2) per SMS, the length label and the long-message notice.
+
+#include <QString>
+
+namespace corvane {
+
+constexpr int kMaxMessageLength = 1600;
+constexpr int kSmsBudget = 160;
+constexpr int kUnicodeSmsBudget = 70;
+
+// Number of SMS a message of this length takes (at most 1600 counted); 1 for
+// anything that fits one SMS, including the empty message.
+int smsCount(int length, bool unicode);
+
+// "%d Characters", or "%d Characters (Each Message will now consume %d SMS)"
+// once the length is over the budget; the length is capped at 1600.
+QString lengthLabelText(int length, bool unicode);
+
+// True when the notice is due: the message is over one SMS now and the
+// previous label did not say so yet (it held no "SMS").
+bool longSmsNoticeDue(int length, bool unicode, const QString &previousLabel);
+
+// The notice's text for the 160- or the 70-character budget.
+QString longSmsNoticeText(bool unicode);
+
+} // namespace corvane

@@ -1,0 +1,58 @@
+#include "recipients/NumberFileLoader.h"
+
+#include "core/DeveloperLog.h"
+#include "core/RtfReader.h"
+#include "recipients/NumberRules.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+
+bool corvane::isRtfPath(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("RTF"), Qt::CaseInsensitive) == 0;
+}
+
+QStringList corvane::numberFileLines(const QByteArray &content, bool isRtf)
+{
+    QString text;
+    if (isRtf) {
+        text = rtfToPlainText(content);
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        text = decoder.decode(content);
+        if (decoder.hasError())
+            return {};
+    }
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+QStringList corvane::numbersFromFile(const QByteArray &content, bool isRtf, bool skipDuplicates, bool exclusionOn,
+                                     const RecipientList &existing, const ExclusionNumbers &exclusions,
+                                     const std::function<void(const QString &)> &logLine)
+{
+    const QStringList lines = numberFileLines(content, isRtf);
+    QStringList numbers;
+    // Numbers taken from this file so far: a repeat inside the file is a duplicate too.
+    QSet<QString> taken;
+    for (const QString &raw : lines) {
+        if (logLine)
+            logLine(raw);
+        else
+            Show_NSLog_Message(raw);
+        QString line = raw;
+        line.remove(QLatin1Char('\\')).remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
+        const QString number = numberAbleToInsert(line, skipDuplicates, exclusionOn, existing, exclusions);
+        if (number.isEmpty())
+            continue;
+        if (skipDuplicates) {
+            if (taken.contains(number))
+                continue;
+            taken.insert(number);
+        }
+        numbers.append(number);
+    }
+    return numbers;
+}

@@ -1,0 +1,114 @@
+#include "recipients/RecipientTableModel.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+using corvane::RecipientTableModel;
+
+RecipientTableModel::RecipientTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void RecipientTableModel::assertOwnThread() const
+{
+    Q_ASSERT_X(QThread::currentThread() == thread(), "RecipientTableModel",
+               "the recipient list changes only on the thread its table lives on");
+}
+
+void RecipientTableModel::append(const RecipientEntry &entry)
+{
+    append(QList<RecipientEntry>{entry});
+}
+
+void RecipientTableModel::append(const QList<RecipientEntry> &entries)
+{
+    assertOwnThread();
+    if (entries.isEmpty())
+        return;
+    const int first = m_list.size();
+    beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
+    for (const RecipientEntry &entry : entries)
+        m_list.append(entry);
+    endInsertRows();
+    emit countChanged(m_list.size());
+}
+
+void RecipientTableModel::removeRows(const QList<int> &indexes)
+{
+    assertOwnThread();
+    QList<int> valid;
+    for (int i : indexes) {
+        if (i >= 0 && i < m_list.size())
+            valid.append(i);
+    }
+    if (valid.isEmpty())
+        return;
+    // One reset instead of a signal per row: a large selection goes at once.
+    beginResetModel();
+    m_list.removeRows(valid);
+    endResetModel();
+    emit countChanged(m_list.size());
+}
+
+void RecipientTableModel::clear()
+{
+    assertOwnThread();
+    beginResetModel();
+    m_list.clear();
+    endResetModel();
+    emit countChanged(0);
+}
+
+void RecipientTableModel::replace(int row, const RecipientEntry &entry)
+{
+    assertOwnThread();
+    if (row < 0 || row >= m_list.size())
+        return;
+    m_list.replace(row, entry);
+    emit dataChanged(index(row, NumberColumn), index(row, MessageColumn));
+}
+
+int RecipientTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_list.size();
+}
+
+int RecipientTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant RecipientTableModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 || index.row() >= m_list.size())
+        return QVariant();
+    const RecipientEntry &entry = m_list.at(index.row());
+    switch (index.column()) {
+    case NumberColumn:
+        return entry.Number;
+    case MessageColumn:
+        return entry.Message;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant RecipientTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case NumberColumn:
+        return QStringLiteral("Number");
+    case MessageColumn:
+        return QStringLiteral("Message");
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags RecipientTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
