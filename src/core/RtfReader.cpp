@@ -85,6 +85,28 @@ bool isSkippedDestination(QByteArrayView word)
     return std::any_of(std::begin(kWords), std::end(kWords), [&](const char *w) { return word == w; });
 }
 
+// Control words that stand for a character of their own.
+const char16_t *textOfWord(QByteArrayView word)
+{
+    struct WordText
+    {
+        const char *word;
+        char16_t unit;
+    };
+    static constexpr WordText kTable[] = {
+        {"par", u'\n'},      {"line", u'\n'},      {"row", u'\n'},        {"sect", u'\n'},
+        {"page", u'\n'},     {"tab", u'\t'},       {"cell", u'\t'},       {"emdash", 0x2014},
+        {"endash", 0x2013}, {"bullet", 0x2022},  {"lquote", 0x2018},   {"rquote", 0x2019},
+        {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", u' '}, {"enspace", u' '},
+        {"qmspace", u' '},
+    };
+    for (const WordText &entry : kTable) {
+        if (word == entry.word)
+            return &entry.unit;
+    }
+    return nullptr;
+}
+
 class RtfParser
 {
 public:
@@ -295,26 +317,8 @@ private:
         }
         if (eatFallback())
             return;
-        if (word == "par" || word == "line" || word == "row" || word == "sect" || word == "page")
-            text(QStringLiteral("\n"));
-        else if (word == "tab" || word == "cell")
-            text(QStringLiteral("\t"));
-        else if (word == "emdash")
-            text(QString(QChar(0x2014)));
-        else if (word == "endash")
-            text(QString(QChar(0x2013)));
-        else if (word == "bullet")
-            text(QString(QChar(0x2022)));
-        else if (word == "lquote")
-            text(QString(QChar(0x2018)));
-        else if (word == "rquote")
-            text(QString(QChar(0x2019)));
-        else if (word == "ldblquote")
-            text(QString(QChar(0x201C)));
-        else if (word == "rdblquote")
-            text(QString(QChar(0x201D)));
-        else if (word == "emspace" || word == "enspace" || word == "qmspace")
-            text(QStringLiteral(" "));
+        if (const char16_t *unit = textOfWord(word))
+            text(QString(QChar(*unit)));
     }
 
     void setCodePage(int codePage)

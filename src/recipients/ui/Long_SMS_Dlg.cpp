@@ -1,0 +1,70 @@
+#include "recipients/ui/Long_SMS_Dlg.h"
+
+#include "ui_Long_SMS_Dlg.h"
+
+#include "core/ui/Appearance.h"
+#include "core/ui/ModalRun.h"
+#include "recipients/MessageLength.h"
+
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+QPointer<Long_SMS_Dlg> g_instance;
+std::atomic<long long> g_openDelayMs{1000};
+
+} // namespace
+
+Long_SMS_Dlg::Long_SMS_Dlg(QWidget *parent) : QDialog(parent), m_ui(new Ui::Long_SMS_Dlg)
+{
+    m_ui->setupUi(this);
+    connect(m_ui->_OK_Btn, &QPushButton::clicked, this, &Long_SMS_Dlg::OKPressed);
+    if (!g_instance)
+        g_instance = this;
+    awakeFromNib();
+}
+
+Long_SMS_Dlg::~Long_SMS_Dlg()
+{
+    delete m_ui;
+}
+
+Long_SMS_Dlg *Long_SMS_Dlg::defaultInstance()
+{
+    if (!g_instance)
+        new Long_SMS_Dlg();
+    return g_instance;
+}
+
+void Long_SMS_Dlg::awakeFromNib()
+{
+    corvane::applyApplicationBackground(this);
+}
+
+void Long_SMS_Dlg::setOpenDelay(std::chrono::milliseconds delay)
+{
+    g_openDelayMs.store(delay.count());
+}
+
+QString Long_SMS_Dlg::noticeText() const
+{
+    return m_ui->_Msg_Val->text();
+}
+
+void Long_SMS_Dlg::Open_Dialog(bool unicode)
+{
+    m_ui->_Msg_Val->setText(corvane::longSmsNoticeText(unicode));
+    // The pause holds the interface, so typing cannot race the notice.
+    const long long delay = g_openDelayMs.load();
+    if (delay > 0)
+        QThread::msleep(static_cast<unsigned long>(delay));
+    corvane::runModal(this);
+}
+
+void Long_SMS_Dlg::OKPressed()
+{
+    done(1);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The long-message notice: tells the user that a message over one SMS will be
+// delivered in several parts. It only informs; OK closes it.
+
+#include <QDialog>
+
+#include <chrono>
+
+namespace Ui {
+class Long_SMS_Dlg;
+}
+
+class Long_SMS_Dlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The first one made records itself as the shared instance; give it the
+    // main window as parent so the notice shows as a sheet over it.
+    explicit Long_SMS_Dlg(QWidget *parent = nullptr);
+    ~Long_SMS_Dlg() override;
+
+    // The shared instance (made without a parent if none exists yet).
+    static Long_SMS_Dlg *defaultInstance();
+
+    // Puts the 160- or 70-character notice into _Msg_Val, waits the open delay
+    // and runs the notice modally until OK.
+    void Open_Dialog(bool unicode);
+
+    // The wait before the notice appears (1 second unless changed).
+    static void setOpenDelay(std::chrono::milliseconds delay);
+
+    QString noticeText() const;
+
+public slots:
+    void OKPressed();
+
+private:
+    void awakeFromNib();
+
+    Ui::Long_SMS_Dlg *m_ui;
+};
