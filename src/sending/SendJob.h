@@ -1,0 +1,92 @@
+#pragma once
+// The send job: walks the recipient rows and submits each row's message
+// through the modem command object, with every precondition, question and
+// progress report going through a SendJobHost. It runs unchanged under the
+// window application and the command-line sender.
+
+#include "sending/SendJobHost.h"
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+
+class MFCSMS;
+
+// 1 while a send job runs, else 0; tested and set in one step.
+extern std::atomic<int32_t> sms_thread_var;
+
+namespace corvane {
+
+// The job's fixed waits; tests shorten them.
+struct SendJobSettings
+{
+    int afterSubmissionMs = 2000;      // after every submission, sent or not
+    int afterSkipMs = 1000;            // after an excluded or skipped row
+    int afterRefusalMs = 1000;         // while " was not sent: " is shown
+    int pauseSecondMs = 1000;          // one second of a delayed-delivery pause
+    double probeReadTimeoutSeconds = 1.0;
+    double sendReadTimeoutSeconds = 5.0;
+};
+
+// A row the phone or the network refused, with the phone's answer.
+struct RefusedRow
+{
+    QString number;
+    QString answer;
+};
+
+struct SendSummary
+{
+    enum class End {
+        NotRun,     // another job was running
+        Refused,    // a precondition failed, or the device could not be opened
+        Cancelled,  // No to the blank-message question, or Cancel in the fill question
+        Completed,  // every row reached
+        Stopped,    // Stop was pressed
+        Failed,     // the modem could not be initialised, or the line failed
+    };
+    End end = End::NotRun;
+    QString message;        // the message that ended a Refused or Failed job
+    int rowCount = 0;
+    int processed = 0;      // rows reached, excluded and skipped ones included
+    int sent = 0;           // confirmed by the phone for every part
+    int excluded = 0;
+    int skipped = 0;
+    QList<RefusedRow> notSent;
+};
+
+class SendJob
+{
+public:
+    SendJob(MFCSMS &modem, SendJobHost &host, const SendJobSettings &settings = {});
+
+    // The worker thread's body: claims sms_thread_var (false at once, with
+    // summary().end NotRun, when another job holds it), runs Send_SMS_Func and
+    // releases the flag however it returns.
+    bool Send_SMS_Thread();
+    // The whole job; call it through Send_SMS_Thread.
+    SendSummary Send_SMS_Func();
+
+    SendSummary summary() const { return m_summary; }
+
+    // True when every row's message is empty and the composer is empty too.
+    static bool Blank_Msg_Chk(const QList<RecipientEntry> &rows, const QString &composerText);
+
+    // The text of the completion message: "Message Sending Process Completed.",
+    // followed, when the phone refused rows, by an empty line, how many, and
+    // "number: answer" for the first 20 of them.
+    static QString completionText(const QList<RefusedRow> &notSent);
+
+private:
+    MFCSMS &m_modem;
+    SendJobHost &m_host;
+    SendJobSettings m_settings;
+    SendSummary m_summary;
+};
+
+// True while a send job runs (a press of Send is then ignored).
+bool sendJobRunning();
+
+} // namespace corvane

@@ -1,0 +1,107 @@
+#pragma once
+// What the send job needs from whoever runs it: the window application or the
+// command-line sender. The job only reads a snapshot of its inputs, asks its
+// questions and reports its progress through this interface; it never touches
+// a window.
+//
+// Threading: every function is called on the job's own (worker) thread, one
+// call at a time, in the order of the job. An implementation that lives on an
+// interface thread marshals each call there:
+// - calls that return something, show a message or ask a question, and
+//   showProgressInitialising, block until the interface has done them;
+// - the other progress calls may be queued, but must keep their order.
+
+#include "recipients/ExclusionNumbers.h"
+#include "recipients/RecipientEntry.h"
+
+#include <QList>
+#include <QString>
+
+namespace corvane {
+
+// The main window's send options, as its controls show them when Send is pressed.
+struct SendOptions
+{
+    bool unicode = false;          // "Unicode SMS" is on
+    bool flash = false;            // the message type is exactly "Notification"
+    bool skipDuplicates = false;
+    bool exclusion = false;
+    bool saveSentItems = false;
+    bool saveTemplates = false;
+    bool delayedDelivery = false;
+    QString delayedCountText;      // the texts of the two delayed-delivery lists, untrimmed
+    QString delayedTimeText;
+};
+
+// Everything the job reads, taken at one moment.
+struct SendInputs
+{
+    QString numberFieldText;          // the number field, untrimmed
+    QList<RecipientEntry> rows;       // the recipient list
+    QString composerText;             // the composer's whole text
+    QString previousComposerMessage;  // the composer text last applied to the list
+    SendOptions options;
+    QString devicePath;               // sel_port_bsd_str
+    QString serviceCentre;            // Cus_SMS_Num_STR, exactly as typed
+};
+
+// The control that gets the keyboard focus after a message.
+enum class SendFocus { None, NumberField, DelayedCount, DelayedTime };
+
+class SendJobHost
+{
+public:
+    virtual ~SendJobHost() = default;
+
+    // Inputs and questions.
+    virtual SendInputs inputs() = 0;
+    // An information box with this text (as the spec words it; the host adds
+    // nothing but what Show_MessageBox adds), then focus on the given control.
+    virtual void showMessage(const QString &text, SendFocus focus) = 0;
+    virtual bool askYesNo(const QString &text) = 0;
+    // Records message as the composer text last applied to the list, then runs
+    // the fill question (Send_Msg_Info) with it. 1: the host filled rows (the
+    // job reads them again with rows()); 0: go on unchanged; other: cancel.
+    virtual int runFillQuestion(const QString &message) = 0;
+    // The recipient rows as they are now (read again after a fill).
+    virtual QList<RecipientEntry> rows() = 0;
+    // Rebuilds the exclusion numbers in force from the applied lists
+    // (Fill_Exclusion_Num_List, with the exclusion option on) and returns them.
+    virtual ExclusionNumbers rebuildExclusionNumbers() = 0;
+
+    // Progress window. Shown (and drawn) in its initialising state: Stop
+    // disabled, both bars at 0, the total "%d" of rowCount, the current number
+    // and its caption and the overall bar hidden, the counter text
+    // "Initializing mobile phone device to send sms ...".
+    virtual void showProgressInitialising(int rowCount) = 0;
+    // Sending state: caption, current number and overall bar shown, Stop enabled.
+    virtual void showProgressSending() = 0;
+    // Row rowNumber (1-based) of rowCount: the overall bar to rowNumber, the
+    // counter text "%d / %d Message", the current-number text to number.
+    virtual void showRow(int rowNumber, int rowCount, const QString &number) = 0;
+    // The current-number text: the number followed by " is Excluded.",
+    // " is Skipped." or " was not sent: " and the phone's answer.
+    virtual void setCurrentNumberText(const QString &text) = 0;
+    // The per-message bar (0 to 100).
+    virtual void setMessageProgress(int value) = 0;
+    // The 0.5-second activity animation of the per-message bar (see
+    // nextActivityValue in DelayedDelivery.h).
+    virtual void startActivity() = 0;
+    virtual void stopActivity() = 0;
+    // A pause begins: the pause text shows fullText (pauseTimeText of
+    // milliseconds), the caption and current number are hidden and the
+    // per-message bar is at 0 (the job sends those two itself). The window
+    // starts its 1-second countdown on GSM_Pause_Delay_Time (pauseTimerTick).
+    virtual void pauseStarted(const QString &fullText, int milliseconds) = 0;
+    // Once a second during the job's own wait, the pause time still to go. A
+    // host without a countdown timer of its own may show it; the window ignores it.
+    virtual void pauseProgress(int remainingMilliseconds) { (void)remainingMilliseconds; }
+    // The pause is over or stopped: countdown stopped, pause text empty,
+    // caption and current number shown again.
+    virtual void pauseEnded() = 0;
+    // The progress window's modal run ends and the window is hidden. Called
+    // once per job that showed it, before any completion message.
+    virtual void closeProgress() = 0;
+};
+
+} // namespace corvane
