@@ -240,10 +240,13 @@ private:
             return;
         case '\'': {
             const int hi = m_pos < m_in.size() ? hexValue(m_in.at(m_pos)) : -1;
-            const int lo = m_pos + 1 < m_in.size() ? hexValue(m_in.at(m_pos + 1)) : -1;
-            if (hi < 0 || lo < 0)
+            if (hi < 0)
                 return;
-            m_pos += 2;
+            ++m_pos;
+            const int lo = m_pos < m_in.size() ? hexValue(m_in.at(m_pos)) : -1;
+            if (lo < 0)
+                return;  // a broken escape stands for nothing
+            ++m_pos;
             byte(char(hi * 16 + lo));
             return;
         }
