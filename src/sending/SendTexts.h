@@ -1,0 +1,30 @@
+#pragma once
+// The send job's fixed texts.
+
+#include <QString>
+
+namespace corvane::sendtext {
+
+inline const QString kNoDevice = QStringLiteral(
+    "Either Mobile Device is not connected properly or No Mobile Phone Device is selected.\n\n"
+    "Please use Mobile Phone Connection Wizard for finding device or establishing connection.");
+inline const QString kNumberNotInserted = QStringLiteral("Please insert entered number to the list.");
+inline const QString kListEmpty = QStringLiteral("Phone numbers-Messages list is empty.");
+inline const QString kNoDelayValues = QStringLiteral("No values have been selected in 'Delayed Delivery Options'.");
+inline const QString kBlankQuestion = QStringLiteral(
+    "\nYou have composed no text message yet for any of the contacts in the entire list. This action will "
+    "send blank message to all the contacts in list.\n\nAre you sure you want to continue?");
+inline const QString kDeviceNotWorking = QStringLiteral(
+    "\nSelected device is not working properly. Please use Mobile Phone Connection Wizard for finding device "
+    "or establishing connection.");
+inline const QString kCouldNotInitialise = QStringLiteral("Selected device is not working properly.Could not initialize modem.\n");
+inline const QString kConnectionError = QStringLiteral("Device Connection Error!");
+inline const QString kCompleted = QStringLiteral("Message Sending Process Completed.");
+inline const QString kExcludedSuffix = QStringLiteral(" is Excluded.");
+inline const QString kSkippedSuffix = QStringLiteral(" is Skipped.");
+inline const QString kNotSentInfix = QStringLiteral(" was not sent: ");
+
+// How many refused rows the completion message names one by one.
+inline constexpr int kListedRefusals = 20;
+
+} // namespace corvane::sendtext
