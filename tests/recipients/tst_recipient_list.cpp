@@ -1,0 +1,210 @@
+#include "recipients/ExclusionNumbers.h"
+#include "recipients/RecipientList.h"
+#include "recipients/RecipientTableModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+using corvane::ExclusionNumbers;
+using corvane::ExclusionTableModel;
+using corvane::RecipientList;
+using corvane::RecipientTableModel;
+
+namespace {
+
+QStringList numbersOf(const RecipientList &list)
+{
+    QStringList numbers;
+    for (const RecipientEntry &row : list.rows())
+        numbers << row.Number;
+    return numbers;
+}
+
+RecipientList listOf(const QStringList &numbers)
+{
+    RecipientList list;
+    for (const QString &n : numbers)
+        list.append({n, "msg " + n});
+    return list;
+}
+
+} // namespace
+
+class RecipientListTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void removeRows_data();
+    void removeRows();
+    void indexFollowsEveryChange();
+    void duplicateIsExact();
+    void modelShowsTheRows();
+    void modelChangesSignalTheView();
+    void exclusionNumbers();
+    void exclusionModel();
+};
+
+void RecipientListTest::removeRows_data()
+{
+    QTest::addColumn<QList<int>>("remove");
+    QTest::addColumn<QStringList>("left");
+    // Rows 2 and 4 as the user counts them.
+    QTest::newRow("second and fourth") << QList<int>{1, 3} << QStringList{"1", "3", "5"};
+    QTest::newRow("any order") << QList<int>{3, 1} << QStringList{"1", "3", "5"};
+    QTest::newRow("repeats and outside ignored") << QList<int>{4, 4, -1, 5, 99} << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("all") << QList<int>{0, 1, 2, 3, 4} << QStringList{};
+    QTest::newRow("none") << QList<int>{} << QStringList{"1", "2", "3", "4", "5"};
+}
+
+void RecipientListTest::removeRows()
+{
+    QFETCH(QList<int>, remove);
+    QFETCH(QStringList, left);
+    RecipientList list = listOf({"1", "2", "3", "4", "5"});
+    list.removeRows(remove);
+    QCOMPARE(numbersOf(list), left);
+    for (const QString &n : QStringList{"1", "2", "3", "4", "5"})
+        QCOMPARE(list.Check_Duplicate_Number(n), left.contains(n));
+    for (int i = 0; i < list.size(); ++i)
+        QCOMPARE(list.at(i).Message, "msg " + list.at(i).Number);
+}
+
+// Random changes on a small alphabet of numbers, so repeats are common: the
+// index must give the walk's answer for every number after every step.
+void RecipientListTest::indexFollowsEveryChange()
+{
+    QRandomGenerator rng(20261218);
+    RecipientList list;
+    const auto randomNumber = [&] { return QString::number(rng.bounded(12)); };
+    for (int step = 0; step < 3000; ++step) {
+        const int op = rng.bounded(10);
+        if (op < 5) {
+            list.append({randomNumber(), QString()});
+        } else if (op < 7 && !list.isEmpty()) {
+            list.replace(rng.bounded(list.size()), {randomNumber(), "edited"});
+        } else if (op < 9 && !list.isEmpty()) {
+            list.removeRows({rng.bounded(list.size()), rng.bounded(list.size())});
+        } else if (rng.bounded(20) == 0) {
+            list.clear();
+        }
+        for (int n = 0; n < 12; ++n) {
+            const QString number = QString::number(n);
+            if (list.Check_Duplicate_Number(number) != list.containsNumberLinear(number))
+                QFAIL(qPrintable(QStringLiteral("index disagrees on %1 after step %2").arg(number).arg(step)));
+        }
+    }
+    list.replace(-1, {"x", ""});
+    list.replace(list.size(), {"x", ""});
+    QVERIFY(!list.Check_Duplicate_Number("x"));
+}
+
+void RecipientListTest::duplicateIsExact()
+{
+    const RecipientList list = listOf({"0044123"});
+    QVERIFY(list.Check_Duplicate_Number("0044123"));
+    QVERIFY(!list.Check_Duplicate_Number(" 0044123"));
+    QVERIFY(!list.Check_Duplicate_Number("+44123"));
+    QVERIFY(!list.Check_Duplicate_Number("004412"));
+    QVERIFY(!list.containsNumberLinear("+44123"));
+}
+
+void RecipientListTest::modelShowsTheRows()
+{
+    RecipientTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.append({{"0044123", "Hello\nthere"}, {"0044124", ""}});
+
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Message"));
+    QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("0044123"));
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("Hello\nthere"));
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QString());
+    QVERIFY(!model.data(model.index(2, 0)).isValid());
+    QVERIFY(!model.data(model.index(-1, 0)).isValid());
+    QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+    QVERIFY(!model.setData(model.index(0, 0), "999"));
+    QCOMPARE(model.list().at(0).Number, QStringLiteral("0044123"));
+}
+
+void RecipientListTest::modelChangesSignalTheView()
+{
+    RecipientTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy counts(&model, &RecipientTableModel::countChanged);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    for (const QString &n : QStringList{"1", "2", "3", "4", "5"})
+        model.append(RecipientEntry{n, "m"});
+    QCOMPARE(counts.size(), 5);
+    QCOMPARE(counts.last().at(0).toInt(), 5);
+
+    model.removeRows({1, 3});
+    QCOMPARE(numbersOf(model.list()), (QStringList{"1", "3", "5"}));
+    QCOMPARE(counts.last().at(0).toInt(), 3);
+
+    model.replace(1, {"33", "new"});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("new"));
+    QVERIFY(model.list().Check_Duplicate_Number("33"));
+    QVERIFY(!model.list().Check_Duplicate_Number("3"));
+
+    model.replace(7, {"77", ""});
+    QCOMPARE(changed.size(), 1);
+
+    model.clear();
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(counts.last().at(0).toInt(), 0);
+    QVERIFY(!model.list().Check_Duplicate_Number("1"));
+}
+
+void RecipientListTest::exclusionNumbers()
+{
+    ExclusionNumbers numbers;
+    numbers.Create_Exclusion_List("  0044123 \r");
+    numbers.Create_Exclusion_List("");
+    numbers.Create_Exclusion_List(" \t");
+    numbers.Create_Exclusion_List("+44999");
+    numbers.Create_Exclusion_List("0044123");
+    QCOMPARE(numbers.numbers(), (QStringList{"0044123", "+44999", "0044123"}));
+    QVERIFY(numbers.Check_Exclusion_Number("0044123"));
+    // Exact: no trimming or normalisation on either side.
+    QVERIFY(!numbers.Check_Exclusion_Number(" 0044123"));
+    QVERIFY(!numbers.Check_Exclusion_Number("0044999"));
+    QVERIFY(numbers.Check_Exclusion_Number("+44999"));
+    numbers.clear();
+    QVERIFY(!numbers.Check_Exclusion_Number("0044123"));
+    QCOMPARE(numbers.size(), 0);
+}
+
+void RecipientListTest::exclusionModel()
+{
+    ExclusionTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.Create_Exclusion_List(" 0044123");
+    model.Create_Exclusion_List("   ");
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(model.columnCount(), 1);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
+    QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("0044123"));
+    QVERIFY(!model.data(model.index(1, 0)).isValid());
+    QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+
+    ExclusionNumbers rebuilt;
+    rebuilt.Create_Exclusion_List("1");
+    rebuilt.Create_Exclusion_List("2");
+    model.setList(rebuilt);
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(model.list().Check_Exclusion_Number("2"));
+    QVERIFY(!model.list().Check_Exclusion_Number("0044123"));
+    model.clear();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(RecipientListTest)
+#include "tst_recipient_list.moc"
