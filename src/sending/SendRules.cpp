@@ -1,0 +1,31 @@
+// The job's pure rules, apart from the job so that they build and test
+// without the modem.
+
+#include "sending/SendJob.h"
+#include "sending/SendTexts.h"
+
+using namespace corvane::sendtext;
+
+bool corvane::SendJob::Blank_Msg_Chk(const QList<RecipientEntry> &rows, const QString &composerText)
+{
+    for (const RecipientEntry &row : rows) {
+        if (row.Message.size() != 0)
+            return false;
+    }
+    return composerText.isEmpty();
+}
+
+QString corvane::SendJob::completionText(const QList<RefusedRow> &notSent)
+{
+    QString text = kCompleted;
+    if (notSent.isEmpty())
+        return text;
+    const int count = int(notSent.size());
+    text += count == 1 ? QStringLiteral("\n\n1 message was not sent:")
+                       : QStringLiteral("\n\n%1 messages were not sent:").arg(count);
+    for (int i = 0; i < count && i < kListedRefusals; ++i)
+        text += QLatin1Char('\n') + notSent.at(i).number + QStringLiteral(": ") + notSent.at(i).answer;
+    if (count > kListedRefusals)
+        text += QStringLiteral("\n... and %1 more.").arg(count - kListedRefusals);
+    return text;
+}

@@ -1,0 +1,186 @@
+#include "recipients/RecipientEntry.h"
+#include "sending/DelayedDelivery.h"
+#include "sending/SendJob.h"
+
+#include <QtTest>
+
+class DelayedDeliveryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pauseSettings_data();
+    void pauseSettings();
+    void pauseText_data();
+    void pauseText();
+    void countdownTicks_data();
+    void countdownTicks();
+    void activityCycle();
+    void blankMessageCheck_data();
+    void blankMessageCheck();
+    void completionText_data();
+    void completionText();
+    void completionListsTheFirstTwenty();
+};
+
+void DelayedDeliveryTest::pauseSettings_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("batch");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<qint64>("milliseconds");
+
+    // The list items, trimmed as the job holds them.
+    QTest::newRow("5 seconds") << true << "15" << "5  Seconds" << 15 << "S" << 5 << qint64(5000);
+    QTest::newRow("10 seconds") << true << "1" << "10 Seconds" << 1 << "S" << 10 << qint64(10000);
+    QTest::newRow("2 minutes") << true << "15" << "2  Minutes" << 15 << "M" << 2 << qint64(120000);
+    QTest::newRow("1 hour in minutes") << true << "1000" << "1  Hour" << 1000 << "H" << 60 << qint64(3600000);
+    QTest::newRow("no pause") << true << "5" << "No Pause" << 5 << "P" << 0 << qint64(-1);
+    QTest::newRow("off reads nothing") << false << "15" << "5  Seconds" << 0 << "" << 0 << qint64(-1);
+    // The count is read like a C integer: sign and leading digits only.
+    QTest::newRow("count with text after it") << true << "12abc" << "5  Seconds" << 12 << "S" << 5 << qint64(5000);
+    QTest::newRow("count without digits") << true << "abc" << "5  Seconds" << 0 << "S" << 5 << qint64(5000);
+    QTest::newRow("time shorter than four") << true << "3" << "5 S" << 3 << "" << 0 << qint64(-1);
+    QTest::newRow("lower-case unit is no unit") << true << "3" << "5  seconds" << 3 << "s" << 0 << qint64(-1);
+    QTest::newRow("number that is not one") << true << "3" << "xx Seconds" << 3 << "S" << 0 << qint64(0);
+}
+
+void DelayedDeliveryTest::pauseSettings()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, count);
+    QFETCH(QString, time);
+    QFETCH(int, batch);
+    QFETCH(QString, unit);
+    QFETCH(int, length);
+    QFETCH(qint64, milliseconds);
+    const corvane::PauseSettings settings = corvane::readPauseSettings(on, count, time);
+    QCOMPARE(settings.batchSize, batch);
+    QCOMPARE(settings.unit, unit);
+    QCOMPARE(settings.length, length);
+    QCOMPARE(corvane::pauseLengthMs(settings), milliseconds);
+}
+
+void DelayedDeliveryTest::pauseText_data()
+{
+    QTest::addColumn<int>("milliseconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2 minutes") << 120000 << "Pausing the process for 2 Minute 0 Seconds.";
+    QTest::newRow("1 hour") << 3600000 << "Pausing the process for 1 Hour 0 Minute 0 Seconds.";
+    QTest::newRow("5 seconds") << 5000 << "Pausing the process for 5 Seconds.";
+    QTest::newRow("zero") << 0 << "Pausing the process for 0 Seconds.";
+    QTest::newRow("whole seconds only") << 61999 << "Pausing the process for 1 Minute 1 Seconds.";
+}
+
+void DelayedDeliveryTest::pauseText()
+{
+    QFETCH(int, milliseconds);
+    QFETCH(QString, text);
+    QCOMPARE(corvane::pauseTimeText(milliseconds), text);
+}
+
+void DelayedDeliveryTest::countdownTicks_data()
+{
+    QTest::addColumn<int>("start"); // what the job leaves in the counter: length - 1000
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("counters");
+
+    QTest::newRow("2 minutes, first ticks") << 119000
+        << QStringList{"Pausing the process for 1 Minute 59 Seconds.", "Pausing the process for 1 Minute 58 Seconds."}
+        << QList<int>{118000, 117000};
+    // Hours are not shown while counting down.
+    QTest::newRow("1 hour, first tick") << 3599000 << QStringList{"Pausing the process for 59 Minute 59 Seconds."}
+                                        << QList<int>{3598000};
+    QTest::newRow("5 seconds to the end") << 4000
+        << QStringList{"Pausing the process for 4 Seconds.", "Pausing the process for 3 Seconds.",
+                       "Pausing the process for 2 Seconds.", "Pausing the process for 1 Seconds."}
+        << QList<int>{3000, 2000, 1000, 0};
+}
+
+void DelayedDeliveryTest::countdownTicks()
+{
+    QFETCH(int, start);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, counters);
+    std::atomic<int32_t> counter{start};
+    for (int i = 0; i < texts.size(); ++i) {
+        const corvane::PauseTick tick = corvane::pauseTimerTick(counter);
+        QCOMPARE(tick.text, texts.at(i));
+        QCOMPARE(counter.load(), counters.at(i));
+        // Only the tick that brings the counter to its end finishes the countdown.
+        QCOMPARE(tick.finished, counters.at(i) < 1);
+    }
+}
+
+void DelayedDeliveryTest::activityCycle()
+{
+    QList<int> values;
+    int value = 100; // the job sets 100 when it reaches a row
+    for (int i = 0; i < 7; ++i)
+        values << (value = corvane::nextActivityValue(value));
+    QCOMPARE(values, (QList<int>{20, 40, 60, 80, 100, 20, 40}));
+    QCOMPARE(corvane::nextActivityValue(0), 20); // after a pause
+}
+
+void DelayedDeliveryTest::blankMessageCheck_data()
+{
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("composer");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("all empty") << QStringList{"", "", ""} << "" << true;
+    QTest::newRow("composer not empty") << QStringList{"", ""} << "Hi" << false;
+    QTest::newRow("one row has text") << QStringList{"", "x", ""} << "" << false;
+    QTest::newRow("a space is not blank") << QStringList{" "} << "" << false;
+}
+
+void DelayedDeliveryTest::blankMessageCheck()
+{
+    QFETCH(QStringList, messages);
+    QFETCH(QString, composer);
+    QFETCH(bool, blank);
+    QList<RecipientEntry> rows;
+    for (const QString &message : messages)
+        rows.append(RecipientEntry{QStringLiteral("111"), message});
+    QCOMPARE(corvane::SendJob::Blank_Msg_Chk(rows, composer), blank);
+}
+
+void DelayedDeliveryTest::completionText_data()
+{
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0 << "Message Sending Process Completed.";
+    QTest::newRow("one") << 1
+                         << "Message Sending Process Completed.\n\n1 message was not sent:\n100: +CMS ERROR: 500";
+    QTest::newRow("two") << 2
+                         << "Message Sending Process Completed.\n\n2 messages were not sent:\n100: +CMS ERROR: 500"
+                            "\n101: +CMS ERROR: 500";
+}
+
+void DelayedDeliveryTest::completionListsTheFirstTwenty()
+{
+    QList<corvane::RefusedRow> rows;
+    for (int i = 0; i < 25; ++i)
+        rows.append({QString::number(100 + i), QStringLiteral("ERROR")});
+    const QStringList lines = corvane::SendJob::completionText(rows).split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(2), QStringLiteral("25 messages were not sent:"));
+    QCOMPARE(lines.at(3), QStringLiteral("100: ERROR"));
+    QCOMPARE(lines.at(22), QStringLiteral("119: ERROR"));
+    QCOMPARE(lines.at(23), QStringLiteral("... and 5 more."));
+    QCOMPARE(lines.size(), 24);
+}
+
+void DelayedDeliveryTest::completionText()
+{
+    QFETCH(int, refused);
+    QFETCH(QString, text);
+    QList<corvane::RefusedRow> rows;
+    for (int i = 0; i < refused; ++i)
+        rows.append({QString::number(100 + i), QStringLiteral("+CMS ERROR: 500")});
+    QCOMPARE(corvane::SendJob::completionText(rows), text);
+}
+
+QTEST_GUILESS_MAIN(DelayedDeliveryTest)
+#include "tst_delayed_delivery.moc"
