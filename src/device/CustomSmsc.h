@@ -1,0 +1,18 @@
+#pragma once
+// The custom service-centre number the user may type in the device wizard.
+
+#include <QString>
+
+namespace corvane {
+
+// The custom field never holds more than this many UTF-16 units.
+inline constexpr int kCustomSmscMaxLength = 50;
+
+// The text cut to kCustomSmscMaxLength.
+QString cappedCustomSmsc(const QString &text);
+
+// Once dashes and surrounding white space are gone: 1 to 20 digits, or a
+// leading "+" (counted as "00") with at most 18 digits after it.
+bool isValidCustomSmsc(const QString &text);
+
+} // namespace corvane

@@ -1,0 +1,19 @@
+#pragma once
+// The device wizard's fixed texts.
+
+#include <QString>
+
+namespace corvane::deviceText {
+
+inline const QString noDeviceSelected = QStringLiteral("No Mobile Phone Device is selected.");
+inline const QString listEmpty = QStringLiteral("Device list is empty.");
+inline const QString selectFromList = QStringLiteral("Please select device from list.");
+inline const QString invalidCustomSmsc = QStringLiteral("Please enter a valid Custom SMSC number.");
+inline const QString cannotOpen = QStringLiteral("Selected device is not working properly.\nCould not open modem.\n");
+inline const QString notWorking = QStringLiteral("Selected device is not working properly.");
+inline const QString defaultSmscBlank = QStringLiteral("Default SMSC No. details should not be blanked.");
+inline const QString customSmscBlank = QStringLiteral("Custom SMSC No. details should not be blanked.");
+inline const QString noSmsSupport = QStringLiteral(
+    "Selected device do not provide a modem in the computer or the modem does not support SMS sending command.");
+
+} // namespace corvane::deviceText

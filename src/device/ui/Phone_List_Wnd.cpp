@@ -1,0 +1,431 @@
+#include "device/ui/Phone_List_Wnd.h"
+
+#include "core/Prompter.h"
+#include "core/SharedState.h"
+#include "core/ui/Appearance.h"
+#include "core/ui/ModalRun.h"
+#include "core/ui/PleaseWait_Modeless.h"
+#include "device/CustomSmsc.h"
+#include "device/DeviceGlobals.h"
+#include "device/DeviceNames.h"
+#include "device/DeviceTableModel.h"
+#include "device/DeviceTexts.h"
+#include "ui_Phone_List_Wnd.h"
+
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QThread>
+
+#include <algorithm>
+
+using corvane::PhoneDetail;
+
+namespace {
+
+Phone_List_Wnd *Ph_List_DefaultInstance = nullptr;
+
+constexpr int kDevicePathBufferSize = 1024;
+constexpr unsigned long kPauseBeforeWizardMs = 1000;
+
+} // namespace
+
+Phone_List_Wnd::Phone_List_Wnd(QWidget *parent)
+    : QDialog(parent)
+    , m_ui(new Ui::Phone_List_Wnd)
+    , m_modem(std::make_unique<MFCSMS>())
+    , m_portList(new corvane::DeviceTableModel(this))
+{
+    Ph_List_DefaultInstance = this;
+    m_ui->setupUi(this);
+    m_ui->idPortList->setModel(m_portList);
+
+    connect(m_ui->idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Phone_List_Wnd::tableViewSelectionDidChange);
+    connect(m_ui->_Search_Btn, &QPushButton::clicked, this, &Phone_List_Wnd::Search_dev_Pressed);
+    connect(m_ui->_Select_Btn, &QPushButton::clicked, this, &Phone_List_Wnd::Sel_Device_Pressed);
+    connect(m_ui->_Cancel_Btn, &QPushButton::clicked, this, &Phone_List_Wnd::ContinueOfflinePressed);
+    connect(m_ui->_cus_smsc_chk, &QCheckBox::clicked, this, &Phone_List_Wnd::Custom_SMSC_Pressed);
+    connect(m_ui->_cus_smsc_edit, &QLineEdit::textChanged, this,
+            [this] { controlTextDidChange(m_ui->_cus_smsc_edit); });
+    awakeFromNib();
+}
+
+Phone_List_Wnd::~Phone_List_Wnd()
+{
+    waitForWorker();
+    if (Ph_List_DefaultInstance == this)
+        Ph_List_DefaultInstance = nullptr;
+    delete m_ui;
+}
+
+Phone_List_Wnd *Phone_List_Wnd::defaultInstance(QWidget *parent)
+{
+    if (!Ph_List_DefaultInstance)
+        new Phone_List_Wnd(parent);
+    return Ph_List_DefaultInstance;
+}
+
+void Phone_List_Wnd::awakeFromNib()
+{
+    corvane::applyApplicationBackground(this);
+    m_portList->clear();
+}
+
+QTableView *Phone_List_Wnd::idPortList() const
+{
+    return m_ui->idPortList;
+}
+
+int Phone_List_Wnd::Open_Ph_List_Wnd()
+{
+    // A search may still run from the last opening, left by Continue offline.
+    waitForWorker();
+    if (claimModem()) {
+        ph_find_thread.store(1);
+        Find_Ph_List();
+        ph_find_thread.store(0);
+        releaseModem();
+    }
+    QThread::msleep(kPauseBeforeWizardMs);
+    return corvane::runModal(this);
+}
+
+void Phone_List_Wnd::Find_Ph_List()
+{
+    onInterfaceThread([this] {
+        m_prevIndex = kNoIndex;
+        m_portList->clear();
+        m_ui->idPortList->setFocus();
+        for (QLineEdit *field : textFields())
+            field->clear();
+        resetServiceCentreState();
+    });
+
+    QStringList matchingServices;
+    m_modem->FindModems(&matchingServices);
+    QByteArray bsdPath;
+    m_modem->GetModemPath(matchingServices, bsdPath, kDevicePathBufferSize, this);
+
+    onInterfaceThread([this] { m_ui->idPortList->scrollToTop(); });
+}
+
+void Phone_List_Wnd::Find_Ph_Thread()
+{
+    // ph_find_thread is raised by the press and lowered once the refill has
+    // reached the table, so neither a second press nor the refill's own
+    // selection notices can slip in between.
+    Find_Ph_List();
+}
+
+void Phone_List_Wnd::Insert_port_in_List(const QString &path)
+{
+    const QString name = corvane::deviceDisplayName(path);
+    onInterfaceThread([this, name, path] { Create_Port_List(name, path, QString(), QString()); });
+}
+
+void Phone_List_Wnd::Create_Port_List(const QString &name, const QString &Port_Det, const QString &Port_stat,
+                                      const QString &Port_IMEI)
+{
+    m_portList->appendDevice(name, Port_Det, Port_stat, Port_IMEI);
+}
+
+void Phone_List_Wnd::Search_dev_Pressed()
+{
+    int idle = 0;
+    if (!ph_find_thread.compare_exchange_strong(idle, 1))
+        return;
+    if (!claimModem()) {
+        ph_find_thread.store(0);
+        return;
+    }
+    startWorker(WorkerKind::Search, [this] { Find_Ph_Thread(); });
+    emit searchStarted();
+}
+
+void Phone_List_Wnd::tableViewSelectionDidChange()
+{
+    if (ph_find_thread.load() == 1)
+        return;
+
+    const QModelIndexList rows = m_ui->idPortList->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        selectRow(m_prevIndex);
+        return;
+    }
+    const int first = std::min_element(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) {
+                          return a.row() < b.row();
+                      })->row();
+    const uint32_t index = static_cast<uint32_t>(first);
+    if (index == m_prevIndex)
+        return;
+    if (!claimModem()) {
+        // The modem object is in use: the shown device stays the selected row.
+        selectRow(m_prevIndex);
+        return;
+    }
+
+    m_prevIndex = index;
+    const corvane::DeviceEntry &entry = m_portList->at(first);
+    m_ui->_comport_edit->setText(entry.COM_PORT);
+    m_ui->_port_det_edit->setText(entry.PORT_DETAL);
+    const QList<QLineEdit *> fields = textFields();
+    for (qsizetype i = 2; i < fields.size(); ++i)
+        fields.at(i)->clear();
+    resetServiceCentreState();
+
+    Cus_SMS_Num_STR.clear();
+    m_probeEntry = entry;
+    Show_Create_Modeless();
+    startWorker(WorkerKind::Probe, [this] { Find_Ph_Value_Thread(); });
+    emit probeStarted();
+}
+
+void Phone_List_Wnd::Find_Ph_Value_Thread()
+{
+    // The please-wait sheet went up before this worker started and comes down
+    // when it has ended (finishWorker), so nothing else reaches the modem meanwhile.
+    OnGetSelected();
+}
+
+void Phone_List_Wnd::OnGetSelected()
+{
+    if (!m_probeEntry)
+        return;
+    const corvane::DeviceEntry entry = *m_probeEntry;
+    onInterfaceThread([this, entry] {
+        m_ui->_comport_edit->setText(entry.COM_PORT);
+        m_ui->_port_det_edit->setText(entry.PORT_DETAL);
+    });
+    m_probeOutcome = corvane::probePhone(*m_modem, entry.PORT_DETAL, this);
+}
+
+void Phone_List_Wnd::showPhoneDetail(PhoneDetail field, const QString &text)
+{
+    onInterfaceThread([this, field, text] {
+        if (QLineEdit *edit = detailField(field))
+            edit->setText(text);
+    });
+}
+
+void Phone_List_Wnd::Custom_SMSC_Pressed()
+{
+    const bool custom = m_ui->_cus_smsc_chk->isChecked();
+    m_ui->_def_smsc_edit->setEnabled(!custom);
+    m_ui->_cus_smsc_edit->setEnabled(custom);
+}
+
+void Phone_List_Wnd::controlTextDidChange(QLineEdit *control)
+{
+    if (control != m_ui->_cus_smsc_edit)
+        return;
+    const QString text = control->text();
+    if (text.size() > corvane::kCustomSmscMaxLength)
+        control->setText(corvane::cappedCustomSmsc(text));
+}
+
+void Phone_List_Wnd::Sel_Device_Pressed()
+{
+    Phone_Selected_Func();
+}
+
+void Phone_List_Wnd::Phone_Selected_Func()
+{
+    // A probe or search holds the modem object; its sheet or refill comes first.
+    if (isModemBusy())
+        return;
+
+    const qsizetype count = m_portList->size();
+    if (count == 0) {
+        Show_MessageBox(corvane::deviceText::listEmpty);
+        m_ui->idPortList->setFocus();
+        return;
+    }
+    if (m_prevIndex >= count) {
+        Show_MessageBox(corvane::deviceText::selectFromList);
+        m_ui->idPortList->setFocus();
+        return;
+    }
+    const bool customOn = m_ui->_cus_smsc_chk->isChecked();
+    if (customOn && !corvane::isValidCustomSmsc(m_ui->_cus_smsc_edit->text())) {
+        Show_MessageBox(corvane::deviceText::invalidCustomSmsc);
+        m_ui->_cus_smsc_edit->setFocus();
+        return;
+    }
+
+    const corvane::DeviceEntry entry = m_portList->at(m_prevIndex);
+    m_ui->_comport_edit->setText(entry.COM_PORT);
+    m_ui->_port_det_edit->setText(entry.PORT_DETAL);
+    if (!claimModem())
+        return;
+    const int descriptor = m_modem->OpenSerialPort(entry.PORT_DETAL.toUtf8());
+    if (descriptor == -1) {
+        releaseModem();
+        Show_MessageBox(corvane::deviceText::cannotOpen);
+        return;
+    }
+
+    Show_Create_Modeless();
+    corvane::SelectChoice choice;
+    choice.customSmscOn = customOn;
+    choice.defaultSmscEmpty = m_ui->_def_smsc_edit->text().isEmpty();
+    choice.customSmscEmpty = m_ui->_cus_smsc_edit->text().isEmpty();
+    const corvane::SelectOutcome outcome =
+        corvane::checkPhoneForSelection(*m_modem, descriptor, entry.PORT_DETAL, choice);
+    Hide_Destroy_Modeless();
+    releaseModem();
+
+    if (outcome != corvane::SelectOutcome::Accepted) {
+        Show_MessageBox(corvane::selectRefusalText(outcome));
+        return;
+    }
+    sel_port_name_str = entry.COM_PORT;
+    sel_port_bsd_str = entry.PORT_DETAL;
+    Cus_SMS_Num_STR = customOn ? m_ui->_cus_smsc_edit->text() : QString();
+    done(1);
+}
+
+void Phone_List_Wnd::ContinueOfflinePressed()
+{
+    sel_port_name_str.clear();
+    sel_port_bsd_str.clear();
+    done(0);
+}
+
+void Phone_List_Wnd::reject()
+{
+    // Escape and the close button leave the way Continue offline does.
+    ContinueOfflinePressed();
+}
+
+void Phone_List_Wnd::Show_Create_Modeless()
+{
+    if (!plz_wait_Window)
+        plz_wait_Window = new PleaseWait_Modeless(this);
+    plz_wait_Window->Show_Create_Modeless();
+}
+
+void Phone_List_Wnd::Hide_Destroy_Modeless()
+{
+    if (plz_wait_Window)
+        plz_wait_Window->Hide_Destroy_Modeless();
+}
+
+void Phone_List_Wnd::waitForWorker()
+{
+    if (!m_worker)
+        return;
+    m_worker->wait();
+    // Apply what the worker handed over before it ended, then its ending.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    finishWorker(m_workerGeneration);
+}
+
+bool Phone_List_Wnd::claimModem()
+{
+    bool idle = false;
+    return m_modemBusy.compare_exchange_strong(idle, true);
+}
+
+void Phone_List_Wnd::releaseModem()
+{
+    m_modemBusy.store(false);
+}
+
+template<class F>
+void Phone_List_Wnd::onInterfaceThread(F &&f)
+{
+    if (QThread::currentThread() == thread())
+        f();
+    else
+        QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
+}
+
+void Phone_List_Wnd::startWorker(WorkerKind kind, std::function<void()> body)
+{
+    m_workerKind = kind;
+    const quint64 generation = ++m_workerGeneration;
+    m_worker.reset(QThread::create(std::move(body)));
+    // Queued behind everything the worker posted to this object.
+    connect(m_worker.get(), &QThread::finished, this, [this, generation] { finishWorker(generation); },
+            Qt::QueuedConnection);
+    m_worker->start();
+}
+
+void Phone_List_Wnd::finishWorker(quint64 generation)
+{
+    if (!m_worker || generation != m_workerGeneration)
+        return;
+    m_worker->wait();
+    m_worker.reset();
+
+    if (m_workerKind == WorkerKind::Search) {
+        ph_find_thread.store(0);
+        releaseModem();
+        emit searchFinished();
+        return;
+    }
+
+    Hide_Destroy_Modeless();
+    m_probeEntry.reset();
+    releaseModem();
+    switch (m_probeOutcome) {
+    case corvane::ProbeOutcome::CannotOpen:
+        Show_MessageBox(corvane::deviceText::cannotOpen);
+        break;
+    case corvane::ProbeOutcome::NoAnswer:
+        Show_MessageBox(corvane::deviceText::notWorking);
+        break;
+    case corvane::ProbeOutcome::DetailsRead:
+        break;
+    }
+    emit probeFinished();
+}
+
+void Phone_List_Wnd::resetServiceCentreState()
+{
+    m_ui->_def_smsc_edit->setEnabled(true);
+    m_ui->_cus_smsc_edit->setEnabled(false);
+    m_ui->_cus_smsc_chk->setChecked(false);
+}
+
+void Phone_List_Wnd::selectRow(uint32_t row)
+{
+    QItemSelectionModel *selection = m_ui->idPortList->selectionModel();
+    if (row < m_portList->size())
+        selection->select(m_portList->index(static_cast<int>(row), 0),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else if (selection->hasSelection())
+        selection->clearSelection();
+}
+
+QLineEdit *Phone_List_Wnd::detailField(PhoneDetail field) const
+{
+    switch (field) {
+    case PhoneDetail::Manufacturer:
+        return m_ui->_manfacturer_edit;
+    case PhoneDetail::Model:
+        return m_ui->_model_edit;
+    case PhoneDetail::Imei:
+        return m_ui->_imei_edit;
+    case PhoneDetail::Imsi:
+        return m_ui->_imsi_edit;
+    case PhoneDetail::Battery:
+        return m_ui->_battery_edit;
+    case PhoneDetail::Signal:
+        return m_ui->_signal_edit;
+    case PhoneDetail::Operator:
+        return m_ui->_operator_edit;
+    case PhoneDetail::Revision:
+        return m_ui->_revision_edit;
+    case PhoneDetail::ServiceCentre:
+        return m_ui->_def_smsc_edit;
+    }
+    return nullptr;
+}
+
+QList<QLineEdit *> Phone_List_Wnd::textFields() const
+{
+    return {m_ui->_comport_edit,  m_ui->_port_det_edit, m_ui->_manfacturer_edit, m_ui->_model_edit,
+            m_ui->_imei_edit,     m_ui->_imsi_edit,     m_ui->_battery_edit,     m_ui->_signal_edit,
+            m_ui->_operator_edit, m_ui->_revision_edit, m_ui->_def_smsc_edit,    m_ui->_cus_smsc_edit};
+}

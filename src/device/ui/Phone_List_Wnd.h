@@ -1,0 +1,120 @@
+#pragma once
+// The device wizard: lists the serial devices, probes the phone behind the
+// chosen row on a worker, and makes one device the selected device.
+//
+// The wizard's modem object serves one dialogue at a time. A search, a probe
+// or a select check claims it on the interface thread before any of them
+// starts; while it is claimed, selection changes, Search and Select start
+// nothing.
+
+#include "modem/MFCSMS.h"
+
+#include <QDialog>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "device/DeviceChecks.h"
+#include "device/DeviceEntry.h"
+
+class QLineEdit;
+class QTableView;
+class QThread;
+class PleaseWait_Modeless;
+
+namespace Ui {
+class Phone_List_Wnd;
+}
+
+namespace corvane {
+class DeviceTableModel;
+}
+
+class Phone_List_Wnd : public QDialog, public corvane::ModemSearchSink, public corvane::PhoneDetailSink
+{
+    Q_OBJECT
+public:
+    static constexpr uint32_t kNoIndex = 0xFFFFFFFFu;
+
+    explicit Phone_List_Wnd(QWidget *parent = nullptr);
+    ~Phone_List_Wnd() override;
+
+    // The single wizard; made on first use with parent as the window it covers.
+    static Phone_List_Wnd *defaultInstance(QWidget *parent = nullptr);
+
+    void awakeFromNib();
+
+    // Fills the device table, then runs the wizard; returns its result code
+    // (1 Select, 0 Continue offline).
+    int Open_Ph_List_Wnd();
+
+    void Find_Ph_List();
+    void Find_Ph_Thread();
+    void Insert_port_in_List(const QString &path) override;
+    void Create_Port_List(const QString &name, const QString &Port_Det, const QString &Port_stat,
+                          const QString &Port_IMEI);
+    void tableViewSelectionDidChange();
+    void Find_Ph_Value_Thread();
+    void OnGetSelected();
+    void controlTextDidChange(QLineEdit *control);
+    void Phone_Selected_Func();
+    void Show_Create_Modeless();
+    void Hide_Destroy_Modeless();
+
+    void showPhoneDetail(corvane::PhoneDetail field, const QString &text) override;
+
+    QTableView *idPortList() const;
+    corvane::DeviceTableModel *nsPortListData() const { return m_portList; }
+    MFCSMS &mfc_sms_obj() { return *m_modem; }
+    uint32_t Prev_Index() const { return m_prevIndex; }
+
+    // True while a search, probe or select check holds the modem object.
+    bool isModemBusy() const { return m_modemBusy.load(); }
+    // Waits for a search or probe still running and applies what it left.
+    void waitForWorker();
+
+public slots:
+    void Search_dev_Pressed();
+    void Custom_SMSC_Pressed();
+    void Sel_Device_Pressed();
+    void ContinueOfflinePressed();
+    void reject() override;
+
+signals:
+    void searchStarted();
+    void searchFinished();
+    void probeStarted();
+    void probeFinished();
+
+private:
+    enum class WorkerKind { Search, Probe };
+
+    bool claimModem();
+    void releaseModem();
+    template<class F> void onInterfaceThread(F &&f);
+    void startWorker(WorkerKind kind, std::function<void()> body);
+    void finishWorker(quint64 generation);
+    void resetServiceCentreState();
+    void selectRow(uint32_t row);
+    QLineEdit *detailField(corvane::PhoneDetail field) const;
+    QList<QLineEdit *> textFields() const;
+
+    Ui::Phone_List_Wnd *m_ui;
+    std::unique_ptr<MFCSMS> m_modem;
+    corvane::DeviceTableModel *m_portList;
+    PleaseWait_Modeless *plz_wait_Window = nullptr;
+    uint32_t m_prevIndex = kNoIndex;
+
+    std::atomic<bool> m_modemBusy{false};
+    std::unique_ptr<QThread> m_worker;
+    WorkerKind m_workerKind = WorkerKind::Search;
+    quint64 m_workerGeneration = 0;
+
+    // What the probe worker reads and leaves behind; touched by the interface
+    // thread only before the worker starts and after it ended.
+    std::optional<corvane::DeviceEntry> m_probeEntry;
+    corvane::ProbeOutcome m_probeOutcome = corvane::ProbeOutcome::DetailsRead;
+};
