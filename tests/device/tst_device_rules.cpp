@@ -1,6 +1,7 @@
 // Display names, the custom service-centre rule and the device table model.
 
 #include "device/CustomSmsc.h"
+#include "device/DemoPhone.h"
 #include "device/DeviceNames.h"
 #include "device/DeviceTableModel.h"
 
@@ -20,6 +21,8 @@ private slots:
     void customSmscCap();
     void modelKeepsNamedRowsOnly();
     void modelCells();
+    void demoOption_data();
+    void demoOption();
 };
 
 void DeviceRulesTest::displayName_data()
@@ -123,6 +126,25 @@ void DeviceRulesTest::modelCells()
     QVERIFY(!(model.flags(cell) & Qt::ItemIsEditable));
     QVERIFY(!model.setData(cell, QStringLiteral("other")));
     QCOMPARE(model.data(cell).toString(), QStringLiteral("pts/4"));
+}
+
+void DeviceRulesTest::demoOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("none") << QStringList{"corvane"} << false;
+    QTest::newRow("demo") << QStringList{"corvane", "--demo"} << true;
+    QTest::newRow("no demo") << QStringList{"corvane", "--no-demo"} << false;
+    // The launcher adds --demo first; a --no-demo after it wins.
+    QTest::newRow("demo then no demo") << QStringList{"corvane", "--demo", "--no-demo"} << false;
+    QTest::newRow("no demo then demo") << QStringList{"corvane", "--no-demo", "--demo"} << true;
+}
+
+void DeviceRulesTest::demoOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, demo);
+    QCOMPARE(corvane::demoRequested(arguments), demo);
 }
 
 QTEST_GUILESS_MAIN(DeviceRulesTest)

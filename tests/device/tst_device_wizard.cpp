@@ -2,6 +2,7 @@
 // probe, the custom service centre, Select and its refusals, Continue offline.
 
 #include "core/SharedState.h"
+#include "device/DemoPhone.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceNames.h"
 #include "device/DeviceTableModel.h"
@@ -108,7 +109,6 @@ void DeviceWizardTest::init()
 void DeviceWizardTest::cleanup()
 {
     m_wizard.reset();
-    corvane::setDemoDevicePath(QString());
 }
 
 void DeviceWizardTest::search(const QStringList &extraPaths)
@@ -162,11 +162,20 @@ void DeviceWizardTest::searchListsEveryPhone()
     }
     QCOMPARE(m_wizard->Prev_Index(), Phone_List_Wnd::kNoIndex);
 
-    // The demo phone is listed without being named in the environment.
-    corvane::setDemoDevicePath(m_good->devicePath());
+    // The demo phone is listed without being named in the environment, and
+    // only while it lives.
+    QString demoPath;
+    {
+        corvane::DemoPhone demo;
+        QString error;
+        QVERIFY2(demo.start(&error), qPrintable(error));
+        demoPath = demo.devicePath();
+        search({});
+        QVERIFY(rowOf(demoPath) >= 0);
+        QCOMPARE(rowOf(m_broken->devicePath()), -1);
+    }
     search({});
-    QVERIFY(rowOf(m_good->devicePath()) >= 0);
-    QCOMPARE(rowOf(m_broken->devicePath()), -1);
+    QCOMPARE(rowOf(demoPath), -1);
 }
 
 void DeviceWizardTest::selectingRowShowsDetails()

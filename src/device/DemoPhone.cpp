@@ -1,0 +1,57 @@
+#include "device/DemoPhone.h"
+
+#include "modem/MFCSMS.h"
+#include "virtualphone/VirtualPhone.h"
+
+using corvane::DemoPhone;
+
+namespace {
+
+corvane::VirtualPhoneProfile demoProfile()
+{
+    corvane::VirtualPhoneProfile profile;
+    profile.model = QStringLiteral("Demo Phone");
+    profile.operatorName = QStringLiteral("0,0,\"Corvane Demo\"");
+    // A little latency, so the please-wait sheet can be seen.
+    profile.answerLatencyMs = 40;
+    profile.submissionLatencyMs = 400;
+    return profile;
+}
+
+} // namespace
+
+DemoPhone::DemoPhone()
+    : m_phone(std::make_unique<VirtualPhone>(demoProfile()))
+{
+}
+
+DemoPhone::~DemoPhone()
+{
+    if (m_phone->isRunning())
+        setDemoDevicePath(QString());
+}
+
+bool DemoPhone::start(QString *error)
+{
+    if (!m_phone->start(QString(), error))
+        return false;
+    setDemoDevicePath(m_phone->devicePath());
+    return true;
+}
+
+QString DemoPhone::devicePath() const
+{
+    return m_phone->devicePath();
+}
+
+bool corvane::demoRequested(const QStringList &arguments)
+{
+    bool demo = false;
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String(kDemoOption))
+            demo = true;
+        else if (argument == QLatin1String(kNoDemoOption))
+            demo = false;
+    }
+    return demo;
+}

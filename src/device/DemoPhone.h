@@ -1,0 +1,36 @@
+#pragma once
+// Demo mode: a virtual phone inside the application, listed by the device
+// search like any attached phone, for as long as the DemoPhone lives.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace corvane {
+
+class VirtualPhone;
+
+inline constexpr const char *kDemoOption = "--demo";
+inline constexpr const char *kNoDemoOption = "--no-demo";
+
+class DemoPhone
+{
+public:
+    DemoPhone();
+    ~DemoPhone(); // takes the phone out of the search, then stops it
+    DemoPhone(const DemoPhone &) = delete;
+    DemoPhone &operator=(const DemoPhone &) = delete;
+
+    // False with a reason when the pseudo-terminal cannot be made.
+    bool start(QString *error = nullptr);
+    QString devicePath() const;
+
+private:
+    std::unique_ptr<VirtualPhone> m_phone;
+};
+
+// True when the arguments ask for demo mode; the later of the two options wins.
+bool demoRequested(const QStringList &arguments);
+
+} // namespace corvane
