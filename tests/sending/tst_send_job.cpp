@@ -1,0 +1,625 @@
+// The send job against the real modem command object and a virtual phone on
+// a pseudo-terminal; the host records what a window would have shown.
+
+#include "RecordingHost.h"
+
+#include "core/DataFolder.h"
+#include "core/SharedState.h"
+#include "modem/MFCSMS.h"
+#include "sending/SendJob.h"
+#include "sending/SendTexts.h"
+#include "virtualphone/VirtualPhone.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+
+using corvane::SendFocus;
+using corvane::SendSummary;
+using corvane::VirtualPhoneProfile;
+namespace text = corvane::sendtext;
+
+Q_DECLARE_METATYPE(corvane::SendFocus)
+
+namespace {
+
+struct Rig
+{
+    explicit Rig(const VirtualPhoneProfile &profile) : phone(profile) {}
+    corvane::VirtualPhone phone;
+    MFCSMS modem;
+    RecordingHost host;
+};
+
+QList<RecipientEntry> rowsOf(const QStringList &numbers, const QString &message)
+{
+    QList<RecipientEntry> rows;
+    for (const QString &number : numbers)
+        rows.append(RecipientEntry{number, message});
+    return rows;
+}
+
+corvane::SendJobSettings fastSettings()
+{
+    corvane::SendJobSettings settings;
+    settings.afterSubmissionMs = 5;
+    settings.afterSkipMs = 5;
+    settings.afterRefusalMs = 5;
+    settings.pauseSecondMs = 10;
+    return settings;
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(content);
+}
+
+QByteArray recordsFor(const QList<RecipientEntry> &rows)
+{
+    const QString date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QByteArray bytes;
+    for (const RecipientEntry &row : rows)
+        bytes += "\a" + row.Number.toUtf8() + "\v" + row.Message.toUtf8() + "\a" + date.toUtf8() + "\v\n";
+    return bytes;
+}
+
+QStringList destinations(const QList<corvane::ReceivedMessage> &messages)
+{
+    QStringList numbers;
+    for (const corvane::ReceivedMessage &message : messages)
+        numbers << message.destination;
+    return numbers;
+}
+
+QStringList texts(const QList<corvane::ReceivedMessage> &messages)
+{
+    QStringList result;
+    for (const corvane::ReceivedMessage &message : messages)
+        result << message.text;
+    return result;
+}
+
+// The 1-based rows after which the job paused.
+QList<int> pausesAfterRows(const QStringList &events)
+{
+    QList<int> rows;
+    int lastRow = 0;
+    for (const QString &event : events) {
+        if (event.startsWith(QLatin1String("row ")))
+            lastRow = event.mid(4, event.indexOf(QLatin1Char('/')) - 4).toInt();
+        else if (event.startsWith(QLatin1String("pause ")) && event != QLatin1String("pause end"))
+            rows << lastRow;
+    }
+    return rows;
+}
+
+} // namespace
+
+class SendJobTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rowsReachThePhoneAndTheRecords_data();
+    void rowsReachThePhoneAndTheRecords();
+    void duplicateAndExclusionSkips_data();
+    void duplicateAndExclusionSkips();
+    void preconditions_data();
+    void preconditions();
+    void blankMessageQuestion_data();
+    void blankMessageQuestion();
+    void fillQuestion_data();
+    void fillQuestion();
+    void phoneThatDoesNotAnswerTheAttentionCommand();
+    void refusedRowDoesNotEndTheJob();
+    void hangUpAfterTheFirstMessage();
+    void noAnswerAfterTheEndOfAMessage();
+    void stopDuringARow_data();
+    void stopDuringARow();
+    void stopDuringAPause();
+    void batchPauses_data();
+    void batchPauses();
+    void racingStartsRunOneJob();
+
+private:
+    std::unique_ptr<Rig> makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile = {});
+    SendSummary run(Rig &rig);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void SendJobTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    corvane::setStorePaths(m_dir->path());
+    Check_Path_And_Create_Files();
+    Stop_SMS_Sending_Now.store(false);
+}
+
+void SendJobTest::cleanup()
+{
+    QCOMPARE(sms_thread_var.load(), 0);
+}
+
+std::unique_ptr<Rig> SendJobTest::makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile)
+{
+    auto rig = std::make_unique<Rig>(profile);
+    QString error;
+    if (!rig->phone.start({}, &error)) {
+        qWarning("virtual phone: %s", qPrintable(error));
+        return nullptr;
+    }
+    rig->host.given.rows = rows;
+    rig->host.given.devicePath = rig->phone.devicePath();
+    rig->host.given.options.saveSentItems = true;
+    return rig;
+}
+
+SendSummary SendJobTest::run(Rig &rig)
+{
+    corvane::SendJob job(rig.modem, rig.host, fastSettings());
+    job.Send_SMS_Thread();
+    return job.summary();
+}
+
+void SendJobTest::rowsReachThePhoneAndTheRecords_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<bool>("flash");
+    QTest::addColumn<QString>("coding");
+    QTest::addColumn<int>("messageClass");
+    QTest::addColumn<int>("parts");
+
+    QTest::newRow("plain") << "Hello there" << false << false << "7bit" << -1 << 1;
+    QTest::newRow("unicode") << QString::fromUtf8("Привет, мир") << true << false << "ucs2" << -1 << 1;
+    QTest::newRow("flash") << "Alert" << false << true << "7bit" << 0 << 1;
+    QTest::newRow("long message in three parts") << QString("Long message ").repeated(25) << false << false
+                                                 << "7bit" << -1 << 3;
+}
+
+void SendJobTest::rowsReachThePhoneAndTheRecords()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, unicode);
+    QFETCH(bool, flash);
+    QFETCH(QString, coding);
+    QFETCH(int, messageClass);
+    QFETCH(int, parts);
+
+    const QList<RecipientEntry> rows = rowsOf({"5551001", "5551002", "5551003"}, message);
+    auto rig = makeRig(rows);
+    QVERIFY(rig);
+    rig->host.given.options.unicode = unicode;
+    rig->host.given.options.flash = flash;
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(summary.sent, 3);
+    const QList<corvane::ReceivedMessage> received = rig->phone.messages();
+    QCOMPARE(destinations(received), (QStringList{"5551001", "5551002", "5551003"}));
+    QCOMPARE(rig->phone.submissions().size(), 3 * parts);
+    for (const corvane::ReceivedMessage &m : received) {
+        QCOMPARE(m.text, message);
+        QCOMPARE(m.coding, coding);
+        QCOMPARE(m.messageClass, messageClass);
+        QCOMPARE(m.concatTotal, parts);
+        QCOMPARE(m.isConcatenated(), parts > 1);
+    }
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor(rows));
+    QCOMPARE(fileContent(Templates_Path), QByteArray()); // the option is off
+
+    const QStringList &events = rig->host.events;
+    QCOMPARE(events.first(), QStringLiteral("inputs"));
+    QCOMPARE(rig->host.eventsStartingWith("row "),
+             (QStringList{"row 1/3 5551001", "row 2/3 5551002", "row 3/3 5551003"}));
+    QVERIFY(events.indexOf("initialising 3") < events.indexOf("sending"));
+    QVERIFY(events.indexOf("sending") < events.indexOf("row 1/3 5551001"));
+    QCOMPARE(events.mid(events.size() - 3),
+             (QStringList{"activity off", "close", QStringLiteral("message ") + text::kCompleted}));
+    QVERIFY(!rig->modem.isPortOpen());
+}
+
+void SendJobTest::duplicateAndExclusionSkips_data()
+{
+    QTest::addColumn<bool>("skipDuplicates");
+    QTest::addColumn<bool>("exclusion");
+    QTest::addColumn<QStringList>("received");
+    QTest::addColumn<QStringList>("notes");
+
+    QTest::newRow("both on") << true << true << QStringList{"111", "222"}
+                             << QStringList{"number 111 is Skipped.", "number 333 is Excluded.", "number 333 is Excluded."};
+    QTest::newRow("duplicates only") << true << false << QStringList{"111", "222", "333"}
+                                     << QStringList{"number 111 is Skipped.", "number 333 is Skipped."};
+    QTest::newRow("exclusion only") << false << true << QStringList{"111", "222", "111"}
+                                    << QStringList{"number 333 is Excluded.", "number 333 is Excluded."};
+    QTest::newRow("both off") << false << false << QStringList{"111", "222", "111", "333", "333"} << QStringList{};
+}
+
+void SendJobTest::duplicateAndExclusionSkips()
+{
+    QFETCH(bool, skipDuplicates);
+    QFETCH(bool, exclusion);
+    QFETCH(QStringList, received);
+    QFETCH(QStringList, notes);
+
+    writeFile(Applied_Exclusion_Path, "Vip\n");
+    writeFile(Exclusion_Folder_Path + "/Vip.KOLT", "333\n");
+    QList<RecipientEntry> rows;
+    const QStringList numbers{"111", "222", "111", "333", "333"};
+    for (int i = 0; i < numbers.size(); ++i)
+        rows.append(RecipientEntry{numbers.at(i), QStringLiteral("Message %1").arg(i + 1)});
+    auto rig = makeRig(rows);
+    QVERIFY(rig);
+    rig->host.given.options.skipDuplicates = skipDuplicates;
+    rig->host.given.options.exclusion = exclusion;
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(destinations(rig->phone.messages()), received);
+    QCOMPARE(rig->host.eventsStartingWith("number "), notes);
+    QCOMPARE(summary.processed, 5);
+    QCOMPARE(summary.sent + summary.skipped + summary.excluded, 5);
+    // The applied lists are read after the probe, before the progress window.
+    const QStringList &events = rig->host.events;
+    QCOMPARE(events.contains("exclusions"), exclusion);
+    if (exclusion)
+        QCOMPARE(events.indexOf("exclusions") + 1, events.indexOf("initialising 5"));
+    QList<RecipientEntry> sentRows;
+    for (const corvane::ReceivedMessage &m : rig->phone.messages())
+        sentRows.append(RecipientEntry{m.destination, m.text});
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor(sentRows));
+}
+
+void SendJobTest::preconditions_data()
+{
+    QTest::addColumn<QString>("device"); // "phone", "none" or "missing"
+    QTest::addColumn<QString>("numberField");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<bool>("delayed");
+    QTest::addColumn<QString>("countText");
+    QTest::addColumn<QString>("timeText");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<corvane::SendFocus>("focus");
+
+    // Each row breaks one more rule than the ones below it, so the order shows.
+    QTest::newRow("no device before anything else") << "none" << "555" << 0 << true << "" << "" << text::kNoDevice
+                                                    << SendFocus::None;
+    QTest::newRow("typed number, even with rows") << "phone" << " 555 " << 2 << true << "" << ""
+                                                  << text::kNumberNotInserted << SendFocus::NumberField;
+    QTest::newRow("empty list; blanks in the field do not count")
+        << "phone" << " \t" << 0 << true << "" << "" << text::kListEmpty << SendFocus::NumberField;
+    QTest::newRow("no delay count") << "phone" << "" << 2 << true << "  " << "" << text::kNoDelayValues
+                                    << SendFocus::DelayedCount;
+    QTest::newRow("no delay time") << "phone" << "" << 2 << true << "15" << " " << text::kNoDelayValues
+                                   << SendFocus::DelayedTime;
+    QTest::newRow("device cannot be opened") << "missing" << "" << 2 << false << "" << ""
+                                             << text::kDeviceNotWorking << SendFocus::None;
+}
+
+void SendJobTest::preconditions()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, numberField);
+    QFETCH(int, rowCount);
+    QFETCH(bool, delayed);
+    QFETCH(QString, countText);
+    QFETCH(QString, timeText);
+    QFETCH(QString, message);
+    QFETCH(corvane::SendFocus, focus);
+
+    auto rig = makeRig(rowsOf(QStringList{"111", "222"}.mid(0, rowCount), "Hi"));
+    QVERIFY(rig);
+    if (device == QLatin1String("none"))
+        rig->host.given.devicePath.clear();
+    else if (device == QLatin1String("missing"))
+        rig->host.given.devicePath = m_dir->filePath("no-such-device");
+    rig->host.given.numberFieldText = numberField;
+    rig->host.given.options.delayedDelivery = delayed;
+    rig->host.given.options.delayedCountText = countText;
+    rig->host.given.options.delayedTimeText = timeText;
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Refused);
+    QCOMPARE(summary.message, message);
+    QCOMPARE(rig->host.messages, QStringList{message});
+    QCOMPARE(rig->host.focuses, QList<corvane::SendFocus>{focus});
+    QVERIFY(rig->host.eventsStartingWith("initialising").isEmpty());
+    QVERIFY(rig->phone.commandLog().isEmpty());
+}
+
+void SendJobTest::blankMessageQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("no sends nothing") << false;
+    QTest::newRow("yes sends blank messages") << true;
+}
+
+void SendJobTest::blankMessageQuestion()
+{
+    QFETCH(bool, yes);
+    auto rig = makeRig(rowsOf({"111", "222", "333"}, QString()));
+    QVERIFY(rig);
+    rig->host.yesNoAnswers.enqueue(yes);
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(rig->host.eventsStartingWith("question "), QStringList{QStringLiteral("question ") + text::kBlankQuestion});
+    if (yes) {
+        QCOMPARE(summary.end, SendSummary::End::Completed);
+        QCOMPARE(texts(rig->phone.messages()), (QStringList{"", "", ""}));
+    } else {
+        QCOMPARE(summary.end, SendSummary::End::Cancelled);
+        QVERIFY(rig->phone.commandLog().isEmpty());
+        QVERIFY(rig->host.messages.isEmpty());
+    }
+}
+
+void SendJobTest::fillQuestion_data()
+{
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("received");
+
+    QTest::newRow("filled") << "old" << 1 << QStringList{"Composer text", "Composer text"};
+    QTest::newRow("continue unchanged") << "old" << 0 << QStringList{"own 1", "own 2"};
+    QTest::newRow("cancel") << "old" << 2 << QStringList{};
+    QTest::newRow("not asked when nothing changed") << "Composer text" << 2 << QStringList{"own 1", "own 2"};
+}
+
+void SendJobTest::fillQuestion()
+{
+    QFETCH(QString, previous);
+    QFETCH(int, result);
+    QFETCH(QStringList, received);
+
+    auto rig = makeRig({RecipientEntry{"111", "own 1"}, RecipientEntry{"222", "own 2"}});
+    QVERIFY(rig);
+    rig->host.given.composerText = QStringLiteral("Composer text");
+    rig->host.given.previousComposerMessage = previous;
+    rig->host.fillResult = result;
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(Message_IS, QStringLiteral("Composer text"));
+    const bool asked = previous != QLatin1String("Composer text");
+    QCOMPARE(rig->host.eventsStartingWith("fill "),
+             asked ? QStringList{"fill Composer text"} : QStringList{});
+    QCOMPARE(texts(rig->phone.messages()), received);
+    if (received.isEmpty()) {
+        QCOMPARE(summary.end, SendSummary::End::Cancelled);
+        QVERIFY(rig->phone.commandLog().isEmpty());
+    } else {
+        QCOMPARE(summary.end, SendSummary::End::Completed);
+    }
+}
+
+void SendJobTest::phoneThatDoesNotAnswerTheAttentionCommand()
+{
+    VirtualPhoneProfile profile;
+    profile.rejectAt = true;
+    auto rig = makeRig(rowsOf({"111"}, "Hi"), profile);
+    QVERIFY(rig);
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Failed);
+    QCOMPARE(rig->host.messages, QStringList{text::kCouldNotInitialise});
+    // The message comes while the progress window is up; then it is taken down.
+    const QStringList &events = rig->host.events;
+    QVERIFY(events.indexOf("initialising 1") < events.indexOf(QStringLiteral("message ") + text::kCouldNotInitialise));
+    QCOMPARE(events.mid(events.size() - 2), (QStringList{"activity off", "close"}));
+    QVERIFY(rig->phone.submissions().isEmpty());
+    QVERIFY(!rig->modem.isPortOpen());
+}
+
+void SendJobTest::refusedRowDoesNotEndTheJob()
+{
+    VirtualPhoneProfile profile;
+    profile.refuseSubmissions = {2};
+    const QList<RecipientEntry> rows = rowsOf({"111", "222", "333"}, "Hi");
+    auto rig = makeRig(rows, profile);
+    QVERIFY(rig);
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(summary.sent, 2);
+    QCOMPARE(summary.notSent.size(), 1);
+    QCOMPARE(summary.notSent.first().number, QStringLiteral("222"));
+    QCOMPARE(destinations(rig->phone.messages()), (QStringList{"111", "333"}));
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor({rows.at(0), rows.at(2)}));
+    QCOMPARE(rig->host.eventsStartingWith("number "), QStringList{"number 222 was not sent: +CMS ERROR: 500"});
+    QCOMPARE(rig->host.messages,
+             QStringList{text::kCompleted + "\n\n1 message was not sent:\n222: +CMS ERROR: 500"});
+}
+
+void SendJobTest::hangUpAfterTheFirstMessage()
+{
+    VirtualPhoneProfile profile;
+    profile.hangUpAfter = 2; // answers the first, hangs up on the second
+    const QList<RecipientEntry> rows = rowsOf({"111", "222", "333"}, "Hi");
+    auto rig = makeRig(rows, profile);
+    QVERIFY(rig);
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Failed);
+    QCOMPARE(summary.sent, 1);
+    QCOMPARE(rig->host.messages, QStringList{text::kConnectionError});
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor({rows.at(0)}));
+    QCOMPARE(rig->phone.submissions().size(), 2); // the third row was never tried
+    QVERIFY(rig->host.eventsStartingWith("row 3/3").isEmpty());
+    QCOMPARE(rig->host.events.last(), QStringLiteral("close"));
+}
+
+void SendJobTest::noAnswerAfterTheEndOfAMessage()
+{
+    VirtualPhoneProfile profile;
+    profile.silentAfterMessageEnd = true;
+    auto rig = makeRig(rowsOf({"111", "222"}, "Hi"), profile);
+    QVERIFY(rig);
+    rig->modem.setSubmissionAnswerTimeout(300);
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Failed);
+    QCOMPARE(summary.sent, 0);
+    QCOMPARE(rig->host.messages, QStringList{text::kConnectionError});
+    QCOMPARE(fileContent(Sent_Item_Path), QByteArray());
+    QCOMPARE(rig->phone.submissions().size(), 1);
+}
+
+void SendJobTest::stopDuringARow_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("parts");
+    QTest::newRow("one-part message") << "Hi" << 1;
+    QTest::newRow("three-part message") << QString("Long message ").repeated(25) << 3;
+}
+
+void SendJobTest::stopDuringARow()
+{
+    QFETCH(QString, message);
+    QFETCH(int, parts);
+    const QList<RecipientEntry> rows = rowsOf({"111", "222", "333", "444", "555"}, message);
+    auto rig = makeRig(rows);
+    QVERIFY(rig);
+    rig->host.onRow = [](int row) {
+        if (row == 2)
+            Stop_SMS_Sending_Now.store(true);
+    };
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Stopped);
+    // The row in hand is finished, every part of it, and recorded.
+    QCOMPARE(destinations(rig->phone.messages()), (QStringList{"111", "222"}));
+    QCOMPARE(rig->phone.submissions().size(), 2 * parts);
+    QCOMPARE(rig->phone.messages().last().text, message);
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor(rows.mid(0, 2)));
+    QVERIFY(rig->host.eventsStartingWith("row 3/5").isEmpty());
+    QVERIFY(rig->host.messages.isEmpty());
+}
+
+void SendJobTest::stopDuringAPause()
+{
+    auto rig = makeRig(rowsOf({"111", "222", "333"}, "Hi"));
+    QVERIFY(rig);
+    rig->host.given.options.delayedDelivery = true;
+    rig->host.given.options.delayedCountText = QStringLiteral("1");
+    rig->host.given.options.delayedTimeText = QStringLiteral(" 1  Hour"); // longer than the test may run
+    rig->host.onPause = [] { Stop_SMS_Sending_Now.store(true); };
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Stopped);
+    QCOMPARE(destinations(rig->phone.messages()), QStringList{"111"});
+    QCOMPARE(rig->host.eventsStartingWith("pause "),
+             (QStringList{"pause 3600000 Pausing the process for 1 Hour 0 Minute 0 Seconds.", "pause end"}));
+    QVERIFY(rig->host.eventsStartingWith("row 2/3").isEmpty());
+    QVERIFY(rig->host.messages.isEmpty());
+    QCOMPARE(GSM_Pause_Delay_Time.load(), 0);
+}
+
+void SendJobTest::batchPauses_data()
+{
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<QString>("countText");
+    QTest::addColumn<QString>("timeText");
+    QTest::addColumn<QSet<int>>("refused");
+    QTest::addColumn<QList<int>>("pausedAfter");
+
+    QTest::newRow("every 2 of 5, none after the last") << 5 << "2" << "5  Seconds" << QSet<int>{} << QList<int>{2, 4};
+    QTest::newRow("batch as long as the list") << 3 << "3" << "5  Seconds" << QSet<int>{} << QList<int>{};
+    QTest::newRow("a refused row does not count") << 4 << "2" << "5  Seconds" << QSet<int>{2} << QList<int>{3};
+    QTest::newRow("no pause item") << 3 << "1" << "No Pause" << QSet<int>{} << QList<int>{};
+}
+
+void SendJobTest::batchPauses()
+{
+    QFETCH(int, rowCount);
+    QFETCH(QString, countText);
+    QFETCH(QString, timeText);
+    QFETCH(QSet<int>, refused);
+    QFETCH(QList<int>, pausedAfter);
+
+    QStringList numbers;
+    for (int i = 1; i <= rowCount; ++i)
+        numbers << QString::number(5550000 + i);
+    VirtualPhoneProfile profile;
+    profile.refuseSubmissions = refused;
+    auto rig = makeRig(rowsOf(numbers, "Hi"), profile);
+    QVERIFY(rig);
+    rig->host.given.options.delayedDelivery = true;
+    rig->host.given.options.delayedCountText = countText;
+    rig->host.given.options.delayedTimeText = timeText;
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(pausesAfterRows(rig->host.events), pausedAfter);
+    if (!pausedAfter.isEmpty()) {
+        // The window leaves its sending state for the pause and comes back to it.
+        const QStringList &events = rig->host.events;
+        const int at = int(events.indexOf("pause 5000 Pausing the process for 5 Seconds."));
+        QVERIFY(at > 1);
+        QCOMPARE(events.mid(at - 2, 5),
+                 (QStringList{"activity off", "bar 0", "pause 5000 Pausing the process for 5 Seconds.",
+                              "pause end", "activity on"}));
+    }
+}
+
+void SendJobTest::racingStartsRunOneJob()
+{
+    auto rig = makeRig(rowsOf({"111"}, "Hi"));
+    QVERIFY(rig);
+    QSemaphore inFirstJob;
+    QSemaphore release;
+    rig->host.onInputs = [&] {
+        inFirstJob.release();
+        release.acquire();
+    };
+    corvane::SendJob first(rig->modem, rig->host, fastSettings());
+    bool firstRan = false;
+    std::thread worker([&] { firstRan = first.Send_SMS_Thread(); });
+    QVERIFY(inFirstJob.tryAcquire(1, 10000));
+
+    QVERIFY(corvane::sendJobRunning());
+    MFCSMS otherModem;
+    RecordingHost otherHost;
+    otherHost.given = rig->host.given;
+    corvane::SendJob second(otherModem, otherHost, fastSettings());
+    QVERIFY(!second.Send_SMS_Thread());
+    QCOMPARE(second.summary().end, SendSummary::End::NotRun);
+    QVERIFY(otherHost.events.isEmpty());
+
+    release.release();
+    worker.join();
+    QVERIFY(firstRan);
+    QCOMPARE(destinations(rig->phone.messages()), QStringList{"111"});
+    QVERIFY(!corvane::sendJobRunning());
+}
+
+QTEST_GUILESS_MAIN(SendJobTest)
+#include "tst_send_job.moc"
