@@ -1,0 +1,471 @@
+#include "virtualphone/PhoneDialogue.h"
+
+#include <cctype>
+
+#ifdef CORVANE_HAVE_SUBMIT_DECODER
+#include "gsm/SubmitDecoder.h"
+#endif
+
+namespace corvane {
+
+namespace {
+
+constexpr char kCtrlZ = 0x1a;
+constexpr char kEscape = 0x1b;
+constexpr int kMaxLine = 1024;
+constexpr int kMaxData = 2048;
+
+QByteArray ok() { return QByteArrayLiteral("\r\nOK\r\n"); }
+QByteArray error() { return QByteArrayLiteral("\r\nERROR\r\n"); }
+QByteArray cmsError(int code) { return "\r\n+CMS ERROR: " + QByteArray::number(code) + "\r\n"; }
+
+// An information response followed by OK; an empty text gives OK alone.
+QByteArray info(const QString &text)
+{
+    if (text.isEmpty())
+        return ok();
+    return "\r\n" + text.toUtf8() + "\r\n" + ok();
+}
+
+// "\"text\"" → text; anything else is returned as it stands.
+QString unquoted(const QString &text)
+{
+    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
+bool isHex(const QByteArray &text)
+{
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PhoneDialogue::PhoneDialogue(const VirtualPhoneProfile &profile, MessageRecorder &recorder)
+    : m_profile(profile)
+    , m_recorder(recorder)
+    , m_echo(profile.echo)
+    , m_characterSet(profile.characterSets.isEmpty() ? QStringLiteral("IRA") : profile.characterSets.first().toUpper())
+{
+    if (!m_profile.serviceCentre.isEmpty())
+        m_serviceCentre = unquoted(m_profile.serviceCentre.section(QLatin1Char(','), 0, 0));
+}
+
+QList<PhoneOutput> PhoneDialogue::receive(const QByteArray &bytes)
+{
+    QList<PhoneOutput> out;
+    for (char c : bytes) {
+        if (m_state == State::Command)
+            receiveCommandByte(c, out);
+        else
+            receiveDataByte(c, out);
+    }
+    flushEcho(out);
+    return out;
+}
+
+bool PhoneDialogue::isIdle() const
+{
+    return m_state == State::Command && m_line.isEmpty();
+}
+
+QByteArray PhoneDialogue::nextUnsolicited()
+{
+    return "\r\n+CMTI: \"SM\"," + QByteArray::number(++m_unsolicitedIndex) + "\r\n";
+}
+
+void PhoneDialogue::dropLine()
+{
+    m_state = State::Command;
+    m_line.clear();
+    m_data.clear();
+    m_echoPending.clear();
+    m_afterCr = false;
+    m_silent = false;
+}
+
+void PhoneDialogue::flushEcho(QList<PhoneOutput> &out)
+{
+    if (!m_echoPending.isEmpty()) {
+        out.append({m_echoPending, 0, false});
+        m_echoPending.clear();
+    }
+}
+
+void PhoneDialogue::answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs)
+{
+    flushEcho(out);
+    if (!bytes.isEmpty())
+        out.append({bytes, m_profile.answerLatencyMs + extraDelayMs, false});
+}
+
+void PhoneDialogue::receiveCommandByte(char c, QList<PhoneOutput> &out)
+{
+    const bool lineFeedAfterCr = c == '\n' && m_afterCr;
+    m_afterCr = c == '\r';
+    if (lineFeedAfterCr || c == kCtrlZ || c == kEscape)
+        return;
+    const bool terminator = c == '\r' || c == '\n';
+    // After a message end the phone that never answers stays silent, echo of
+    // the trailing line end included, until the next command begins.
+    if (m_silent && !terminator)
+        m_silent = false;
+    if (m_echo && !m_silent)
+        m_echoPending.append(c);
+    if (!terminator) {
+        if (m_line.size() <= kMaxLine)
+            m_line.append(c);
+        return;
+    }
+    const QByteArray line = m_line.trimmed();
+    m_line.clear();
+    if (line.isEmpty())
+        return;
+    answer(out, execute(line));
+}
+
+void PhoneDialogue::receiveDataByte(char c, QList<PhoneOutput> &out)
+{
+    // The line feed that follows the command's carriage return is not message data.
+    const bool lineFeedAfterCr = c == '\n' && m_afterCr;
+    m_afterCr = false;
+    if (lineFeedAfterCr)
+        return;
+    if (c == kEscape) {
+        m_state = State::Command;
+        m_data.clear();
+        answer(out, ok());
+        return;
+    }
+    if (c == kCtrlZ) {
+        finishSubmission(out);
+        return;
+    }
+    if (m_state == State::PduData && (c == '\r' || c == '\n' || c == ' '))
+        return;
+    if (m_echo)
+        m_echoPending.append(c);
+    if (m_data.size() < kMaxData)
+        m_data.append(c);
+    else
+        m_dataOverflow = true;
+}
+
+QByteArray PhoneDialogue::execute(const QByteArray &line)
+{
+    m_recorder.addCommand(QString::fromLatin1(line));
+    if (line.size() > kMaxLine || !line.toUpper().startsWith("AT"))
+        return error();
+    const QByteArray body = line.mid(2);
+    const QByteArray upper = body.toUpper();
+
+    if (upper.isEmpty())
+        return m_profile.rejectAt ? error() : ok();
+    if (upper == "E0" || upper == "E") {
+        m_echo = false;
+        return ok();
+    }
+    if (upper == "E1") {
+        m_echo = true;
+        return ok();
+    }
+    if (upper == "Z") {
+        m_echo = m_profile.echo;
+        return ok();
+    }
+    if (!upper.startsWith('+'))
+        return error();
+
+    qsizetype nameEnd = 1;
+    while (nameEnd < upper.size() && upper.at(nameEnd) != '=' && upper.at(nameEnd) != '?')
+        ++nameEnd;
+    const QByteArray name = upper.left(nameEnd);
+    QByteArray suffix;
+    QByteArray argument;
+    if (upper.mid(nameEnd).startsWith("=?")) {
+        suffix = "=?";
+    } else if (upper.mid(nameEnd) == "?") {
+        suffix = "?";
+    } else if (nameEnd < upper.size() && upper.at(nameEnd) == '=') {
+        suffix = "=";
+        argument = body.mid(nameEnd + 1).trimmed();
+    } else if (nameEnd < upper.size()) {
+        return error();
+    }
+
+    const QString nameText = QString::fromLatin1(name);
+    if (m_profile.errorQueries.contains(nameText))
+        return error();
+    if (m_profile.undefinedQueries.contains(nameText))
+        return info(QStringLiteral("Undefined"));
+    return executeExtended(name, suffix, argument);
+}
+
+QByteArray PhoneDialogue::executeExtended(const QByteArray &name, const QByteArray &suffix, const QByteArray &argument)
+{
+    const QString arg = QString::fromUtf8(argument);
+    const bool test = suffix == "=?";
+    const bool read = suffix == "?";
+    const bool set = suffix == "=";
+    const bool action = suffix.isEmpty();
+
+    auto identity = [&](const QString &value) { return action ? info(value) : test ? ok() : error(); };
+    if (name == "+GMI" || name == "+CGMI")
+        return identity(m_profile.manufacturer);
+    if (name == "+GMM" || name == "+CGMM")
+        return identity(m_profile.model);
+    if (name == "+GSN" || name == "+CGSN")
+        return identity(m_profile.imei);
+    if (name == "+CIMI")
+        return identity(m_profile.imsi);
+    if (name == "+GMR" || name == "+CGMR")
+        return identity(m_profile.revision);
+    if (name == "+CBC")
+        return identity(QStringLiteral("+CBC: ") + m_profile.battery);
+    if (name == "+CSQ")
+        return identity(QStringLiteral("+CSQ: ") + m_profile.signal);
+    if (name == "+COPS") {
+        if (read)
+            return info(QStringLiteral("+COPS: ") + m_profile.operatorName);
+        return test ? ok() : error();
+    }
+
+    if (name == "+CMGF") {
+        if (test) {
+            if (m_profile.cmgfModes == QLatin1String("ERROR"))
+                return error();
+            return m_profile.cmgfModes.isEmpty() ? ok() : info(QStringLiteral("+CMGF: ") + m_profile.cmgfModes);
+        }
+        if (read)
+            return info(QStringLiteral("+CMGF: %1").arg(m_textMode ? 1 : 0));
+        if (set && (arg == QLatin1String("0") || arg == QLatin1String("1"))) {
+            // A phone that lists its modes takes only those; one that lists none takes both.
+            const bool listsModes = m_profile.cmgfModes.contains(QLatin1Char('0'))
+                                    || m_profile.cmgfModes.contains(QLatin1Char('1'));
+            if (listsModes && !m_profile.cmgfModes.contains(arg))
+                return error();
+            m_textMode = arg == QLatin1String("1");
+            return ok();
+        }
+        return error();
+    }
+    if (name == "+CSMS") {
+        if (test)
+            return info(QStringLiteral("+CSMS: (0,1)"));
+        if (read)
+            return info(QStringLiteral("+CSMS: 0,1,1,1"));
+        if (set && (arg == QLatin1String("0") || arg == QLatin1String("1"))) {
+            if (m_profile.rejectCsms && arg == QLatin1String("0"))
+                return error();
+            return info(QStringLiteral("+CSMS: 1,1,1"));
+        }
+        return error();
+    }
+    if (name == "+CMMS") {
+        if (test)
+            return info(QStringLiteral("+CMMS: (0-2)"));
+        if (read)
+            return info(QStringLiteral("+CMMS: %1").arg(m_moreMessages));
+        bool isNumber = false;
+        const int value = arg.toInt(&isNumber);
+        if (set && isNumber && value >= 0 && value <= 2) {
+            m_moreMessages = value;
+            return ok();
+        }
+        return error();
+    }
+    if (name == "+CSCA") {
+        if (test)
+            return ok();
+        if (read) {
+            if (m_serviceCentre.isEmpty())
+                return info(QStringLiteral("+CSCA: \"\",129"));
+            const int type = m_serviceCentre.startsWith(QLatin1Char('+')) ? 145 : 129;
+            return info(QStringLiteral("+CSCA: \"%1\",%2").arg(m_serviceCentre).arg(type));
+        }
+        if (set) {
+            const QString number = unquoted(arg.section(QLatin1Char(','), 0, 0).trimmed());
+            const QString typeText = arg.section(QLatin1Char(','), 1).trimmed();
+            bool typeOk = true;
+            const int type = typeText.isEmpty() ? 0 : typeText.toInt(&typeOk);
+            if (!typeOk || (type != 0 && type != 129 && type != 145) || number.size() > 20)
+                return cmsError(304);
+            m_serviceCentre = number;
+            return ok();
+        }
+        return error();
+    }
+    if (name == "+CSMP") {
+        if (test || (set && arg.isEmpty()))
+            return ok();
+        if (read)
+            return info(QStringLiteral("+CSMP: 17,167,0,%1").arg(m_dcs));
+        if (set) {
+            const QStringList fields = arg.split(QLatin1Char(','));
+            for (const QString &field : fields) {
+                bool isNumber = false;
+                const int value = field.trimmed().toInt(&isNumber);
+                if (!field.trimmed().isEmpty() && (!isNumber || value < 0 || value > 255))
+                    return cmsError(305);
+            }
+            if (fields.size() >= 4 && !fields.at(3).trimmed().isEmpty())
+                m_dcs = fields.at(3).trimmed().toInt();
+            return ok();
+        }
+        return error();
+    }
+    if (name == "+CSCS") {
+        if (test) {
+            QStringList quoted;
+            for (const QString &offered : m_profile.characterSets)
+                quoted.append(QLatin1Char('"') + offered + QLatin1Char('"'));
+            return info(QStringLiteral("+CSCS: (%1)").arg(quoted.join(QLatin1Char(','))));
+        }
+        if (read)
+            return info(QStringLiteral("+CSCS: \"%1\"").arg(m_characterSet));
+        if (set) {
+            const QString wanted = unquoted(arg).toUpper();
+            for (const QString &known : m_profile.characterSets) {
+                if (known.toUpper() == wanted) {
+                    m_characterSet = wanted;
+                    return ok();
+                }
+            }
+        }
+        return error();
+    }
+    if (name == "+CMGS") {
+        if (test)
+            return ok();
+        if (set)
+            return startSubmission(argument);
+        return error();
+    }
+    return error();
+}
+
+QByteArray PhoneDialogue::startSubmission(const QByteArray &argument)
+{
+    m_data.clear();
+    m_dataOverflow = false;
+    if (m_textMode) {
+        // Text mode: AT+CMGS="<da>"[,<toda>]
+        const QString destination = QString::fromUtf8(argument).section(QLatin1Char(','), 0, 0).trimmed();
+        if (destination.size() < 3 || !destination.startsWith(QLatin1Char('"')) || !destination.endsWith(QLatin1Char('"')))
+            return cmsError(305);
+        m_textDestination = unquoted(destination);
+        m_state = State::TextData;
+    } else {
+        // PDU mode: AT+CMGS=<length>, the TPDU octets without the service-centre field.
+        bool isNumber = false;
+        const int octets = argument.toInt(&isNumber);
+        if (!isNumber || octets < 1 || octets > 255)
+            return cmsError(304);
+        m_announcedOctets = octets;
+        m_state = State::PduData;
+    }
+    return QByteArrayLiteral("\r\n> ");
+}
+
+bool PhoneDialogue::decodePduData(ReceivedMessage *message) const
+{
+    if (m_dataOverflow || m_data.isEmpty() || m_data.size() % 2 != 0 || !isHex(m_data))
+        return false;
+    const QString hex = QString::fromLatin1(m_data);
+    message->mode = QStringLiteral("pdu");
+    message->data = hex;
+#ifdef CORVANE_HAVE_SUBMIT_DECODER
+    if (gsm::tpduOctetCount(hex) != m_announcedOctets)
+        return false;
+    QString reason;
+    const std::optional<gsm::DecodedSubmit> decoded = gsm::decodeSubmitPdu(hex, &reason);
+    if (!decoded)
+        return false;
+    message->destination = decoded->destination;
+    message->serviceCentre = decoded->smsc;
+    message->coding = decoded->ucs2 ? QStringLiteral("ucs2") : QStringLiteral("7bit");
+    message->messageClass = decoded->flash ? 0 : -1;
+    if (decoded->concatenated) {
+        message->concatReference = decoded->concatReference;
+        message->concatTotal = decoded->concatTotal;
+        message->concatSequence = decoded->concatSequence;
+    }
+    message->text = decoded->text;
+    return true;
+#else
+    // Until the decoder is in, only the length is checked.
+    const int smscOctets = hex.left(2).toInt(nullptr, 16) + 1;
+    return hex.size() / 2 - smscOctets == m_announcedOctets;
+#endif
+}
+
+bool PhoneDialogue::decodeTextData(ReceivedMessage *message) const
+{
+    // Data coding scheme, general coding group: bits 3-2 the alphabet, bit 4 "class present".
+    const bool ucs2 = (m_dcs & 0xC0) == 0 && (m_dcs & 0x0C) == 0x08;
+    message->mode = QStringLiteral("text");
+    message->destination = m_textDestination;
+    message->serviceCentre = m_serviceCentre;
+    message->coding = ucs2 ? QStringLiteral("ucs2") : QStringLiteral("7bit");
+    message->messageClass = (m_dcs & 0xC0) == 0 && (m_dcs & 0x10) ? (m_dcs & 0x03) : -1;
+    message->data = QString::fromLatin1(m_data);
+    if (m_dataOverflow)
+        return false;
+
+    const bool hexData = m_characterSet == QLatin1String("UCS2") || m_characterSet == QLatin1String("HEX");
+    if (!hexData) {
+        message->text = QString::fromUtf8(m_data);
+    } else {
+        const QByteArray hex = m_data.trimmed();
+        // In UCS2 every character is four hex digits; in HEX a 7-bit message
+        // gives one octet (two digits) per character.
+        const int digitsPerUnit = (m_characterSet == QLatin1String("UCS2") || ucs2) ? 4 : 2;
+        if (hex.isEmpty() || hex.size() % digitsPerUnit != 0 || !isHex(hex))
+            return false;
+        QString text;
+        for (qsizetype at = 0; at < hex.size(); at += digitsPerUnit)
+            text.append(QChar(char16_t(hex.mid(at, digitsPerUnit).toUInt(nullptr, 16))));
+        message->text = text;
+    }
+    return message->text.size() <= (ucs2 ? 70 : 160);
+}
+
+void PhoneDialogue::finishSubmission(QList<PhoneOutput> &out)
+{
+    const bool textMode = m_state == State::TextData;
+    m_state = State::Command;
+    ReceivedMessage message;
+    const bool valid = textMode ? decodeTextData(&message) : decodePduData(&message);
+    m_data.clear();
+    const int delay = m_profile.submissionLatencyMs;
+    if (!valid) {
+        answer(out, cmsError(textMode ? 305 : 304), delay);
+        return;
+    }
+    const int order = ++m_submissionOrder;
+    if (m_profile.refuseSubmissions.contains(order) || (m_profile.refuseAfter >= 0 && order > m_profile.refuseAfter)) {
+        answer(out, cmsError(500), delay);
+        return;
+    }
+    m_recorder.addSubmission(message);
+    ++m_accepted;
+    if (m_profile.hangUpAfter >= 0 && m_accepted >= m_profile.hangUpAfter) {
+        flushEcho(out);
+        out.append({QByteArray(), m_profile.answerLatencyMs + delay, true});
+        return;
+    }
+    if (m_profile.silentAfterMessageEnd) {
+        flushEcho(out);
+        m_silent = true;
+        return;
+    }
+    m_messageReference = (m_messageReference + 1) % 256;
+    answer(out, "\r\n+CMGS: " + QByteArray::number(m_messageReference) + "\r\n" + ok(), delay);
+}
+
+} // namespace corvane

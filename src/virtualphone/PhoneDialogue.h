@@ -1,0 +1,77 @@
+#pragma once
+// The AT dialogue of a phone (3GPP TS 27.005 / 27.007), as a pure function of
+// the bytes received: no descriptor, no thread, no clock. The caller writes
+// each output after its delay and closes the line when told to hang up.
+
+#include "virtualphone/MessageRecorder.h"
+#include "virtualphone/VirtualPhoneProfile.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace corvane {
+
+struct PhoneOutput
+{
+    QByteArray bytes;
+    int delayMs = 0;     // wait this long before writing the bytes
+    bool hangUp = false; // close the line after the bytes (which are then empty)
+};
+
+class PhoneDialogue
+{
+public:
+    PhoneDialogue(const VirtualPhoneProfile &profile, MessageRecorder &recorder);
+
+    QList<PhoneOutput> receive(const QByteArray &bytes);
+
+    // No command line or message text is half received: an unsolicited line
+    // written now cannot land inside an answer.
+    bool isIdle() const;
+    QByteArray nextUnsolicited();
+
+    // The client closed the line: what it had half sent is dropped; the
+    // phone's settings stay as they were.
+    void dropLine();
+
+private:
+    enum class State { Command, PduData, TextData };
+
+    void receiveCommandByte(char c, QList<PhoneOutput> &out);
+    void receiveDataByte(char c, QList<PhoneOutput> &out);
+    void answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs = 0);
+    void flushEcho(QList<PhoneOutput> &out);
+
+    QByteArray execute(const QByteArray &line);
+    QByteArray executeExtended(const QByteArray &name, const QByteArray &suffix, const QByteArray &argument);
+    QByteArray startSubmission(const QByteArray &argument);
+    void finishSubmission(QList<PhoneOutput> &out);
+    bool decodeTextData(ReceivedMessage *message) const;
+    bool decodePduData(ReceivedMessage *message) const;
+
+    VirtualPhoneProfile m_profile;
+    MessageRecorder &m_recorder;
+
+    State m_state = State::Command;
+    bool m_echo;
+    bool m_textMode = false;
+    bool m_afterCr = false;
+    bool m_silent = false;
+    QByteArray m_line;
+    QByteArray m_echoPending;
+    QByteArray m_data;
+    bool m_dataOverflow = false;
+
+    int m_announcedOctets = 0;
+    QString m_textDestination;
+    QString m_serviceCentre;
+    QString m_characterSet;
+    int m_dcs = 0;
+    int m_moreMessages = 0;
+    int m_submissionOrder = 0;
+    int m_accepted = 0;
+    int m_messageReference = 0;
+    int m_unsolicitedIndex = 0;
+};
+
+} // namespace corvane

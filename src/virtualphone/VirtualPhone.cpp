@@ -1,0 +1,231 @@
+#include "virtualphone/VirtualPhone.h"
+
+#include "virtualphone/PhoneDialogue.h"
+#include "virtualphone/PseudoTerminal.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// How often a phone nobody has open looks again whether a client came back:
+// the master reports hang-up continuously while no slave is open.
+constexpr int kReconnectPollMs = 20;
+
+int millisecondsUntil(Clock::time_point when)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - Clock::now()).count();
+    return int(std::clamp<long long>(left, 0, INT_MAX));
+}
+} // namespace
+
+VirtualPhone::VirtualPhone(VirtualPhoneProfile profile)
+    : m_profile(std::move(profile))
+    , m_terminal(std::make_unique<PseudoTerminal>())
+{
+}
+
+VirtualPhone::~VirtualPhone()
+{
+    stop();
+}
+
+bool VirtualPhone::start(const QString &symlinkPath, QString *error)
+{
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = reason;
+        stop();
+        return false;
+    };
+    if (m_thread.joinable())
+        return fail(QStringLiteral("the phone is already running"));
+    if (!m_terminal->open(error))
+        return false;
+
+    if (!symlinkPath.isEmpty()) {
+        const QFileInfo existing(symlinkPath);
+        if (existing.isSymLink()) {
+            QFile::remove(symlinkPath);
+        } else if (existing.exists()) {
+            return fail(QStringLiteral("%1 exists and is not a symbolic link").arg(symlinkPath));
+        }
+        if (::symlink(QFile::encodeName(m_terminal->slavePath()).constData(), QFile::encodeName(symlinkPath).constData())
+            != 0)
+            return fail(QStringLiteral("symlink %1: %2").arg(symlinkPath, QString::fromLocal8Bit(std::strerror(errno))));
+        m_symlinkPath = symlinkPath;
+    }
+
+    int wake[2];
+    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        return fail(QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    m_wakeRead = wake[0];
+    m_wakeWrite = wake[1];
+
+    m_dialogue = std::make_unique<PhoneDialogue>(m_profile, m_recorder);
+    m_hungUp = false;
+    m_running = true;
+    m_thread = std::thread([this] { run(); });
+    return true;
+}
+
+void VirtualPhone::stop()
+{
+    m_running = false;
+    if (m_thread.joinable()) {
+        const char wake = 'x';
+        [[maybe_unused]] const ssize_t written = ::write(m_wakeWrite, &wake, 1);
+        m_thread.join();
+    }
+    m_terminal->close();
+    for (int *fd : {&m_wakeRead, &m_wakeWrite}) {
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+    }
+    if (!m_symlinkPath.isEmpty()) {
+        if (QFileInfo(m_symlinkPath).isSymLink())
+            QFile::remove(m_symlinkPath);
+        m_symlinkPath.clear();
+    }
+}
+
+QString VirtualPhone::devicePath() const
+{
+    return m_symlinkPath.isEmpty() ? m_terminal->slavePath() : m_symlinkPath;
+}
+
+QString VirtualPhone::slavePath() const
+{
+    return m_terminal->slavePath();
+}
+
+QList<ReceivedMessage> VirtualPhone::submissions() const
+{
+    return m_recorder.submissions();
+}
+
+QList<ReceivedMessage> VirtualPhone::messages() const
+{
+    return m_recorder.messages();
+}
+
+QStringList VirtualPhone::commandLog() const
+{
+    return m_recorder.commandLog();
+}
+
+bool VirtualPhone::waitForMessages(int count, int timeoutMs) const
+{
+    return m_recorder.waitForMessages(count, timeoutMs);
+}
+
+void VirtualPhone::setJsonLogPath(const QString &path)
+{
+    m_recorder.setJsonLogPath(path);
+}
+
+bool VirtualPhone::pause(int ms)
+{
+    const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (m_running) {
+        pollfd wake {m_wakeRead, POLLIN, 0};
+        const int left = millisecondsUntil(until);
+        if (left == 0)
+            return true;
+        if (::poll(&wake, 1, left) > 0)
+            return false;
+    }
+    return false;
+}
+
+bool VirtualPhone::writeAll(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size() && m_running) {
+        const ssize_t n = ::write(m_terminal->masterFd(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            // The client is not reading; wait for room, or for stop.
+            pollfd fds[2] = {{m_terminal->masterFd(), POLLOUT, 0}, {m_wakeRead, POLLIN, 0}};
+            if (::poll(fds, 2, -1) > 0 && fds[1].revents)
+                return false;
+        } else {
+            return false; // nobody has the line open: the bytes are lost, as on a real line
+        }
+    }
+    return done == bytes.size();
+}
+
+void VirtualPhone::run()
+{
+    const int every = m_profile.unsolicitedEveryMs;
+    auto nextUnsolicited = Clock::now() + std::chrono::milliseconds(every);
+    bool clientPresent = true;
+    char buffer[512];
+
+    while (m_running) {
+        int timeout = -1;
+        if (every > 0)
+            timeout = millisecondsUntil(nextUnsolicited);
+        pollfd fds[2] = {{m_terminal->masterFd(), POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents)
+            return;
+
+        bool clientGone = false;
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(m_terminal->masterFd(), buffer, sizeof buffer);
+            if (n > 0) {
+                clientPresent = true;
+                for (const PhoneOutput &output : m_dialogue->receive(QByteArray(buffer, n))) {
+                    if (output.delayMs > 0 && !pause(output.delayMs))
+                        return;
+                    if (output.hangUp) {
+                        m_terminal->close();
+                        m_hungUp = true;
+                        return;
+                    }
+                    writeAll(output.bytes);
+                }
+            } else if (!(n < 0 && (errno == EAGAIN || errno == EINTR))) {
+                clientGone = true;
+            }
+        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+            clientGone = true;
+        } else {
+            clientPresent = true;
+        }
+
+        if (clientGone) {
+            if (clientPresent)
+                m_dialogue->dropLine();
+            clientPresent = false;
+            if (!pause(kReconnectPollMs))
+                return;
+        }
+
+        if (every > 0 && Clock::now() >= nextUnsolicited) {
+            if (clientPresent && m_dialogue->isIdle())
+                writeAll(m_dialogue->nextUnsolicited());
+            nextUnsolicited = Clock::now() + std::chrono::milliseconds(every);
+        }
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,62 @@
+#pragma once
+// How a virtual phone behaves, and what it records of the messages it is given.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+struct VirtualPhoneProfile
+{
+    bool echo = true;                 // ATE0 / ATE1 change it while the phone runs
+    QString cmgfModes = QStringLiteral("(0,1)"); // AT+CMGF=? list; "" answers OK alone, "ERROR" answers ERROR
+    QStringList characterSets = {QStringLiteral("IRA"), QStringLiteral("GSM"), QStringLiteral("UCS2"),
+                                 QStringLiteral("HEX")}; // AT+CSCS=? list; the first one is in force at start
+    bool rejectCsms = false;          // AT+CSMS=0 answers ERROR
+    bool rejectAt = false;            // AT answers ERROR (a broken phone)
+
+    // Identity and status answers: the text after the "+XXX: " prefix where a
+    // real phone has one (+CBC, +CSQ, +COPS, +CSCA), the whole line otherwise.
+    QString manufacturer = QStringLiteral("Corvane");
+    QString model = QStringLiteral("Virtual Phone VP-1");
+    QString imei = QStringLiteral("356938035643809");
+    QString imsi = QStringLiteral("234150999999999");
+    QString battery = QStringLiteral("0,80");
+    QString signal = QStringLiteral("21,99");
+    QString operatorName = QStringLiteral("0,0,\"Corvane Mobile\"");
+    QString revision = QStringLiteral("VP1.0.0");
+    QString serviceCentre = QStringLiteral("\"+447700900123\",145"); // empty: "+CSCA: \"\",129"
+
+    QSet<QString> undefinedQueries;   // command names such as "+GMI": answer "Undefined", then OK
+    QSet<QString> errorQueries;       // command names such as "+CBC": answer ERROR
+
+    int answerLatencyMs = 0;          // before every answer
+    int submissionLatencyMs = 0;      // added before the answer to the end of a message
+    QSet<int> refuseSubmissions;      // 1-based order of the submissions answered "+CMS ERROR: 500"
+    int refuseAfter = -1;             // every submission after the Nth is refused; -1: none
+    int hangUpAfter = -1;             // the phone hangs up instead of answering the Nth accepted submission
+    bool silentAfterMessageEnd = false; // accepts a message but never answers its end
+    int unsolicitedEveryMs = 0;       // "\r\n+CMTI: \"SM\",n\r\n" this often while no command is pending
+};
+
+// One message as the phone received it. A submission is one PDU or one
+// text-mode message; a reassembled message joins the parts of one concatenation.
+struct ReceivedMessage
+{
+    QString mode;                     // "pdu" or "text"
+    QString destination;              // as addressed, with "+" for an international number
+    QString serviceCentre;            // from the PDU, or the phone's +CSCA in text mode; may be empty
+    QString coding;                   // "7bit" or "ucs2"
+    int messageClass = -1;            // -1: none; 0: flash
+    int concatReference = -1;         // -1 when the message is not concatenated
+    int concatTotal = 1;
+    int concatSequence = 1;
+    QString text;
+    QString data;                     // PDU hex or text-mode data as received (empty for reassembled messages)
+
+    bool isConcatenated() const { return concatReference >= 0; }
+};
+
+} // namespace corvane
