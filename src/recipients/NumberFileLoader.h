@@ -24,7 +24,9 @@ QStringList numberFileLines(const QByteArray &content, bool isRtf);
 // The numbers to append, in order. Each raw line goes to logLine (the
 // developer log unless told otherwise); "\\", "{", "}" and "-" are dropped,
 // then the line must pass numberAbleToInsert. With skipDuplicates on, a number
-// already in existing or earlier in the same file is skipped.
+// already in existing or earlier in the same file is skipped. Called from a
+// worker, give it copies of the lists taken on the interface thread (copies
+// are cheap: they share their data until one side changes).
 QStringList numbersFromFile(const QByteArray &content, bool isRtf, bool skipDuplicates, bool exclusionOn,
                             const RecipientList &existing, const ExclusionNumbers &exclusions,
                             const std::function<void(const QString &)> &logLine = {});

@@ -74,7 +74,8 @@ void NumberFileLoaderTest::numbers_data()
                                            << QStringList{"0044123"};
     QTest::newRow("blank lines only") << QByteArray("\n \n\t\r\n\n") << true << true << QStringList{};
     QTest::newRow("empty file") << QByteArray() << true << true << QStringList{};
-    QTest::newRow("image file") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\xff\xd8\n0044123\n", 33)
+    static const char image[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\xff\xd8\n0044123\n";
+    QTest::newRow("image file") << QByteArray(image, sizeof(image) - 1)
                                 << false << false << QStringList{};
     QTest::newRow("one bad byte spoils the file") << QByteArray("0044123\n0044124\xC3\n") << false << false
                                                   << QStringList{};
