@@ -1,0 +1,95 @@
+#include "gsm/MessageParts.h"
+
+#include "gsm/GsmAlphabet.h"
+#include "gsm/PDU.h"
+
+#include <QRandomGenerator>
+#include <atomic>
+
+namespace corvane::gsm {
+namespace {
+
+std::atomic<quint32> &nextReference()
+{
+    static std::atomic<quint32> next{QRandomGenerator::global()->bounded(0x10000u)};
+    return next;
+}
+
+} // namespace
+
+int dataCodingScheme(bool flash, bool unicode)
+{
+    return (flash ? 0x10 : 0x00) | (unicode ? 0x08 : 0x00);
+}
+
+QList<QString> splitIntoParts(const QString &message, bool unicode)
+{
+    QList<QString> parts;
+    const qsizetype size = message.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        if (unicode) {
+            end = qMin(start + Ucs2UnitsPerPart, size);
+            if (end < size && message.at(end - 1).isHighSurrogate() && message.at(end).isLowSurrogate())
+                --end;
+        } else {
+            int septets = 0;
+            while (end < size) {
+                const int cost = extensionSeptet(message.at(end).unicode()) ? 2 : 1;
+                if (septets + cost > SeptetsPerPart)
+                    break;
+                septets += cost;
+                ++end;
+            }
+        }
+        parts.append(message.mid(start, end - start));
+        start = end;
+    }
+    if (parts.isEmpty())
+        parts.append(QString());
+    return parts;
+}
+
+bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
+                      bool flash, bool unicode)
+{
+    const int limit = unicode ? SingleMessageUcs2Units : SingleMessageSeptets;
+    if (message.size() > limit)
+        return false;
+    PDU *const previous = PDU_DefaultInstance;
+    int octets = -1;
+    {
+        PDU encoder;
+        octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
+    }
+    PDU_DefaultInstance = previous;
+    return octets >= 0 && octets <= MaxSingleTpduOctets;
+}
+
+int tpduLength(const QString &pduHex)
+{
+    if (pduHex.size() < 2)
+        return -1;
+    bool ok = false;
+    const int smscLength = QStringView(pduHex).left(2).toInt(&ok, 16);
+    if (!ok)
+        return -1;
+    const int total = int(pduHex.size() / 2);
+    const int smscOctets = 1 + smscLength;
+    if (total < smscOctets)
+        return -1;
+    return total - smscOctets;
+}
+
+void setNextConcatReference(quint16 reference)
+{
+    nextReference().store(reference);
+}
+
+quint16 takeConcatReference()
+{
+    return static_cast<quint16>(nextReference().fetch_add(1));
+}
+
+} // namespace corvane::gsm

@@ -1,0 +1,41 @@
+#pragma once
+// How a message is cut into SMS: the single-message rule, the concatenation
+// parts, the data coding schemes and the TPDU length for AT+CMGS. The encoder
+// and the senders both use these, so the part count and the parts never disagree.
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace corvane::gsm {
+
+inline constexpr int SeptetsPerPart = 152;       // 7-bit concatenated part
+inline constexpr int Ucs2UnitsPerPart = 66;      // UCS2 concatenated part
+inline constexpr int SingleMessageSeptets = 160; // characters of one 7-bit message
+inline constexpr int SingleMessageUcs2Units = 70;
+inline constexpr int MaxSingleTpduOctets = 153;
+
+// 0x00 default alphabet, 0x10 default class 0, 0x08 UCS2, 0x18 UCS2 class 0.
+int dataCodingScheme(bool flash, bool unicode);
+
+// Concatenation parts as UTF-16 slices of the message, in order. A 7-bit part
+// holds at most 152 septets and never splits an escape from its extension
+// character; a UCS2 part holds at most 66 units and never splits a surrogate
+// pair. An empty message gives one empty part.
+QList<QString> splitIntoParts(const QString &message, bool unicode);
+
+// True when the message goes as one SMS: at most 160 (7-bit) or 70 (UCS2)
+// characters and a TPDU of at most 153 octets as EncodePDU builds it.
+bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
+                      bool flash, bool unicode);
+
+// Octets after the service-centre field of an encoded PDU (the n of AT+CMGS=n);
+// -1 when the text is too short to hold its service-centre field.
+int tpduLength(const QString &pduHex);
+
+// Concatenation references: each concatenated message takes the next value of
+// a 16-bit counter that starts at a random value. Tests set it here.
+void setNextConcatReference(quint16 reference);
+quint16 takeConcatReference();
+
+} // namespace corvane::gsm

@@ -1,0 +1,74 @@
+#pragma once
+// SMS-SUBMIT encoder: GSM 7-bit alphabet, septet packing, UCS2 user data,
+// address fields and whole PDUs (service-centre field followed by the TPDU),
+// all written as upper-case hexadecimal text.
+//
+// The encoder keeps its working state in the process-wide globals below, so
+// one message is encoded at a time (the send job is the only caller).
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+// Set by every MapChar call: 1 when the character came from the extension
+// table (and so needs the escape septet before it), 0 otherwise.
+// A plain global: encodings never run concurrently.
+extern uint8_t escap_char;
+
+// Packed user data of the concatenated message being encoded, each part packed
+// on its own and the parts joined in order. Replaced whenever part 1 is encoded.
+extern QString tp_ud;
+
+class PDU;
+extern PDU *PDU_DefaultInstance;
+
+// Upper-case hexadecimal of the value without a leading zero ("0", "5", "1A", "123").
+QString Hex(int32_t value);
+// Low eight bits of the first UTF-16 unit of the text (0 for an empty text).
+int32_t Asc(const QString &text);
+// The first UTF-16 unit of the text (0 for an empty text).
+int32_t AscW(const QString &text);
+
+class PDU
+{
+public:
+    PDU();
+    ~PDU();
+    PDU(const PDU &) = delete;
+    PDU &operator=(const PDU &) = delete;
+
+    static PDU *defaultInstance();
+    void awakeFromNib() {}
+
+    // Character level.
+    int32_t MapChar(const QString &text, bool blnEscapeChar);
+    QList<int> MapTo7BitAlphabet(const QString &text);
+    QString EncodeUserData(const QList<int> &septets);
+    QString EncodeUserData_16_bit(const QString &text);
+    QString DecodeUserData_16_bit(const QString &hex);
+    QString PadZero(const QString &text, int32_t Length);
+    QString ConvertToBinary(int32_t value);
+    int32_t BinToDec(const QString &bits);
+    uint32_t Power2(int32_t n);
+    QString reverseString(const QString &text);
+    QString Mid_String(const QString &text, int32_t iFirst, int32_t nCount);
+    int32_t hex2dec(const QString &digit);
+    int32_t hex2int(const QString &hex);
+
+    // Addresses and PDU assembly.
+    QString BCDEncode(int32_t value);
+    QString EncodeAddress(const QString &number, bool bInCountBytes);
+    QString EncodeSMSCAddress(const QString &number);
+    QString EncodeDestinationAddress(const QString &number);
+    QString EncodePDU(const QString &message, const QString &strDestinationAddress,
+                      const QString &strSMSCAddress, int16_t intActualPDULength,
+                      bool blnIncludeSMSC, bool flash_msg, bool unicode);
+    // Part curr_msg (1-based) of the parts corvane::gsm::splitIntoParts gives for
+    // the message. Encode parts 1..tot_msg in order with the same text: part 1
+    // packs every part into tp_ud and takes the concatenation reference that all
+    // parts of the message carry.
+    QString Encode_UDH_PDU(const QString &message, const QString &strDestinationAddress,
+                           const QString &strSMSCAddress, int16_t intActualPDULength,
+                           bool blnIncludeSMSC, bool flash_msg, int32_t tot_msg,
+                           int32_t curr_msg, bool unicode);
+};

@@ -1,0 +1,287 @@
+#include "gsm/SubmitDecoder.h"
+
+#include "gsm/GsmAlphabet.h"
+
+#include <QByteArray>
+
+namespace corvane::gsm {
+namespace {
+
+enum class Alphabet { Default, EightBit, Ucs2 };
+
+struct Coding {
+    Alphabet alphabet = Alphabet::Default;
+    bool flash = false;
+};
+
+bool isHexDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+std::optional<QByteArray> octetsFromHex(const QString &hex)
+{
+    if (hex.isEmpty() || hex.size() % 2 != 0)
+        return std::nullopt;
+    QByteArray octets;
+    octets.reserve(hex.size() / 2);
+    for (qsizetype i = 0; i < hex.size(); i += 2) {
+        // Checked digit by digit: toInt would also take signs and spaces.
+        if (!isHexDigit(hex.at(i).unicode()) || !isHexDigit(hex.at(i + 1).unicode()))
+            return std::nullopt;
+        octets.append(char(QStringView(hex).mid(i, 2).toInt(nullptr, 16)));
+    }
+    return octets;
+}
+
+class OctetReader
+{
+public:
+    explicit OctetReader(const QByteArray &octets) : m_octets(octets) {}
+    bool take(int *value)
+    {
+        if (m_pos >= m_octets.size())
+            return false;
+        *value = quint8(m_octets.at(m_pos++));
+        return true;
+    }
+    bool takeBytes(qsizetype count, QByteArray *out)
+    {
+        if (count < 0 || remaining() < count)
+            return false;
+        *out = m_octets.mid(m_pos, count);
+        m_pos += count;
+        return true;
+    }
+    qsizetype remaining() const { return m_octets.size() - m_pos; }
+
+private:
+    const QByteArray &m_octets;
+    qsizetype m_pos = 0;
+};
+
+// Swapped-nibble digits; F is the filler of an odd count.
+QString semiOctetDigits(const QByteArray &octets, int maxDigits)
+{
+    static const char kDigits[] = "0123456789*#abc";
+    QString digits;
+    for (const char octet : octets) {
+        for (const int nibble : {quint8(octet) & 0xF, quint8(octet) >> 4}) {
+            if (nibble == 0xF || digits.size() >= maxDigits)
+                continue;
+            digits.append(QLatin1Char(kDigits[nibble]));
+        }
+    }
+    return digits;
+}
+
+QString addressText(int type, const QString &digits)
+{
+    return type == 0x91 ? QLatin1Char('+') + digits : digits;
+}
+
+std::optional<Coding> codingOf(int dcs)
+{
+    Coding coding;
+    const int group = dcs & 0xF0;
+    if ((dcs & 0x80) == 0) { // general data coding, with or without auto-deletion
+        if (dcs & 0x20)
+            return std::nullopt; // compressed text
+        const int alphabet = (dcs >> 2) & 0x3;
+        if (alphabet == 3)
+            return std::nullopt;
+        coding.alphabet = alphabet == 2 ? Alphabet::Ucs2 : alphabet == 1 ? Alphabet::EightBit : Alphabet::Default;
+        coding.flash = (dcs & 0x10) && (dcs & 0x3) == 0;
+    } else if (group == 0xF0) {
+        coding.alphabet = (dcs & 0x04) ? Alphabet::EightBit : Alphabet::Default;
+        coding.flash = (dcs & 0x3) == 0;
+    } else if (group == 0xC0 || group == 0xD0) {
+        coding.alphabet = Alphabet::Default;
+    } else if (group == 0xE0) {
+        coding.alphabet = Alphabet::Ucs2;
+    } else {
+        return std::nullopt;
+    }
+    return coding;
+}
+
+QString septetsToText(const QByteArray &userData, int firstSeptet, int septetCount)
+{
+    QList<int> septets;
+    septets.reserve(septetCount - firstSeptet);
+    for (int i = firstSeptet; i < septetCount; ++i) {
+        const int bit = i * 7;
+        const qsizetype byte = bit / 8;
+        unsigned window = quint8(userData.at(byte));
+        if (byte + 1 < userData.size())
+            window |= unsigned(quint8(userData.at(byte + 1))) << 8;
+        septets.append(int((window >> (bit % 8)) & 0x7F));
+    }
+    QString text;
+    text.reserve(septets.size());
+    for (qsizetype i = 0; i < septets.size(); ++i) {
+        if (septets.at(i) != EscapeSeptet) {
+            text.append(QChar(defaultAlphabetChar(septets.at(i))));
+            continue;
+        }
+        // An escape with nothing after it in this message stands for nothing.
+        if (i + 1 == septets.size())
+            break;
+        const int next = septets.at(++i);
+        text.append(QChar(extensionChar(next).value_or(defaultAlphabetChar(next))));
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<DecodedSubmit> decodeSubmitPdu(const QString &hex, QString *errorOut)
+{
+    const auto fail = [errorOut](const QString &why) -> std::optional<DecodedSubmit> {
+        if (errorOut)
+            *errorOut = why;
+        return std::nullopt;
+    };
+    const std::optional<QByteArray> octets = octetsFromHex(hex);
+    if (!octets)
+        return fail(QStringLiteral("not hexadecimal octets"));
+    OctetReader reader(*octets);
+    DecodedSubmit out;
+
+    int smscLength = 0;
+    reader.take(&smscLength);
+    if (smscLength > 0) {
+        int type = 0;
+        QByteArray digits;
+        if (!reader.take(&type) || !reader.takeBytes(smscLength - 1, &digits))
+            return fail(QStringLiteral("service-centre field runs past the end"));
+        out.smsc = addressText(type, semiOctetDigits(digits, (smscLength - 1) * 2));
+    }
+
+    int messageReference = 0;
+    if (!reader.take(&out.firstOctet))
+        return fail(QStringLiteral("no TPDU after the service-centre field"));
+    if ((out.firstOctet & 0x03) != 0x01)
+        return fail(QStringLiteral("not an SMS-SUBMIT"));
+    int destinationDigits = 0;
+    int destinationType = 0;
+    QByteArray destination;
+    if (!reader.take(&messageReference) || !reader.take(&destinationDigits)
+        || !reader.take(&destinationType)
+        || !reader.takeBytes((destinationDigits + 1) / 2, &destination))
+        return fail(QStringLiteral("destination address runs past the end"));
+    out.destination = addressText(destinationType, semiOctetDigits(destination, destinationDigits));
+
+    const int validityFormat = (out.firstOctet >> 3) & 0x3;
+    const qsizetype validityOctets = validityFormat == 0 ? 0 : validityFormat == 2 ? 1 : 7;
+    QByteArray validity;
+    if (!reader.take(&out.protocolId) || !reader.take(&out.dcs)
+        || !reader.takeBytes(validityOctets, &validity) || !reader.take(&out.userDataLength))
+        return fail(QStringLiteral("TPDU ends before the user data"));
+
+    const std::optional<Coding> coding = codingOf(out.dcs);
+    if (!coding)
+        return fail(QStringLiteral("unsupported data coding scheme"));
+    out.ucs2 = coding->alphabet == Alphabet::Ucs2;
+    out.flash = coding->flash;
+
+    const qsizetype userDataOctets = coding->alphabet == Alphabet::Default
+        ? (qsizetype(out.userDataLength) * 7 + 7) / 8
+        : out.userDataLength;
+    if (reader.remaining() != userDataOctets)
+        return fail(QStringLiteral("user data length %1 does not match %2 octets of user data")
+                        .arg(out.userDataLength).arg(reader.remaining()));
+    QByteArray userData;
+    reader.takeBytes(userDataOctets, &userData);
+
+    qsizetype headerOctets = 0;
+    if (out.firstOctet & 0x40) {
+        if (userData.isEmpty())
+            return fail(QStringLiteral("user-data header announced but absent"));
+        headerOctets = 1 + quint8(userData.at(0));
+        if (headerOctets > userData.size())
+            return fail(QStringLiteral("user-data header runs past the user data"));
+        qsizetype pos = 1;
+        while (pos + 2 <= headerOctets) {
+            const int id = quint8(userData.at(pos));
+            const int length = quint8(userData.at(pos + 1));
+            const qsizetype data = pos + 2;
+            if (data + length > headerOctets)
+                return fail(QStringLiteral("information element runs past the header"));
+            const auto at = [&](qsizetype i) { return int(quint8(userData.at(data + i))); };
+            if (id == 0x00 && length == 3) {
+                out.concatenated = true;
+                out.concatReference = at(0);
+                out.concatTotal = at(1);
+                out.concatSequence = at(2);
+            } else if (id == 0x08 && length == 4) {
+                out.concatenated = true;
+                out.concatReference = (at(0) << 8) | at(1);
+                out.concatTotal = at(2);
+                out.concatSequence = at(3);
+            }
+            pos = data + length;
+        }
+    }
+
+    switch (coding->alphabet) {
+    case Alphabet::Default: {
+        // Text starts at the first septet boundary after the header (fill bits).
+        const int firstSeptet = int((headerOctets * 8 + 6) / 7);
+        if (firstSeptet > out.userDataLength)
+            return fail(QStringLiteral("user-data header longer than the user data"));
+        out.text = septetsToText(userData, firstSeptet, out.userDataLength);
+        break;
+    }
+    case Alphabet::Ucs2: {
+        const QByteArray body = userData.mid(headerOctets);
+        if (body.size() % 2 != 0)
+            return fail(QStringLiteral("UCS2 user data of an odd octet count"));
+        out.text.reserve(body.size() / 2);
+        for (qsizetype i = 0; i < body.size(); i += 2)
+            out.text.append(QChar(char16_t((quint8(body.at(i)) << 8) | quint8(body.at(i + 1)))));
+        break;
+    }
+    case Alphabet::EightBit:
+        out.text = QString::fromLatin1(userData.mid(headerOctets));
+        break;
+    }
+    return out;
+}
+
+int tpduOctetCount(const QString &hex)
+{
+    const std::optional<QByteArray> octets = octetsFromHex(hex);
+    if (!octets)
+        return -1;
+    const int serviceCentreOctets = 1 + quint8(octets->at(0));
+    if (serviceCentreOctets > octets->size())
+        return -1;
+    return int(octets->size()) - serviceCentreOctets;
+}
+
+std::optional<Reassembler::Message> Reassembler::add(const DecodedSubmit &submit)
+{
+    if (!submit.concatenated)
+        return Message{submit.destination, false, 0, submit.text, {submit}};
+    if (submit.concatSequence < 1 || submit.concatSequence > submit.concatTotal)
+        return std::nullopt;
+    const Key key{submit.destination, submit.concatReference, submit.concatTotal};
+    QList<std::optional<DecodedSubmit>> &received = m_pending[key];
+    if (received.isEmpty())
+        received.resize(submit.concatTotal);
+    received[submit.concatSequence - 1] = submit;
+    for (const auto &slot : std::as_const(received)) {
+        if (!slot)
+            return std::nullopt;
+    }
+    Message message{submit.destination, true, submit.concatReference, QString(), {}};
+    for (const auto &slot : std::as_const(received)) {
+        message.text += slot->text;
+        message.parts.append(*slot);
+    }
+    m_pending.remove(key);
+    return message;
+}
+
+} // namespace corvane::gsm
