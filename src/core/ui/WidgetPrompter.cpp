@@ -1,0 +1,50 @@
+#include "core/ui/WidgetPrompter.h"
+
+#include "core/ui/Appearance.h"
+#include "core/ui/InterfaceThread.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+const QString kBoxTitle = QStringLiteral("KOLT Corvane");
+
+void prepare(QMessageBox &box, const QString &text)
+{
+    box.setWindowTitle(kBoxTitle);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setText(text);
+    box.setInformativeText(QString());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    corvane::applyApplicationBackground(&box);
+}
+
+} // namespace
+
+void corvane::WidgetPrompter::showMessage(const QString &text)
+{
+    callOnInterfaceThread([&text] {
+        QMessageBox box;
+        prepare(box, text);
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.exec();
+    });
+}
+
+bool corvane::WidgetPrompter::askYesNo(const QString &text)
+{
+    return callOnInterfaceThread([&text] {
+        QMessageBox box;
+        prepare(box, text);
+        QPushButton *yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    });
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The prompter of the window application: real message boxes, always on the
+// interface thread; a caller on a worker waits until the user has answered.
+
+#include "core/Prompter.h"
+
+namespace corvane {
+
+class WidgetPrompter final : public Prompter
+{
+public:
+    void showMessage(const QString &text) override;
+    bool askYesNo(const QString &text) override;
+};
+
+} // namespace corvane
