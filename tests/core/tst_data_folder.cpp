@@ -31,7 +31,6 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// A umask of 0 shows whether the code sets the modes itself.
 class UmaskGuard
 {
 public:
@@ -58,6 +57,7 @@ private slots:
     void resolve();
     void pathsAreBuiltFromTheResourceFolder_data();
     void pathsAreBuiltFromTheResourceFolder();
+    void firstStartCreatesUserOnlyFolderAndEmptyFiles_data();
     void firstStartCreatesUserOnlyFolderAndEmptyFiles();
     void existingFilesAreNeverTouched();
     void deletedTemplatesFileIsRecreatedEmpty();
@@ -116,11 +116,21 @@ void DataFolderTest::pathsAreBuiltFromTheResourceFolder()
     QCOMPARE(Exclusion_Index_Path, QStringLiteral("/r/CORVANE_DATA/Exclusion/ExListIndex.KOLT"));
 }
 
+void DataFolderTest::firstStartCreatesUserOnlyFolderAndEmptyFiles_data()
+{
+    // The modes must not follow the umask: one that lets everything through,
+    // one that would even take the owner's write permission away.
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 000") << 0;
+    QTest::newRow("umask 277") << 0277;
+}
+
 void DataFolderTest::firstStartCreatesUserOnlyFolderAndEmptyFiles()
 {
+    QFETCH(int, mask);
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
-    UmaskGuard permissive(0);
+    const UmaskGuard guard{static_cast<mode_t>(mask)};
     const QString resource = tmp.path() + "/a/b/Resources";
     QVERIFY(corvane::createResourceFolder(resource));
     QCOMPARE(modeOf(tmp.path() + "/a"), mode_t(0700));

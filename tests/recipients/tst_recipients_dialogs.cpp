@@ -1,59 +1,18 @@
+#include "core/ui/Appearance.h"
 #include "core/ui/ModalRun.h"
 #include "recipients/MessageLength.h"
 #include "recipients/ui/Load_Num_Info.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 using namespace std::chrono_literals;
 
-namespace {
-
-// Runs act on the modal dialog once it is up; fails the test if none comes.
-void whenModalShows(const std::function<void(QWidget *)> &act)
-{
-    auto *timer = new QTimer(qApp);
-    auto *waited = new QElapsedTimer;
-    waited->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            act(modal);
-            // A failed check inside act must not leave the test waiting on the dialog.
-            if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialog->isVisible())
-                dialog->done(-99);
-        } else if (waited->elapsed() > 5000) {
-            timer->stop();
-            qWarning("no modal dialog appeared");
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
-                    d->done(-99);
-            }
-        } else {
-            return;
-        }
-        delete waited;
-        timer->deleteLater();
-    });
-    timer->start(10);
-}
-
-void click(QWidget *dialog, const char *buttonName)
-{
-    auto *button = dialog->findChild<QPushButton *>(QString::fromLatin1(buttonName));
-    QVERIFY2(button, buttonName);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-} // namespace
 
 class RecipientsDialogsTest : public QObject
 {
@@ -106,16 +65,19 @@ void RecipientsDialogsTest::longNoticeShowsItsTextAndOkCloses()
 
     QString shown;
     QWidget *modal = nullptr;
-    whenModalShows([&](QWidget *dialog) {
+    ModalDriver driver;
+    driver.whenShown([&](QWidget *dialog) {
         modal = dialog;
         auto *label = dialog->findChild<QLabel *>(QStringLiteral("_Msg_Val"));
         QVERIFY(label);
         shown = label->text();
-        click(dialog, "_OK_Btn");
+        QVERIFY(ModalDriver::click(dialog, "OK"));
     });
     notice->Open_Dialog(unicode);
 
+    QVERIFY(driver.shown());
     QCOMPARE(modal, notice);
+    QCOMPARE(notice->palette().color(QPalette::Window), corvane::applicationBackground());
     QVERIFY(shown.startsWith(opening));
     QCOMPARE(shown, corvane::longSmsNoticeText(unicode));
     QCOMPARE(notice->noticeText(), shown);
@@ -131,9 +93,10 @@ void RecipientsDialogsTest::longNoticeWaitsItsDelay()
     QElapsedTimer elapsed;
     elapsed.start();
     qint64 shownAfter = -1;
-    whenModalShows([&](QWidget *dialog) {
+    ModalDriver driver;
+    driver.whenShown([&](QWidget *dialog) {
         shownAfter = elapsed.elapsed();
-        click(dialog, "_OK_Btn");
+        QVERIFY(ModalDriver::click(dialog, "OK"));
     });
     notice->Open_Dialog(false);
     QVERIFY2(shownAfter >= 300, qPrintable(QString::number(shownAfter)));
@@ -144,9 +107,9 @@ void RecipientsDialogsTest::loadQuestionResults_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("expected");
-    QTest::newRow("Yes") << "_Yes_Btn" << 1;
-    QTest::newRow("No") << "_No_Btn" << 0;
-    QTest::newRow("Cancel") << "_Cancel_Btn" << Load_Num_Info::kCancel;
+    QTest::newRow("Yes") << "Yes" << 1;
+    QTest::newRow("No") << "No" << 0;
+    QTest::newRow("Cancel") << "Cancel" << Load_Num_Info::kCancel;
     // Escape must not read as No, which would load the file after all.
     QTest::newRow("Escape") << "escape" << Load_Num_Info::kCancel;
 }
@@ -157,16 +120,18 @@ void RecipientsDialogsTest::loadQuestionResults()
     QFETCH(int, expected);
     Load_Num_Info question(m_main);
     QVERIFY(question.questionText().contains(QStringLiteral("remove")));
-    QVERIFY(Load_Num_Info::kCancel != 0 && Load_Num_Info::kCancel != 1);
+    QCOMPARE(question.palette().color(QPalette::Window), corvane::applicationBackground());
 
-    whenModalShows([&](QWidget *dialog) {
+    ModalDriver driver;
+    driver.whenShown([&](QWidget *dialog) {
         QCOMPARE(dialog, &question);
         if (answer == "escape")
             QTest::keyClick(dialog, Qt::Key_Escape);
         else
-            click(dialog, answer.toLatin1().constData());
+            QVERIFY(ModalDriver::click(dialog, answer));
     });
     QCOMPARE(corvane::runModal(&question), expected);
+    QVERIFY(driver.shown());
     QVERIFY(!question.isVisible());
 }
 
