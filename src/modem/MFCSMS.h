@@ -4,6 +4,8 @@
 // windows: what it hands to a window goes through the small sink interfaces
 // below, which the caller implements.
 
+#include "modem/AtResponseParser.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
@@ -53,7 +55,8 @@ QString demoDevicePath();
 
 } // namespace corvane
 
-// Set by Stop, read afresh before every row and between the parts of a long message.
+// Set by Stop, read afresh before every row. A long message already begun is
+// sent to its end: a phone cannot show a concatenation with parts missing.
 extern std::atomic<bool> Stop_SMS_Sending_Now;
 
 // Terminal settings saved when the probe descriptor opens, written back when it closes.
@@ -95,6 +98,11 @@ public:
     void setSubmissionAnswerTimeout(int milliseconds);
     int submissionAnswerTimeout() const;
 
+    // The wait after each part of a long message, which paces the network
+    // (milliseconds; 2 s by default).
+    void setPartPause(int milliseconds);
+    int partPause() const;
+
     // AT exchange and initialisation.
     bool Write_Command(int32_t fileDescriptor, const QByteArray &command_str);
     bool Read_Command(int32_t fileDescriptor, const QByteArray &response_str);
@@ -118,6 +126,30 @@ public:
     bool Read_Ph_Values(int32_t fileDescriptor, corvane::PhoneDetailSink *sink);
 
 private:
+    enum class AnswerKind {
+        Command,    // ends on a final result code
+        Prompt,     // ends on a final result code or the AT+CMGS prompt
+        Submission, // the answer to the end of a message: +CMGS and OK, or an error
+    };
+    struct Answer
+    {
+        corvane::AtReply reply;
+        bool complete = false;
+        bool arrived = false;
+    };
+
+    bool writeBytes(const QByteArray &bytes);
+    Answer readAnswer(AnswerKind kind);
+    void resynchroniseIfNeeded();
+    bool readOk();
+
+    corvane::SubmitOutcome submit(const QByteArray &announcement, const QByteArray &data);
+    corvane::SubmitOutcome submitPdu(const QString &pdu);
+    corvane::SubmitOutcome submitText(const QString &number, const QByteArray &data);
+    corvane::SubmitOutcome finishSubmission(const QByteArray &data);
+    void pauseBetweenParts();
+    bool selectCharacterSet(QString *setsAnswer);
+
     QMutex writeLock;
     QMutex readLock;
     QMutex closeLock;
@@ -125,5 +157,7 @@ private:
     mutable QMutex m_responseMutex;
     QString m_lastResponse;
     int m_submissionAnswerTimeoutMs = 60000;
+    int m_partPauseMs = 2000;
+    bool m_needsResync = false;
     corvane::SubmitOutcome m_lastOutcome = corvane::SubmitOutcome::Sent;
 };
