@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#endif
 
 #include <cstdio>
 
@@ -13,7 +16,14 @@ void bench::print(const QString &line)
 
 int main(int argc, char **argv)
 {
+#ifdef QT_WIDGETS_LIB
+    // Window benchmarks need a windows application; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const auto &entry : bench::registry()) {
         if (!filter.isEmpty() && !QString::fromUtf8(entry.name).contains(filter))

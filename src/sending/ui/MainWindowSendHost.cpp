@@ -1,0 +1,205 @@
+#include "sending/ui/MainWindowSendHost.h"
+
+#include "core/Prompter.h"
+#include "core/SharedState.h"
+#include "core/ui/InterfaceThread.h"
+#include "recipients/RecipientTableModel.h"
+#include "sending/ui/Send_Modeless.h"
+#include "sending/ui/Send_Msg_Info.h"
+#include "stores/ExclusionStore.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+QString corvane::composerTextOf(const QWidget *composer)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(composer))
+        return plain->toPlainText();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(composer))
+        return rich->toPlainText();
+    return QString();
+}
+
+namespace {
+
+bool isOn(const QCheckBox *box)
+{
+    return box && box->isChecked();
+}
+
+QString textOf(const QComboBox *combo)
+{
+    return combo ? combo->currentText() : QString();
+}
+
+} // namespace
+
+corvane::MainWindowSendHost::MainWindowSendHost(const SendWindowControls &controls) : m_controls(controls)
+{
+    Q_ASSERT(m_controls.progress);
+}
+
+corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
+{
+    SendInputs in;
+    in.numberFieldText = m_controls.numberField ? m_controls.numberField->text() : QString();
+    if (m_controls.recipients)
+        in.rows = m_controls.recipients->list().rows();
+    in.composerText = composerTextOf(m_controls.composer);
+    if (m_controls.previousComposerMessage)
+        in.previousComposerMessage = *m_controls.previousComposerMessage;
+    SendOptions &opt = in.options;
+    opt.unicode = isOn(m_controls.unicode);
+    opt.flash = textOf(m_controls.messageType) == QLatin1String("Notification");
+    opt.skipDuplicates = isOn(m_controls.skipDuplicates);
+    opt.exclusion = isOn(m_controls.exclusion);
+    opt.saveSentItems = isOn(m_controls.saveSentItems);
+    opt.saveTemplates = isOn(m_controls.saveTemplates);
+    opt.delayedDelivery = isOn(m_controls.delayedDelivery);
+    opt.delayedCountText = textOf(m_controls.delayedCount);
+    opt.delayedTimeText = textOf(m_controls.delayedTime);
+    in.devicePath = sel_port_bsd_str;
+    in.serviceCentre = Cus_SMS_Num_STR;
+    return in;
+}
+
+corvane::SendInputs corvane::MainWindowSendHost::inputs()
+{
+    return callOnInterfaceThread([this] { return readInputs(); });
+}
+
+void corvane::MainWindowSendHost::focus(SendFocus target) const
+{
+    QWidget *widget = nullptr;
+    switch (target) {
+    case SendFocus::None:
+        break;
+    case SendFocus::NumberField:
+        widget = m_controls.numberField;
+        break;
+    case SendFocus::DelayedCount:
+        widget = m_controls.delayedCount;
+        break;
+    case SendFocus::DelayedTime:
+        widget = m_controls.delayedTime;
+        break;
+    }
+    if (widget)
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void corvane::MainWindowSendHost::showMessage(const QString &text, SendFocus target)
+{
+    // On the interface thread, so the box comes after every queued progress update.
+    callOnInterfaceThread([&] {
+        Show_MessageBox(text);
+        focus(target);
+    });
+}
+
+bool corvane::MainWindowSendHost::askYesNo(const QString &text)
+{
+    return callOnInterfaceThread([&] { return Show_YES_NO_MessageBox(text); });
+}
+
+int corvane::MainWindowSendHost::runFillQuestion(const QString &message)
+{
+    return callOnInterfaceThread([&] {
+        if (m_controls.previousComposerMessage)
+            *m_controls.previousComposerMessage = message;
+        if (!m_controls.fillQuestion)
+            return 0;
+        m_controls.fillQuestion->setRecipientModel(m_controls.recipients);
+        const int result = m_controls.fillQuestion->runQuestion();
+        if (result == 1 && m_controls.recipientTable)
+            m_controls.recipientTable->viewport()->update();
+        return result;
+    });
+}
+
+QList<RecipientEntry> corvane::MainWindowSendHost::rows()
+{
+    return callOnInterfaceThread([this] {
+        return m_controls.recipients ? m_controls.recipients->list().rows() : QList<RecipientEntry>();
+    });
+}
+
+corvane::ExclusionNumbers corvane::MainWindowSendHost::rebuildExclusionNumbers()
+{
+    // The files are read here on the worker; only the swap happens on the interface thread.
+    ExclusionNumbers numbers = readAppliedExclusionNumbers();
+    callOnInterfaceThread([&] {
+        if (m_controls.exclusionNumbers)
+            *m_controls.exclusionNumbers = numbers;
+    });
+    return numbers;
+}
+
+void corvane::MainWindowSendHost::showProgressInitialising(int rowCount)
+{
+    callOnInterfaceThread([&] {
+        if (m_controls.progress)
+            m_controls.progress->showInitialising(rowCount);
+    });
+}
+
+void corvane::MainWindowSendHost::showProgressSending()
+{
+    Send_Modeless *progress = m_controls.progress;
+    postToInterfaceThread([progress] { progress->showSending(); });
+}
+
+void corvane::MainWindowSendHost::showRow(int rowNumber, int rowCount, const QString &number)
+{
+    Send_Modeless *progress = m_controls.progress;
+    postToInterfaceThread([=] { progress->showRow(rowNumber, rowCount, number); });
+}
+
+void corvane::MainWindowSendHost::setCurrentNumberText(const QString &text)
+{
+    Send_Modeless *progress = m_controls.progress;
+    postToInterfaceThread([=] { progress->setCurrentNumberText(text); });
+}
+
+void corvane::MainWindowSendHost::setMessageProgress(int value)
+{
+    Send_Modeless *progress = m_controls.progress;
+    postToInterfaceThread([=] { progress->setMessageProgress(value); });
+}
+
+void corvane::MainWindowSendHost::startActivity()
+{
+    Send_Modeless *progress = m_controls.progress;
+    postToInterfaceThread([progress] { progress->startTimerThread(); });
+}
+
+void corvane::MainWindowSendHost::stopActivity()
+{
+    Send_Modeless *progress = m_controls.progress;
+    postToInterfaceThread([progress] { progress->stopTimerThread(); });
+}
+
+void corvane::MainWindowSendHost::pauseStarted(const QString &fullText, int milliseconds)
+{
+    (void)milliseconds; // the countdown reads GSM_Pause_Delay_Time, which the job has set
+    Send_Modeless *progress = m_controls.progress;
+    postToInterfaceThread([=] { progress->Pausing_Timer_Thread(fullText); });
+}
+
+void corvane::MainWindowSendHost::pauseEnded()
+{
+    Send_Modeless *progress = m_controls.progress;
+    postToInterfaceThread([progress] { progress->endPause(); });
+}
+
+void corvane::MainWindowSendHost::closeProgress()
+{
+    callOnInterfaceThread([this] {
+        if (m_controls.progress)
+            m_controls.progress->closeProgress();
+    });
+}

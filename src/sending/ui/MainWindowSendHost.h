@@ -1,0 +1,82 @@
+#pragma once
+// The main window's side of a send job. The job calls these functions on its
+// worker thread; each one hands its work to the interface thread: the inputs,
+// messages, questions and the fill question are awaited there, the progress
+// updates are queued in order. The interface thread is never blocked.
+
+#include "sending/SendJobHost.h"
+
+#include <QPointer>
+
+class QAbstractItemView;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+class Send_Modeless;
+class Send_Msg_Info;
+
+namespace corvane {
+
+class RecipientTableModel;
+
+// The main window's controls and state a send reads or changes. Every pointer
+// must outlive the host; progress is required, recipientTable may be null.
+struct SendWindowControls
+{
+    QWidget *window = nullptr;
+    QLineEdit *numberField = nullptr;
+    QWidget *composer = nullptr;          // a QTextEdit or QPlainTextEdit
+    QCheckBox *unicode = nullptr;
+    QCheckBox *skipDuplicates = nullptr;
+    QCheckBox *exclusion = nullptr;
+    QCheckBox *saveSentItems = nullptr;
+    QCheckBox *saveTemplates = nullptr;
+    QCheckBox *delayedDelivery = nullptr;
+    QComboBox *messageType = nullptr;
+    QComboBox *delayedCount = nullptr;
+    QComboBox *delayedTime = nullptr;
+    RecipientTableModel *recipients = nullptr;
+    QAbstractItemView *recipientTable = nullptr;
+    ExclusionNumbers *exclusionNumbers = nullptr; // the numbers in force
+    QString *previousComposerMessage = nullptr;   // prev_composer_msg
+    Send_Modeless *progress = nullptr;
+    Send_Msg_Info *fillQuestion = nullptr;
+};
+
+// The composer's whole text, whichever text widget it is.
+QString composerTextOf(const QWidget *composer);
+
+class MainWindowSendHost final : public SendJobHost
+{
+public:
+    explicit MainWindowSendHost(const SendWindowControls &controls);
+
+    SendInputs inputs() override;
+    void showMessage(const QString &text, SendFocus focus) override;
+    bool askYesNo(const QString &text) override;
+    int runFillQuestion(const QString &message) override;
+    QList<RecipientEntry> rows() override;
+    ExclusionNumbers rebuildExclusionNumbers() override;
+
+    void showProgressInitialising(int rowCount) override;
+    void showProgressSending() override;
+    void showRow(int rowNumber, int rowCount, const QString &number) override;
+    void setCurrentNumberText(const QString &text) override;
+    void setMessageProgress(int value) override;
+    void startActivity() override;
+    void stopActivity() override;
+    void pauseStarted(const QString &fullText, int milliseconds) override;
+    void pauseEnded() override;
+    void closeProgress() override;
+
+    // Interface thread only: the snapshot inputs() hands over.
+    SendInputs readInputs() const;
+
+private:
+    void focus(SendFocus target) const;
+
+    SendWindowControls m_controls;
+};
+
+} // namespace corvane

@@ -1,0 +1,225 @@
+#include "sending/ui/Send_Modeless.h"
+
+#include "ui_Send_Modeless.h"
+
+#include "core/Prompter.h"
+#include "core/ui/Appearance.h"
+#include "modem/MFCSMS.h"
+#include "sending/DelayedDelivery.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<Send_Modeless> g_instance;
+
+const QString kStopQuestion = QStringLiteral(
+    "\nTerminating the current process will stop sending text messages to the remaining contact. "
+    "Are you sure you want to continue?");
+const QString kInitialising = QStringLiteral("Initializing mobile phone device to send sms ...");
+
+} // namespace
+
+Send_Modeless::Send_Modeless(QWidget *parent) : QDialog(parent), m_ui(new Ui::Send_Modeless)
+{
+    m_ui->setupUi(this);
+    connect(m_ui->_stop_btn, &QPushButton::clicked, this, &Send_Modeless::Stop_Sending_Pressed);
+
+    m_activityTimer.setInterval(500);
+    connect(&m_activityTimer, &QTimer::timeout, this, &Send_Modeless::Timer_Curr_Prg_Send_Modeless);
+    m_pauseTimer.setInterval(1000);
+    connect(&m_pauseTimer, &QTimer::timeout, this, &Send_Modeless::Pause_Timer_Func);
+    m_finishTimer.setSingleShot(true);
+    m_finishTimer.setInterval(1000);
+    connect(&m_finishTimer, &QTimer::timeout, this, &Send_Modeless::finishCountdownStep);
+
+    if (!g_instance)
+        g_instance = this;
+    awakeFromNib();
+}
+
+Send_Modeless::~Send_Modeless()
+{
+    delete m_ui;
+}
+
+Send_Modeless *Send_Modeless::defaultInstance()
+{
+    if (!g_instance)
+        new Send_Modeless();
+    return g_instance;
+}
+
+void Send_Modeless::awakeFromNib()
+{
+    corvane::applyApplicationBackground(this);
+    setWindowModality(Qt::WindowModal);
+}
+
+void Send_Modeless::setTimerIntervals(int activityMs, int countdownMs)
+{
+    m_activityTimer.setInterval(activityMs);
+    m_pauseTimer.setInterval(countdownMs);
+    m_finishTimer.setInterval(countdownMs);
+}
+
+void Send_Modeless::showInitialising(int rowCount)
+{
+    m_ui->_stop_btn->setEnabled(false);
+    m_ui->_Tot_Progress->setRange(0, rowCount);
+    m_ui->_Tot_Progress->setValue(0);
+    m_ui->_Curr_Progress->setRange(0, 100);
+    m_ui->_Curr_Progress->setValue(0);
+    m_ui->_pause_timer->clear();
+    m_ui->_tot_msg_cnt->setText(QString::number(rowCount));
+    m_ui->_current_send_label->hide();
+    m_ui->_current_send_msg->hide();
+    m_ui->_current_send_msg->clear();
+    m_ui->_Tot_Progress->hide();
+    m_ui->_curr_msg_cnt->setText(kInitialising);
+
+    // Window-modal: the main window takes no input, yet its event loop runs on.
+    setWindowModality(Qt::WindowModal);
+    show();
+    raise();
+    repaint();
+}
+
+void Send_Modeless::showSending()
+{
+    m_ui->_current_send_label->show();
+    m_ui->_current_send_msg->show();
+    m_ui->_Tot_Progress->show();
+    m_ui->_stop_btn->setEnabled(true);
+}
+
+void Send_Modeless::showRow(int rowNumber, int rowCount, const QString &number)
+{
+    m_ui->_Tot_Progress->setValue(rowNumber);
+    m_ui->_curr_msg_cnt->setText(QStringLiteral("%1 / %2 Message").arg(rowNumber).arg(rowCount));
+    setCurrentNumber(number);
+}
+
+void Send_Modeless::setCurrentNumberText(const QString &text)
+{
+    setCurrentNumber(text);
+}
+
+void Send_Modeless::setMessageProgress(int value)
+{
+    m_ui->_Curr_Progress->setValue(value);
+}
+
+void Send_Modeless::startTimerThread()
+{
+    m_activityTimer.start();
+}
+
+void Send_Modeless::stopTimerThread()
+{
+    m_activityTimer.stop();
+}
+
+void Send_Modeless::Timer_Curr_Prg_Send_Modeless()
+{
+    m_ui->_Curr_Progress->setValue(corvane::nextActivityValue(m_ui->_Curr_Progress->value()));
+}
+
+void Send_Modeless::Calculate_Pause_Time(int milliseconds)
+{
+    setPauseText(corvane::pauseTimeText(milliseconds));
+}
+
+void Send_Modeless::Pausing_Timer_Thread(const QString &fullText)
+{
+    setPauseText(fullText);
+    m_ui->_current_send_label->hide();
+    m_ui->_current_send_msg->hide();
+    m_finishTimer.stop();
+    m_finishStep = 0;
+    m_pauseTimer.start();
+}
+
+void Send_Modeless::Pause_Timer_Func()
+{
+    const corvane::PauseTick tick = corvane::pauseTimerTick(GSM_Pause_Delay_Time);
+    setPauseText(tick.text);
+    if (tick.finished) {
+        // The countdown's own last two seconds, without holding the event loop.
+        m_pauseTimer.stop();
+        m_finishStep = 1;
+        m_finishTimer.start();
+    }
+}
+
+void Send_Modeless::finishCountdownStep()
+{
+    if (m_finishStep == 1) {
+        Calculate_Pause_Time(0);
+        m_finishStep = 2;
+        m_finishTimer.start();
+    } else if (m_finishStep == 2) {
+        setPauseText(QString());
+        m_finishStep = 0;
+    }
+}
+
+bool Send_Modeless::countdownRunning() const
+{
+    return m_pauseTimer.isActive() || m_finishTimer.isActive();
+}
+
+void Send_Modeless::endPause()
+{
+    m_pauseTimer.stop();
+    m_finishTimer.stop();
+    m_finishStep = 0;
+    setPauseText(QString());
+    m_ui->_current_send_label->show();
+    m_ui->_current_send_msg->show();
+}
+
+void Send_Modeless::closeProgress()
+{
+    m_activityTimer.stop();
+    m_pauseTimer.stop();
+    m_finishTimer.stop();
+    m_finishStep = 0;
+    hide();
+}
+
+void Send_Modeless::setCurrentNumber(const QString &text)
+{
+    m_ui->_current_send_msg->setText(text);
+    emit currentNumberTextShown(text);
+}
+
+void Send_Modeless::setPauseText(const QString &text)
+{
+    if (text == m_ui->_pause_timer->text())
+        return;
+    m_ui->_pause_timer->setText(text);
+    emit pauseTextShown(text);
+}
+
+void Send_Modeless::Stop_Sending_Pressed()
+{
+    if (Show_YES_NO_MessageBox(kStopQuestion))
+        Stop_SMS_Sending_Now.store(true);
+}
+
+void Send_Modeless::reject()
+{
+    // Closing is Stop's business: the job takes the window down when it ends.
+}
+
+QString Send_Modeless::totalText() const { return m_ui->_tot_msg_cnt->text(); }
+QString Send_Modeless::counterText() const { return m_ui->_curr_msg_cnt->text(); }
+QString Send_Modeless::currentNumberText() const { return m_ui->_current_send_msg->text(); }
+QString Send_Modeless::pauseText() const { return m_ui->_pause_timer->text(); }
+int Send_Modeless::overallValue() const { return m_ui->_Tot_Progress->value(); }
+int Send_Modeless::overallMaximum() const { return m_ui->_Tot_Progress->maximum(); }
+int Send_Modeless::messageProgress() const { return m_ui->_Curr_Progress->value(); }
+bool Send_Modeless::stopEnabled() const { return m_ui->_stop_btn->isEnabled(); }
+bool Send_Modeless::currentNumberVisible() const { return m_ui->_current_send_msg->isVisible(); }
+bool Send_Modeless::overallVisible() const { return m_ui->_Tot_Progress->isVisible(); }

@@ -1,0 +1,93 @@
+#pragma once
+// The progress window of a send job: counters, the two bars, the pause text
+// and Stop. It lives on the interface thread; both of its timers tick there,
+// so the labels and bars are only ever changed by that thread.
+
+#include <QDialog>
+#include <QTimer>
+
+namespace Ui {
+class Send_Modeless;
+}
+
+class Send_Modeless : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The first one made records itself as the shared instance; give it the
+    // main window as parent so the window shows as a sheet over it.
+    explicit Send_Modeless(QWidget *parent = nullptr);
+    ~Send_Modeless() override;
+
+    static Send_Modeless *defaultInstance();
+
+    // Initialising state, shown window-modal over the parent and drawn
+    // before this returns. Never blocks in a modal loop of its own.
+    void showInitialising(int rowCount);
+    // Sending state: caption, current number and overall bar shown, Stop enabled.
+    void showSending();
+    void showRow(int rowNumber, int rowCount, const QString &number);
+    void setCurrentNumberText(const QString &text);
+    void setMessageProgress(int value);
+
+    // The 0.5 s activity animation of the per-message bar.
+    void startTimerThread();
+    void stopTimerThread();
+    bool activityRunning() const { return m_activityTimer.isActive(); }
+
+    // A pause begins: the full pause text, caption and number hidden, the
+    // 1 s countdown on GSM_Pause_Delay_Time started (first tick after 1 s).
+    void Pausing_Timer_Thread(const QString &fullText);
+    // The pause is over or stopped: countdown ended, caption and number back.
+    void endPause();
+    bool countdownRunning() const;
+    void Calculate_Pause_Time(int milliseconds);
+
+    // Stops both timers and hides the window.
+    void closeProgress();
+
+    // One tick of each timer (also driven directly by tests).
+    void Timer_Curr_Prg_Send_Modeless();
+    void Pause_Timer_Func();
+
+    // The timers' periods (0.5 s and 1 s unless changed; a bench or test may shorten them).
+    void setTimerIntervals(int activityMs, int countdownMs);
+
+    // Read-outs for tests and the benchmark.
+    QString totalText() const;
+    QString counterText() const;
+    QString currentNumberText() const;
+    QString pauseText() const;
+    int overallValue() const;
+    int overallMaximum() const;
+    int messageProgress() const;
+    bool stopEnabled() const;
+    bool currentNumberVisible() const;
+    bool overallVisible() const;
+
+public slots:
+    void Stop_Sending_Pressed();
+
+signals:
+    // Every text the current-number and pause labels are given, in order.
+    void currentNumberTextShown(const QString &text);
+    void pauseTextShown(const QString &text);
+
+protected:
+    // Escape or the close box must not take the window down under a running job.
+    void reject() override;
+
+private:
+    void awakeFromNib();
+    void finishCountdownStep();
+    void setCurrentNumber(const QString &text);
+    void setPauseText(const QString &text);
+
+    Ui::Send_Modeless *m_ui;
+    QTimer m_activityTimer;
+    QTimer m_pauseTimer;
+    // After the last countdown tick: 1 s later "0 Seconds.", 1 s after that the text goes.
+    QTimer m_finishTimer;
+    int m_finishStep = 0;
+};

@@ -1,0 +1,550 @@
+// The send through its windows, end to end: the Send button, the host, the
+// job on its worker, the real modem layer and a virtual phone on a real
+// pseudo-terminal; what the phone received and what the stores hold.
+
+#include "SendRig.h"
+#include "ModalClicker.h"
+
+#include "core/DataFolder.h"
+#include "sending/DelayedDelivery.h"
+#include "sending/SendTexts.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using corvane::ReceivedMessage;
+using corvane::SendSummary;
+using corvane::VirtualPhone;
+using corvane::VirtualPhoneProfile;
+namespace text = corvane::sendtext;
+
+namespace {
+
+constexpr int kJobTimeoutMs = 60000;
+
+QString shown(const QString &message)
+{
+    return QStringLiteral("\n") + message;
+}
+
+std::unique_ptr<VirtualPhone> startPhone(VirtualPhoneProfile profile = {})
+{
+    auto phone = std::make_unique<VirtualPhone>(std::move(profile));
+    QString error;
+    if (!phone->start({}, &error))
+        qFatal("virtual phone did not start: %s", qPrintable(error));
+    return phone;
+}
+
+QStringList sentRecords()
+{
+    QFile file(Sent_Item_Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The number of a sent record (BEL number VT message BEL date VT status).
+QString recordNumber(const QString &record)
+{
+    return record.section(QChar(0x0B), 0, 0).mid(1);
+}
+
+QStringList destinations(const QList<ReceivedMessage> &messages)
+{
+    QStringList numbers;
+    for (const ReceivedMessage &m : messages)
+        numbers << m.destination;
+    return numbers;
+}
+
+} // namespace
+
+class SendWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sendsEachRowAsItsMessage_data();
+    void sendsEachRowAsItsMessage();
+    void duplicateRowIsSkipped();
+    void preconditions_data();
+    void preconditions();
+    void blankMessageQuestionNoSendsNothing();
+    void fillQuestion_data();
+    void fillQuestion();
+    void cancelledFillIsNotAskedAgain();
+    void refusedRowIsNamedAndTheRestSent();
+    void phoneHangsUpAfterFirstMessage();
+    void phoneNeverAnswersMessageEnd();
+    void stopDuringRow();
+    void stopDuringPause();
+    void batchPauseCountsDown();
+    void twoQuickPressesStartOneJob();
+    void windowCoveredAndResponsiveDuringJob();
+
+private:
+    SendSummary sendAndWait();
+    void useSettings(int afterSubmissionMs = 50, int afterSkipMs = 400);
+
+    QTemporaryDir m_data;
+    ScriptedPrompter m_prompter;
+    std::unique_ptr<SendRig> m_rig;
+    std::unique_ptr<VirtualPhone> m_phone;
+};
+
+void SendWindowTest::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    corvane::setStorePaths(m_data.path());
+}
+
+void SendWindowTest::init()
+{
+    QFile::remove(Sent_Item_Path);
+    QFile::remove(Templates_Path);
+    Check_Path_And_Create_Files();
+    m_prompter.clear();
+    m_prompter.setDefaultAnswer(true);
+    Stop_SMS_Sending_Now.store(false);
+    m_rig = std::make_unique<SendRig>();
+    m_rig->window.show();
+    m_rig->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_rig->window));
+    useSettings();
+}
+
+void SendWindowTest::cleanup()
+{
+    if (m_rig)
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->runner->hasWorkers(), kJobTimeoutMs);
+    m_rig.reset();
+    m_phone.reset();
+    sel_port_bsd_str.clear();
+    QCOMPARE(sms_thread_var.load(), 0);
+}
+
+void SendWindowTest::useSettings(int afterSubmissionMs, int afterSkipMs)
+{
+    corvane::SendJobSettings settings;
+    settings.afterSubmissionMs = afterSubmissionMs;
+    settings.afterSkipMs = afterSkipMs;
+    settings.afterRefusalMs = 50;
+    m_rig->runner->setSettings(settings);
+    m_rig->modem.setSubmissionAnswerTimeout(3000);
+}
+
+SendSummary SendWindowTest::sendAndWait()
+{
+    const int before = m_rig->finishedJobs;
+    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs > before, kJobTimeoutMs); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_rig->runner->hasWorkers(), kJobTimeoutMs); }();
+    return m_rig->lastSummary.value_or(SendSummary());
+}
+
+void SendWindowTest::sendsEachRowAsItsMessage_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<bool>("flash");
+    QTest::addColumn<QString>("coding");
+    QTest::addColumn<int>("parts");
+
+    QTest::newRow("7-bit") << QStringLiteral("Hello from Corvane") << false << false << "7bit" << 1;
+    QTest::newRow("ucs2") << QStringLiteral("Привет, мир") << true << false << "ucs2" << 1;
+    QTest::newRow("flash") << QStringLiteral("Read me now") << false << true << "7bit" << 1;
+    // Over 160 septets: one message to the receiver, in concatenated parts.
+    QTest::newRow("long") << QString(200, QLatin1Char('x')) << false << false << "7bit" << 2;
+}
+
+void SendWindowTest::sendsEachRowAsItsMessage()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, unicode);
+    QFETCH(bool, flash);
+    QFETCH(QString, coding);
+    QFETCH(int, parts);
+
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    const QStringList numbers = {"5550001", "5550002", "5550003"};
+    m_rig->addRows(numbers, message);
+    m_rig->unicode->setChecked(unicode);
+    m_rig->messageType->setCurrentText(flash ? QStringLiteral("Notification") : QStringLiteral("Normal Message"));
+    m_rig->saveSentItems->setChecked(true);
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    const QList<ReceivedMessage> received = m_phone->messages();
+    QCOMPARE(destinations(received), numbers);
+    for (const ReceivedMessage &m : received) {
+        QCOMPARE(m.text, message);
+        QCOMPARE(m.coding, coding);
+        QCOMPARE(m.messageClass, flash ? 0 : -1);
+        QCOMPARE(m.concatTotal, parts);
+    }
+    QCOMPARE(m_phone->submissions().size(), numbers.size() * parts);
+    const QStringList records = sentRecords();
+    QCOMPARE(records.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(recordNumber(records.at(i)), numbers.at(i));
+    QCOMPARE(m_prompter.messages(), QStringList{shown(text::kCompleted)});
+    QVERIFY(!m_rig->progress->isVisible());
+}
+
+void SendWindowTest::duplicateRowIsSkipped()
+{
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "111"}, QStringLiteral("Hi"));
+    m_rig->skipDuplicates->setChecked(true);
+    QSignalSpy numbersShown(m_rig->progress, &Send_Modeless::currentNumberTextShown);
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "222"}));
+    QStringList texts;
+    for (const QList<QVariant> &args : numbersShown)
+        texts << args.at(0).toString();
+    QVERIFY2(texts.contains(QStringLiteral("111") + text::kSkippedSuffix), qPrintable(texts.join('|')));
+}
+
+void SendWindowTest::preconditions_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<QString>("typedNumber");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("countIndex");
+    QTest::addColumn<int>("timeIndex");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focusName");
+
+    QTest::newRow("no device") << false << "" << 1 << -2 << -2 << text::kNoDevice << "";
+    QTest::newRow("number left in field, list not empty")
+        << true << " 5551234 " << 1 << -2 << -2 << text::kNumberNotInserted << "_numberEdit";
+    QTest::newRow("empty list") << true << "  " << 0 << -2 << -2 << text::kListEmpty << "_numberEdit";
+    QTest::newRow("delayed without count")
+        << true << "" << 1 << -1 << 12 << text::kNoDelayValues << "_delayed_msg_count_combo";
+    QTest::newRow("delayed without time")
+        << true << "" << 1 << 6 << -1 << text::kNoDelayValues << "_delayed_time_combo";
+}
+
+void SendWindowTest::preconditions()
+{
+    QFETCH(bool, device);
+    QFETCH(QString, typedNumber);
+    QFETCH(int, rows);
+    QFETCH(int, countIndex);
+    QFETCH(int, timeIndex);
+    QFETCH(QString, message);
+    QFETCH(QString, focusName);
+
+    m_phone = startPhone();
+    if (device)
+        m_rig->selectDevice(*m_phone);
+    if (rows > 0)
+        m_rig->addRows({"5550001"}, QStringLiteral("Hi"));
+    m_rig->numberField->setText(typedNumber);
+    if (countIndex != -2) {
+        m_rig->delayedDelivery->setChecked(true);
+        m_rig->delayedCount->setCurrentIndex(countIndex);
+        m_rig->delayedTime->setCurrentIndex(timeIndex);
+    }
+    m_rig->sendButton->setFocus();
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Refused);
+    QCOMPARE(m_prompter.messages(), QStringList{shown(message)});
+    if (!focusName.isEmpty())
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusName);
+    QVERIFY(m_phone->commandLog().isEmpty());
+    QVERIFY(!m_rig->progress->isVisible());
+}
+
+void SendWindowTest::blankMessageQuestionNoSendsNothing()
+{
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "333"}, QString());
+    m_prompter.answer(false);
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(m_prompter.questions(), QStringList{text::kBlankQuestion});
+    QCOMPARE(summary.end, SendSummary::End::Cancelled);
+    QVERIFY(m_phone->commandLog().isEmpty());
+    QVERIFY(m_prompter.messages().isEmpty());
+}
+
+void SendWindowTest::fillQuestion_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("expected"); // texts received; empty: nothing sent
+
+    const QStringList own = {"first", "", "third"};
+    QTest::newRow("OK fills every row") << "" << "_ok_btn" << QStringList{"new", "new", "new"};
+    QTest::newRow("OK fills the blank rows") << "_fill_msg_blank" << "_ok_btn" << QStringList{"first", "new", "third"};
+    QTest::newRow("Continue keeps each row's message") << "" << "_continue_btn" << own;
+    QTest::newRow("Cancel sends nothing") << "" << "_cancel_btn" << QStringList{};
+}
+
+void SendWindowTest::fillQuestion()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, button);
+    QFETCH(QStringList, expected);
+
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->recipients.append(RecipientEntry{"111", "first"});
+    m_rig->recipients.append(RecipientEntry{"222", ""});
+    m_rig->recipients.append(RecipientEntry{"333", "third"});
+    m_rig->previousComposerMessage = QStringLiteral("first");
+    m_rig->composer->setPlainText(QStringLiteral("new"));
+
+    ModalClicker clicker{radio, button};
+    clicker.arm();
+    const SendSummary summary = sendAndWait();
+
+    QVERIFY(clicker.seen);
+    QCOMPARE(clicker.dialogName, QStringLiteral("Send_Msg_Info"));
+    QVERIFY(clicker.allWasChosen);
+    QCOMPARE(m_rig->previousComposerMessage, QStringLiteral("new"));
+    QStringList received;
+    for (const ReceivedMessage &m : m_phone->messages())
+        received << m.text;
+    QCOMPARE(received, expected);
+    if (expected.isEmpty()) {
+        QCOMPARE(summary.end, SendSummary::End::Cancelled);
+        QVERIFY(m_phone->commandLog().isEmpty());
+    } else {
+        // The table shows what was sent.
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(m_rig->recipients.list().at(i).Message, expected.at(i));
+    }
+}
+
+void SendWindowTest::cancelledFillIsNotAskedAgain()
+{
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111"}, QStringLiteral("old"));
+    m_rig->composer->setPlainText(QStringLiteral("new"));
+    ModalClicker cancel{QString(), QStringLiteral("_cancel_btn")};
+    cancel.arm();
+    QCOMPARE(sendAndWait().end, SendSummary::End::Cancelled);
+
+    ModalClicker unexpected{QString(), QStringLiteral("_ok_btn")};
+    unexpected.arm(3000);
+    QCOMPARE(sendAndWait().end, SendSummary::End::Completed);
+    QVERIFY(!unexpected.seen);
+    QCOMPARE(m_phone->messages().value(0).text, QStringLiteral("old"));
+}
+
+void SendWindowTest::refusedRowIsNamedAndTheRestSent()
+{
+    VirtualPhoneProfile profile;
+    profile.refuseSubmissions = {2};
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
+    m_rig->saveSentItems->setChecked(true);
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "333"}));
+    const QStringList records = sentRecords();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(recordNumber(records.at(0)), QStringLiteral("111"));
+    QCOMPARE(recordNumber(records.at(1)), QStringLiteral("333"));
+    const QStringList messages = m_prompter.messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().startsWith(shown(text::kCompleted)));
+    QVERIFY2(messages.first().contains(QStringLiteral("222: +CMS ERROR: 500")), qPrintable(messages.first()));
+}
+
+void SendWindowTest::phoneHangsUpAfterFirstMessage()
+{
+    VirtualPhoneProfile profile;
+    profile.hangUpAfter = 2;
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
+    m_rig->saveSentItems->setChecked(true);
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Failed);
+    QCOMPARE(m_prompter.messages(), QStringList{shown(text::kConnectionError)});
+    QCOMPARE(sentRecords().size(), 1);
+    QVERIFY(!m_rig->progress->isVisible());
+    QVERIFY(!m_rig->modem.isPortOpen());
+}
+
+void SendWindowTest::phoneNeverAnswersMessageEnd()
+{
+    VirtualPhoneProfile profile;
+    profile.silentAfterMessageEnd = true;
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
+    m_rig->saveSentItems->setChecked(true);
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Failed);
+    QCOMPARE(m_prompter.messages(), QStringList{shown(text::kConnectionError)});
+    QVERIFY(sentRecords().isEmpty());
+    QVERIFY(!m_rig->progress->isVisible());
+}
+
+void SendWindowTest::stopDuringRow()
+{
+    VirtualPhoneProfile profile;
+    profile.submissionLatencyMs = 400;
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "333", "444", "555"}, QStringLiteral("Hi"));
+    m_rig->saveSentItems->setChecked(true);
+    m_prompter.answer(true);
+
+    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress->counterText(), QStringLiteral("2 / 5 Message"), kJobTimeoutMs);
+    QVERIFY(m_rig->progress->stopEnabled());
+    QTest::mouseClick(m_rig->progress->findChild<QPushButton *>(QStringLiteral("_stop_btn")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
+
+    QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Stopped);
+    QCOMPARE(m_prompter.questions().size(), 1);
+    QVERIFY(m_prompter.questions().first().contains(QStringLiteral("Terminating the current process")));
+    QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "222"}));
+    QCOMPARE(sentRecords().size(), 2);
+    QVERIFY(m_prompter.messages().isEmpty());
+    QVERIFY(!m_rig->progress->isVisible());
+}
+
+void SendWindowTest::stopDuringPause()
+{
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
+    m_rig->delayedDelivery->setChecked(true);
+    m_rig->delayedCount->setCurrentText(QStringLiteral("1"));
+    m_rig->delayedTime->setCurrentText(QStringLiteral("30 Seconds"));
+    m_prompter.answer(true);
+
+    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->progress->pauseText().startsWith(QStringLiteral("Pausing")), kJobTimeoutMs);
+    QElapsedTimer clock;
+    clock.start();
+    m_rig->progress->Stop_Sending_Pressed();
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
+
+    QVERIFY2(clock.elapsed() < 5000, "the pause went on after Stop");
+    QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Stopped);
+    QCOMPARE(destinations(m_phone->messages()), QStringList{"111"});
+    QVERIFY(m_prompter.messages().isEmpty());
+    QVERIFY(!m_rig->progress->countdownRunning());
+}
+
+void SendWindowTest::batchPauseCountsDown()
+{
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
+    m_rig->delayedDelivery->setChecked(true);
+    m_rig->delayedCount->setCurrentText(QStringLiteral("2"));
+    m_rig->delayedTime->setCurrentText(QStringLiteral("5  Seconds"));
+    QSignalSpy pauseTexts(m_rig->progress, &Send_Modeless::pauseTextShown);
+    int sentWhenPauseBegan = -1;
+    connect(m_rig->progress, &Send_Modeless::pauseTextShown, this, [&](const QString &t) {
+        if (sentWhenPauseBegan < 0 && !t.isEmpty())
+            sentWhenPauseBegan = int(m_phone->messages().size());
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(sentWhenPauseBegan, 2);
+    QVERIFY2(clock.elapsed() >= 5000, "the pause was shorter than 5 seconds");
+    QStringList texts;
+    for (const QList<QVariant> &args : pauseTexts)
+        texts << args.at(0).toString();
+    const QString prefix = QStringLiteral("Pausing the process for ");
+    const QStringList countdown = {prefix + "5 Seconds.", prefix + "4 Seconds.", prefix + "3 Seconds.",
+                                   prefix + "2 Seconds.", prefix + "1 Seconds."};
+    QVERIFY2(texts.size() >= countdown.size() + 1, qPrintable(texts.join('|')));
+    QCOMPARE(texts.mid(0, countdown.size()), countdown);
+    QCOMPARE(texts.last(), QString());
+    QCOMPARE(m_phone->messages().size(), 3);
+}
+
+void SendWindowTest::twoQuickPressesStartOneJob()
+{
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
+
+    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
+    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs >= 1 && !m_rig->runner->hasWorkers(), kJobTimeoutMs);
+
+    QCOMPARE(m_rig->finishedJobs, 1);
+    QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "222"}));
+    QCOMPARE(m_prompter.messages(), QStringList{shown(text::kCompleted)});
+}
+
+void SendWindowTest::windowCoveredAndResponsiveDuringJob()
+{
+    VirtualPhoneProfile profile;
+    profile.submissionLatencyMs = 600;
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
+    useSettings(300);
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    int coveredTicks = 0;
+    QTimer probe;
+    probe.setInterval(10);
+    connect(&probe, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        if (m_rig->progress->isVisible() && QApplication::activeModalWidget() == m_rig->progress)
+            ++coveredTicks;
+    });
+    clock.start();
+    probe.start();
+    const SendSummary summary = sendAndWait();
+    probe.stop();
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QVERIFY(coveredTicks > 0);
+    QCOMPARE(m_rig->progress->windowModality(), Qt::WindowModal);
+    // Each submission keeps the phone busy 600 ms; none of that may hold the interface.
+    QVERIFY2(longestGap < 400, qPrintable(QString::number(longestGap)));
+}
+
+QTEST_MAIN(SendWindowTest)
+#include "tst_send_window.moc"

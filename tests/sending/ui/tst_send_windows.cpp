@@ -1,0 +1,234 @@
+// The progress window, the fill question and the delayed-delivery option on
+// their own: the wiring of their timers, buttons and results.
+
+#include "ModalClicker.h"
+
+#include "core/SharedState.h"
+#include "core/ui/ModalRun.h"
+#include "modem/MFCSMS.h"
+#include "recipients/RecipientTableModel.h"
+#include "sending/DelayedDelivery.h"
+#include "sending/ui/DelayedDeliveryOption.h"
+#include "sending/ui/Send_Modeless.h"
+#include "sending/ui/Send_Msg_Info.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class SendWindowsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void delayedDeliveryOption();
+    void stopQuestion_data();
+    void stopQuestion();
+    void closingProgressWindowIsIgnored();
+    void activityAnimationRunsOnItsTimer();
+    void countdownShowsEachSecondThenClears();
+    void pauseEndCutsCountdownShort();
+    void initialisingThenSendingState();
+    void fillQuestionResults_data();
+    void fillQuestionResults();
+
+private:
+    ScriptedPrompter m_prompter;
+};
+
+void SendWindowsTest::init()
+{
+    m_prompter.clear();
+    Stop_SMS_Sending_Now.store(false);
+    GSM_Pause_Delay_Time.store(0);
+}
+
+void SendWindowsTest::delayedDeliveryOption()
+{
+    QComboBox count;
+    QComboBox time;
+    for (int i = 0; i < 19; ++i)
+        count.addItem(QString::number(i));
+    count.setItemText(6, QStringLiteral("15"));
+    for (int i = 0; i < 26; ++i)
+        time.addItem(QString::number(i));
+    time.setItemText(12, QStringLiteral(" 2  Minutes"));
+
+    corvane::applyDelayedDeliveryOption(true, &count, &time);
+    QVERIFY(count.isEnabled() && time.isEnabled());
+    QCOMPARE(count.currentText(), QStringLiteral("15"));
+    QCOMPARE(time.currentText(), QStringLiteral(" 2  Minutes"));
+
+    corvane::applyDelayedDeliveryOption(false, &count, &time);
+    QVERIFY(!count.isEnabled() && !time.isEnabled());
+    QCOMPARE(count.currentIndex(), -1);
+    QCOMPARE(time.currentText(), QString());
+}
+
+void SendWindowsTest::stopQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes stops") << true;
+    QTest::newRow("no goes on") << false;
+}
+
+void SendWindowsTest::stopQuestion()
+{
+    QFETCH(bool, yes);
+    Send_Modeless window;
+    window.showInitialising(3);
+    window.showSending();
+    m_prompter.answer(yes);
+
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("_stop_btn")), Qt::LeftButton);
+
+    QCOMPARE(m_prompter.questions(),
+             QStringList{QStringLiteral("\nTerminating the current process will stop sending text messages to "
+                                        "the remaining contact. Are you sure you want to continue?")});
+    QCOMPARE(Stop_SMS_Sending_Now.load(), yes);
+}
+
+void SendWindowsTest::closingProgressWindowIsIgnored()
+{
+    QWidget main;
+    main.show();
+    Send_Modeless window(&main);
+    window.showInitialising(2);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(window.isVisible());
+    window.closeProgress();
+    QVERIFY(!window.isVisible());
+}
+
+void SendWindowsTest::activityAnimationRunsOnItsTimer()
+{
+    Send_Modeless window;
+    window.showInitialising(1);
+    window.setTimerIntervals(20, 1000);
+    window.startTimerThread();
+    QStringList values;
+    QTRY_VERIFY_WITH_TIMEOUT((values << QString::number(window.messageProgress()), values.contains("100")), 5000);
+    // It climbs by 20 and starts again after 100.
+    QTRY_COMPARE_WITH_TIMEOUT(window.messageProgress(), 20, 5000);
+    window.stopTimerThread();
+    const int stoppedAt = window.messageProgress();
+    QTest::qWait(100);
+    QCOMPARE(window.messageProgress(), stoppedAt);
+}
+
+void SendWindowsTest::countdownShowsEachSecondThenClears()
+{
+    Send_Modeless window;
+    window.showInitialising(3);
+    window.showSending();
+    window.setTimerIntervals(500, 30);
+    QSignalSpy texts(&window, &Send_Modeless::pauseTextShown);
+    // As the job leaves it for a 3-second pause: the length less the first second.
+    GSM_Pause_Delay_Time.store(2000);
+
+    window.Pausing_Timer_Thread(corvane::pauseTimeText(3000));
+    QVERIFY(!window.currentNumberVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.countdownRunning(), 5000);
+
+    QStringList shown;
+    for (const QList<QVariant> &args : texts)
+        shown << args.at(0).toString();
+    const QString p = QStringLiteral("Pausing the process for ");
+    QCOMPARE(shown, (QStringList{p + "3 Seconds.", p + "2 Seconds.", p + "1 Seconds.", p + "0 Seconds.", QString()}));
+    QCOMPARE(GSM_Pause_Delay_Time.load(), 0);
+}
+
+void SendWindowsTest::pauseEndCutsCountdownShort()
+{
+    Send_Modeless window;
+    window.showInitialising(3);
+    window.showSending();
+    GSM_Pause_Delay_Time.store(119000);
+    window.Pausing_Timer_Thread(corvane::pauseTimeText(120000));
+    QCOMPARE(window.pauseText(), QStringLiteral("Pausing the process for 2 Minute 0 Seconds."));
+    window.Pause_Timer_Func();
+    QCOMPARE(window.pauseText(), QStringLiteral("Pausing the process for 1 Minute 59 Seconds."));
+
+    window.endPause();
+    QVERIFY(!window.countdownRunning());
+    QCOMPARE(window.pauseText(), QString());
+    QVERIFY(window.currentNumberVisible());
+}
+
+void SendWindowsTest::initialisingThenSendingState()
+{
+    QWidget main;
+    main.show();
+    Send_Modeless window(&main);
+    window.showInitialising(7);
+    QVERIFY(window.isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), &window);
+    QVERIFY(!window.stopEnabled());
+    QVERIFY(!window.overallVisible());
+    QVERIFY(!window.currentNumberVisible());
+    QCOMPARE(window.totalText(), QStringLiteral("7"));
+    QCOMPARE(window.counterText(), QStringLiteral("Initializing mobile phone device to send sms ..."));
+
+    window.showSending();
+    window.showRow(3, 7, QStringLiteral("5551234"));
+    QVERIFY(window.stopEnabled());
+    QVERIFY(window.overallVisible());
+    QCOMPARE(window.overallMaximum(), 7);
+    QCOMPARE(window.overallValue(), 3);
+    QCOMPARE(window.counterText(), QStringLiteral("3 / 7 Message"));
+    QCOMPARE(window.currentNumberText(), QStringLiteral("5551234"));
+}
+
+void SendWindowsTest::fillQuestionResults_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<QString>("button"); // empty: Escape
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList own = {"kept", "", " "};
+    QTest::newRow("OK all") << "" << "_ok_btn" << 1 << QStringList{"new", "new", "new"};
+    // A message of one space is not blank.
+    QTest::newRow("OK blank") << "_fill_msg_blank" << "_ok_btn" << 1 << QStringList{"kept", "new", " "};
+    QTest::newRow("Continue") << "_fill_msg_blank" << "_continue_btn" << 0 << own;
+    QTest::newRow("Cancel") << "" << "_cancel_btn" << int(Send_Msg_Info::kCancelled) << own;
+    // Escape must not read as Continue, which would send.
+    QTest::newRow("Escape") << "" << "" << int(Send_Msg_Info::kCancelled) << own;
+}
+
+void SendWindowsTest::fillQuestionResults()
+{
+    QFETCH(QString, radio);
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    QFETCH(QStringList, messages);
+
+    QWidget main;
+    main.show();
+    corvane::RecipientTableModel model;
+    model.append(RecipientEntry{"111", "kept"});
+    model.append(RecipientEntry{"222", ""});
+    model.append(RecipientEntry{"333", " "});
+    Message_IS = QStringLiteral("new");
+    Send_Msg_Info dialog(&main);
+    dialog.setRecipientModel(&model);
+
+    ModalClicker clicker{radio, button.isEmpty() ? QStringLiteral("_ok_btn") : button};
+    if (button.isEmpty()) {
+        QTimer::singleShot(200, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    } else {
+        clicker.arm();
+    }
+    QCOMPARE(dialog.runQuestion(), result);
+    if (!button.isEmpty())
+        QVERIFY(clicker.allWasChosen);
+    QVERIFY(dialog.allChosen());
+    for (int i = 0; i < messages.size(); ++i)
+        QCOMPARE(model.list().at(i).Message, messages.at(i));
+}
+
+QTEST_MAIN(SendWindowsTest)
+#include "tst_send_windows.moc"
