@@ -26,28 +26,23 @@ void MessageRecorder::addSubmission(const ReceivedMessage &message)
         std::lock_guard lock(m_mutex);
         m_submissions.append(message);
         appendJsonLine("submission", message);
-        if (!message.isConcatenated()) {
-            completeMessage(message);
-        } else {
-            // A receiving phone keys parts by sender and reference; here the
-            // destination stands for the sender. A repeated sequence number
-            // replaces the earlier part, as a retransmission would.
-            const PartialKey key {message.destination, message.concatReference, message.concatTotal};
-            auto &parts = m_partial[key];
-            parts.insert(message.concatSequence, message);
-            bool complete = parts.size() == message.concatTotal;
-            for (int sequence = 1; complete && sequence <= message.concatTotal; ++sequence)
-                complete = parts.contains(sequence);
-            if (complete) {
-                ReceivedMessage joined = parts.first();
-                joined.text.clear();
+        // A receiving phone keys parts by sender and reference; here the
+        // destination stands for the sender.
+        gsm::DecodedSubmit part;
+        part.destination = message.destination;
+        part.concatenated = message.isConcatenated();
+        part.concatReference = message.concatReference;
+        part.concatTotal = message.concatTotal;
+        part.concatSequence = message.concatSequence;
+        part.text = message.text;
+        if (const auto whole = m_reassembler.add(part)) {
+            ReceivedMessage joined = message;
+            joined.text = whole->text;
+            if (joined.isConcatenated()) {
                 joined.data.clear();
                 joined.concatSequence = 0;
-                for (const ReceivedMessage &part : parts)
-                    joined.text += part.text;
-                m_partial.remove(key);
-                completeMessage(joined);
             }
+            completeMessage(joined);
         }
     }
     m_changed.notify_all();

@@ -3,16 +3,15 @@
 // submission, and the messages a receiving phone would show once all parts of
 // a concatenation are in. Written by the phone's thread, read by any thread.
 
+#include "gsm/SubmitDecoder.h"
 #include "virtualphone/VirtualPhoneProfile.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <condition_variable>
 #include <mutex>
-#include <tuple>
 
 namespace corvane {
 
@@ -30,17 +29,6 @@ public:
     bool waitForMessages(int count, int timeoutMs) const;
 
 private:
-    struct PartialKey
-    {
-        QString destination;
-        int reference;
-        int total;
-        bool operator<(const PartialKey &other) const
-        {
-            return std::tie(destination, reference, total) < std::tie(other.destination, other.reference, other.total);
-        }
-    };
-
     void completeMessage(const ReceivedMessage &message);
     void appendJsonLine(const char *kind, const ReceivedMessage &message);
 
@@ -50,7 +38,7 @@ private:
     QStringList m_commands;
     QList<ReceivedMessage> m_submissions;
     QList<ReceivedMessage> m_messages;
-    QMap<PartialKey, QMap<int, ReceivedMessage>> m_partial;
+    gsm::Reassembler m_reassembler;
 };
 
 } // namespace corvane

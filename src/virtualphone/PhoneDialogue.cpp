@@ -1,10 +1,10 @@
 #include "virtualphone/PhoneDialogue.h"
 
 #include <cctype>
+#include <optional>
 
-#ifdef CORVANE_HAVE_SUBMIT_DECODER
+#include "gsm/GsmAlphabet.h"
 #include "gsm/SubmitDecoder.h"
-#endif
 
 namespace corvane {
 
@@ -42,6 +42,34 @@ bool isHex(const QByteArray &text)
             return false;
     }
     return true;
+}
+
+// Text-mode data in a hex character set: four digits per UTF-16 unit when
+// wide, else two per septet of the default alphabet (escape + septet for the
+// extension table).
+std::optional<QString> textFromHex(const QByteArray &hex, bool wide)
+{
+    const int digits = wide ? 4 : 2;
+    if (hex.isEmpty() || hex.size() % digits != 0 || !isHex(hex))
+        return std::nullopt;
+    QString text;
+    bool escaped = false;
+    for (qsizetype at = 0; at < hex.size(); at += digits) {
+        const int unit = int(hex.mid(at, digits).toUInt(nullptr, 16));
+        if (wide) {
+            text.append(QChar(char16_t(unit)));
+        } else if (unit > 0x7f) {
+            return std::nullopt;
+        } else if (escaped) {
+            escaped = false;
+            text.append(QChar(gsm::extensionChar(unit).value_or(gsm::defaultAlphabetChar(unit))));
+        } else if (unit == gsm::EscapeSeptet) {
+            escaped = true;
+        } else {
+            text.append(QChar(gsm::defaultAlphabetChar(unit)));
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -379,7 +407,6 @@ bool PhoneDialogue::decodePduData(ReceivedMessage *message) const
     const QString hex = QString::fromLatin1(m_data);
     message->mode = QStringLiteral("pdu");
     message->data = hex;
-#ifdef CORVANE_HAVE_SUBMIT_DECODER
     if (gsm::tpduOctetCount(hex) != m_announcedOctets)
         return false;
     QString reason;
@@ -397,11 +424,6 @@ bool PhoneDialogue::decodePduData(ReceivedMessage *message) const
     }
     message->text = decoded->text;
     return true;
-#else
-    // Until the decoder is in, only the length is checked.
-    const int smscOctets = hex.left(2).toInt(nullptr, 16) + 1;
-    return hex.size() / 2 - smscOctets == m_announcedOctets;
-#endif
 }
 
 bool PhoneDialogue::decodeTextData(ReceivedMessage *message) const
@@ -421,16 +443,13 @@ bool PhoneDialogue::decodeTextData(ReceivedMessage *message) const
     if (!hexData) {
         message->text = QString::fromUtf8(m_data);
     } else {
-        const QByteArray hex = m_data.trimmed();
-        // In UCS2 every character is four hex digits; in HEX a 7-bit message
-        // gives one octet (two digits) per character.
-        const int digitsPerUnit = (m_characterSet == QLatin1String("UCS2") || ucs2) ? 4 : 2;
-        if (hex.isEmpty() || hex.size() % digitsPerUnit != 0 || !isHex(hex))
+        // In UCS2 every character is four hex digits; in HEX a UCS2 message
+        // has four digits per character and a 7-bit one two per septet.
+        const std::optional<QString> text =
+            textFromHex(m_data.trimmed(), m_characterSet == QLatin1String("UCS2") || ucs2);
+        if (!text)
             return false;
-        QString text;
-        for (qsizetype at = 0; at < hex.size(); at += digitsPerUnit)
-            text.append(QChar(char16_t(hex.mid(at, digitsPerUnit).toUInt(nullptr, 16))));
-        message->text = text;
+        message->text = *text;
     }
     return message->text.size() <= (ucs2 ? 70 : 160);
 }

@@ -1,0 +1,125 @@
+#include "PhoneLine.h"
+
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kProgram = QStringLiteral(CORVANE_VIRTUAL_PHONE_PROGRAM);
+
+// Starts the phone and reads its first line, the device path.
+QString startProgram(QProcess &process, const QStringList &arguments)
+{
+    process.start(kProgram, arguments);
+    if (!process.waitForStarted(5000))
+        return {};
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(5000))
+            return {};
+    }
+    return QString::fromLocal8Bit(process.readLine()).trimmed();
+}
+
+} // namespace
+
+class VirtualPhoneProgramTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void servesThePhoneUntilTerminated();
+    void endsAfterMaxSeconds();
+    void endsWithItsParent();
+    void options_data();
+    void options();
+};
+
+void VirtualPhoneProgramTest::servesThePhoneUntilTerminated()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath("phone");
+    const QString received = dir.filePath("received.jsonl");
+    QProcess process;
+    const QString path = startProgram(process, {"--link", link, "--received", received, "--no-echo", "--model",
+                                                "Bench Phone", "--max-seconds", "60"});
+    QCOMPARE(path, link);
+    QVERIFY(QFileInfo(link).isSymLink());
+
+    PhoneLine line;
+    QVERIFY(line.open(path));
+    QCOMPARE(line.exchange("AT+GMM\r"), QByteArray("\r\nBench Phone\r\n\r\nOK\r\n"));
+    QCOMPARE(line.exchange("AT+CMGF=1\r\n"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(line.exchange("AT+CMGS=\"+12345\"\r\n"), QByteArray("\r\n> "));
+    QVERIFY(line.write("hi"));
+    QCOMPARE(line.exchange("\x1a\r\n"), QByteArray("\r\n+CMGS: 1\r\n\r\nOK\r\n"));
+
+    QFile log(received);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(QJsonDocument::fromJson(lines.last()).object().value("text").toString(), QStringLiteral("hi"));
+
+    process.terminate();
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
+}
+
+void VirtualPhoneProgramTest::endsAfterMaxSeconds()
+{
+    QProcess process;
+    QVERIFY(!startProgram(process, {"--max-seconds", "1"}).isEmpty());
+    QVERIFY(process.waitForFinished(5000));
+    QCOMPARE(process.exitCode(), 0);
+}
+
+void VirtualPhoneProgramTest::endsWithItsParent()
+{
+    // A shell stands in for the application; killed outright, it cannot clean up after its child.
+    QTemporaryDir dir;
+    const QString link = dir.filePath("phone");
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", "\"$0\" --link \"$1\" --max-seconds 60 & wait", kProgram, link});
+    QVERIFY(shell.waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(link).isSymLink(), 5000);
+    shell.kill();
+    QVERIFY(shell.waitForFinished(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo(link).isSymLink(), 5000);
+}
+
+void VirtualPhoneProgramTest::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // expected in stdout or stderr
+
+    QTest::newRow("help") << QStringList {"--help"} << 0 << "--hang-up-after";
+    QTest::newRow("unknown option") << QStringList {"--loud"} << 2 << "loud";
+    QTest::newRow("bad number") << QStringList {"--answer-latency", "soon"} << 2 << "answer-latency";
+    QTest::newRow("bad refusal list") << QStringList {"--refuse", "1,x"} << 2 << "--refuse";
+    QTest::newRow("link over a file") << QStringList {"--link", "@file"} << 1 << "not a symbolic link";
+}
+
+void VirtualPhoneProgramTest::options()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("taken"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    arguments.replaceInStrings("@file", file.fileName());
+
+    QProcess process;
+    process.start(kProgram, arguments);
+    QVERIFY(process.waitForFinished(5000));
+    QTEST(process.exitCode(), "exitCode");
+    QFETCH(QString, output);
+    const QString all = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+    QVERIFY2(all.contains(output), qPrintable(all));
+    QVERIFY(file.exists());
+}
+
+QTEST_GUILESS_MAIN(VirtualPhoneProgramTest)
+#include "tst_virtual_phone_program.moc"
