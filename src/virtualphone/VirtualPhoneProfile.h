@@ -42,7 +42,9 @@ struct VirtualPhoneProfile
 };
 
 // One message as the phone received it. A submission is one PDU or one
-// text-mode message; a reassembled message joins the parts of one concatenation.
+// text-mode message. A reassembled message joins the parts of one
+// concatenation: its text is theirs in sequence order, its other fields those
+// of the part that completed it, with concatSequence 0 and data empty.
 struct ReceivedMessage
 {
     QString mode;                     // "pdu" or "text"
