@@ -48,9 +48,30 @@ constexpr char16_t kDefault[128] = {
     u'x', u'y', u'z', u'\u00E4', u'\u00F6', u'\u00F1', u'\u00FC', u'\u00E0',
 };
 
+// Lookup for the first 256 code points, which hold all but a few table
+// entries; -1 where a table has nothing.
+struct Latin1Table {
+    std::array<signed char, 256> septet{};
+    constexpr Latin1Table(const std::pair<char16_t, int> *entries, std::size_t count)
+    {
+        septet.fill(-1);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entries[i].first < 256)
+                septet[entries[i].first] = static_cast<signed char>(entries[i].second);
+        }
+    }
+};
+
+constexpr Latin1Table kAlphabetLatin1(kAlphabet, std::size(kAlphabet));
+constexpr Latin1Table kExtensionLatin1(kExtension, std::size(kExtension));
+
 template <std::size_t N>
-std::optional<int> find(const std::pair<char16_t, int> (&table)[N], char16_t unit)
+std::optional<int> find(const std::pair<char16_t, int> (&table)[N], const Latin1Table &latin1, char16_t unit)
 {
+    if (unit < 256) {
+        const int septet = latin1.septet[unit];
+        return septet < 0 ? std::nullopt : std::optional<int>(septet);
+    }
     for (const auto &[ch, septet] : table) {
         if (ch == unit)
             return septet;
@@ -62,12 +83,12 @@ std::optional<int> find(const std::pair<char16_t, int> (&table)[N], char16_t uni
 
 std::optional<int> alphabetSeptet(char16_t unit)
 {
-    return find(kAlphabet, unit);
+    return find(kAlphabet, kAlphabetLatin1, unit);
 }
 
 std::optional<int> extensionSeptet(char16_t unit)
 {
-    return find(kExtension, unit);
+    return find(kExtension, kExtensionLatin1, unit);
 }
 
 char16_t defaultAlphabetChar(int septet)

@@ -58,13 +58,17 @@ bool fitsInOneMessage(const QString &message, const QString &number, const QStri
     if (message.size() > limit)
         return false;
     PDU *const previous = PDU_DefaultInstance;
-    int octets = -1;
+    bool fits = false;
     {
         PDU encoder;
-        octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
+        // Extension characters count two septets; one message holds 160 of
+        // them whatever room the octet test would leave.
+        const bool septetsFit = unicode || encoder.MapTo7BitAlphabet(message).size() <= SingleMessageSeptets;
+        const int octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
+        fits = septetsFit && octets >= 0 && octets <= MaxSingleTpduOctets;
     }
     PDU_DefaultInstance = previous;
-    return octets >= 0 && octets <= MaxSingleTpduOctets;
+    return fits;
 }
 
 int tpduLength(const QString &pduHex)

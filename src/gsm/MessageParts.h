@@ -25,7 +25,8 @@ int dataCodingScheme(bool flash, bool unicode);
 QList<QString> splitIntoParts(const QString &message, bool unicode);
 
 // True when the message goes as one SMS: at most 160 (7-bit) or 70 (UCS2)
-// characters and a TPDU of at most 153 octets as EncodePDU builds it.
+// characters and a TPDU of at most 153 octets as EncodePDU builds it; a 7-bit
+// message must also map to at most 160 septets.
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
                       bool flash, bool unicode);
 

@@ -54,12 +54,11 @@ PDU *PDU::defaultInstance()
     return PDU_DefaultInstance;
 }
 
-int32_t PDU::MapChar(const QString &text, bool blnEscapeChar)
+namespace {
+
+// Septet of one UTF-16 unit; sets escap_char as MapChar does.
+int mapUnit(char16_t unit)
 {
-    Q_UNUSED(blnEscapeChar); // the flag travels in escap_char
-    if (text.isEmpty())
-        return 0;
-    const char16_t unit = text.at(0).unicode();
     if (const auto code = corvane::gsm::extensionSeptet(unit)) {
         escap_char = 1;
         return *code;
@@ -69,17 +68,25 @@ int32_t PDU::MapChar(const QString &text, bool blnEscapeChar)
         return *code;
     // Only ASCII goes under its own code; anything else has no septet, and its
     // low eight bits would name an unrelated GSM character.
-    if (unit < 0x80)
-        return Asc(text);
-    return corvane::gsm::ReplacementSeptet;
+    return unit < 0x80 ? unit : corvane::gsm::ReplacementSeptet;
+}
+
+} // namespace
+
+int32_t PDU::MapChar(const QString &text, bool blnEscapeChar)
+{
+    Q_UNUSED(blnEscapeChar); // the flag travels in escap_char
+    if (text.isEmpty())
+        return 0;
+    return mapUnit(text.at(0).unicode());
 }
 
 QList<int> PDU::MapTo7BitAlphabet(const QString &text)
 {
     QList<int> septets;
     septets.reserve(text.size() + text.size() / 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int code = MapChar(QString(text.at(i)), false);
+    for (const QChar ch : text) {
+        const int code = mapUnit(ch.unicode());
         if (escap_char == 1)
             septets.append(corvane::gsm::EscapeSeptet);
         septets.append(code);
