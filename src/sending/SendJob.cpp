@@ -10,6 +10,7 @@
 #include "stores/TemplateStore.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 
@@ -28,11 +29,17 @@ void waitMs(int ms)
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-// The phone's answer on one line, for the progress text and the summary.
+// The phone's final answer line (the response may begin with the echo of
+// what was sent), for the progress text and the summary.
 QString answerText(const QString &response)
 {
-    const QString answer = response.simplified();
-    return answer.isEmpty() ? QStringLiteral("no answer") : answer;
+    const QStringList lines = response.split(QRegularExpression(QStringLiteral("[\\r\\n]")), Qt::SkipEmptyParts);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QString line = lines.at(i).simplified();
+        if (!line.isEmpty())
+            return line;
+    }
+    return QStringLiteral("no answer");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/DataFolder.h"
 #include "core/SharedState.h"
 #include "modem/MFCSMS.h"
+#include "sending/DelayedDelivery.h"
 #include "sending/SendJob.h"
 #include "sending/SendTexts.h"
 #include "virtualphone/VirtualPhone.h"
@@ -18,7 +19,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <thread>
 
 using corvane::SendFocus;
 using corvane::SendSummary;
@@ -121,6 +121,8 @@ private slots:
     void rowsReachThePhoneAndTheRecords();
     void duplicateAndExclusionSkips_data();
     void duplicateAndExclusionSkips();
+    void templatesAreKeptOnce();
+    void messageOverTheLimitIsCut();
     void preconditions_data();
     void preconditions();
     void blankMessageQuestion_data();
@@ -167,6 +169,7 @@ std::unique_ptr<Rig> SendJobTest::makeRig(const QList<RecipientEntry> &rows, con
         qWarning("virtual phone: %s", qPrintable(error));
         return nullptr;
     }
+    rig->modem.setPartPause(5);
     rig->host.given.rows = rows;
     rig->host.given.devicePath = rig->phone.devicePath();
     rig->host.given.options.saveSentItems = true;
@@ -288,6 +291,35 @@ void SendJobTest::duplicateAndExclusionSkips()
     for (const corvane::ReceivedMessage &m : rig->phone.messages())
         sentRows.append(RecipientEntry{m.destination, m.text});
     QCOMPARE(fileContent(Sent_Item_Path), recordsFor(sentRows));
+}
+
+void SendJobTest::templatesAreKeptOnce()
+{
+    const QList<RecipientEntry> rows{{"111", "Same"}, {"222", "two\nlines"}, {"333", "Same"}, {"444", "  "}};
+    for (int job = 0; job < 2; ++job) {
+        auto rig = makeRig(rows);
+        QVERIFY(rig);
+        rig->host.given.options.saveTemplates = true;
+        QCOMPARE(run(*rig).sent, 4);
+    }
+    // A blank message is sent but is no template; the second job adds nothing.
+    QCOMPARE(fileContent(Templates_Path), QByteArray("Same\ntwo|AP*|DX/lines\n"));
+    const QByteArray once = recordsFor(rows).replace("two\nlines", "two|AP*|DX/lines");
+    QCOMPARE(fileContent(Sent_Item_Path), once + once);
+}
+
+void SendJobTest::messageOverTheLimitIsCut()
+{
+    QString message;
+    for (int i = 0; i < 1700; ++i)
+        message += QChar(u'a' + i % 26);
+    auto rig = makeRig(rowsOf({"111"}, message));
+    QVERIFY(rig);
+
+    QCOMPARE(run(*rig).sent, 1);
+
+    QCOMPARE(texts(rig->phone.messages()), QStringList{message.left(1600)});
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor(rowsOf({"111"}, message.left(1600))));
 }
 
 void SendJobTest::preconditions_data()
@@ -602,7 +634,8 @@ void SendJobTest::racingStartsRunOneJob()
     };
     corvane::SendJob first(rig->modem, rig->host, fastSettings());
     bool firstRan = false;
-    std::thread worker([&] { firstRan = first.Send_SMS_Thread(); });
+    std::unique_ptr<QThread> worker(QThread::create([&] { firstRan = first.Send_SMS_Thread(); }));
+    worker->start();
     QVERIFY(inFirstJob.tryAcquire(1, 10000));
 
     QVERIFY(corvane::sendJobRunning());
@@ -615,7 +648,7 @@ void SendJobTest::racingStartsRunOneJob()
     QVERIFY(otherHost.events.isEmpty());
 
     release.release();
-    worker.join();
+    QVERIFY(worker->wait(30000));
     QVERIFY(firstRan);
     QCOMPARE(destinations(rig->phone.messages()), QStringList{"111"});
     QVERIFY(!corvane::sendJobRunning());

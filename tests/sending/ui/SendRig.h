@@ -44,7 +44,7 @@ struct SendRig
     QPushButton *sendButton = new QPushButton(QStringLiteral("Send"), &window);
     corvane::RecipientTableModel recipients;
     QTableView *table = new QTableView(&window);
-    corvane::ExclusionNumbers exclusionNumbers;
+    corvane::ExclusionTableModel exclusionNumbers;
     QString previousComposerMessage;
     Send_Modeless *progress = new Send_Modeless(&window);
     Send_Msg_Info *fillQuestion = new Send_Msg_Info(&window);

@@ -3,14 +3,15 @@
 // pseudo-terminal; what the phone received and what the stores hold.
 
 #include "SendRig.h"
-#include "ModalClicker.h"
 
 #include "core/DataFolder.h"
 #include "sending/DelayedDelivery.h"
 #include "sending/SendTexts.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -317,13 +318,21 @@ void SendWindowTest::fillQuestion()
     m_rig->previousComposerMessage = QStringLiteral("first");
     m_rig->composer->setPlainText(QStringLiteral("new"));
 
-    ModalClicker clicker{radio, button};
-    clicker.arm();
+    ModalDriver driver;
+    QString dialogName;
+    bool allWasChosen = false;
+    driver.whenShown([&](QWidget *modal) {
+        dialogName = modal->objectName();
+        allWasChosen = modal->findChild<QRadioButton *>(QStringLiteral("_fill_msg_all"))->isChecked();
+        if (!radio.isEmpty())
+            ModalDriver::click(modal, radio);
+        ModalDriver::click(modal, button);
+    });
     const SendSummary summary = sendAndWait();
 
-    QVERIFY(clicker.seen);
-    QCOMPARE(clicker.dialogName, QStringLiteral("Send_Msg_Info"));
-    QVERIFY(clicker.allWasChosen);
+    QVERIFY(driver.shown());
+    QCOMPARE(dialogName, QStringLiteral("Send_Msg_Info"));
+    QVERIFY(allWasChosen);
     QCOMPARE(m_rig->previousComposerMessage, QStringLiteral("new"));
     QStringList received;
     for (const ReceivedMessage &m : m_phone->messages())
@@ -345,14 +354,14 @@ void SendWindowTest::cancelledFillIsNotAskedAgain()
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111"}, QStringLiteral("old"));
     m_rig->composer->setPlainText(QStringLiteral("new"));
-    ModalClicker cancel{QString(), QStringLiteral("_cancel_btn")};
-    cancel.arm();
+    ModalDriver driver;
+    driver.whenShown([](QWidget *modal) { ModalDriver::click(modal, QStringLiteral("_cancel_btn")); });
     QCOMPARE(sendAndWait().end, SendSummary::End::Cancelled);
+    QVERIFY(driver.shown());
 
-    ModalClicker unexpected{QString(), QStringLiteral("_ok_btn")};
-    unexpected.arm(3000);
+    QSignalSpy fillRuns(m_rig->fillQuestion, &QDialog::finished);
     QCOMPARE(sendAndWait().end, SendSummary::End::Completed);
-    QVERIFY(!unexpected.seen);
+    QCOMPARE(fillRuns.count(), 0);
     QCOMPARE(m_phone->messages().value(0).text, QStringLiteral("old"));
 }
 

@@ -1,8 +1,6 @@
 // The progress window, the fill question and the delayed-delivery option on
 // their own: the wiring of their timers, buttons and results.
 
-#include "ModalClicker.h"
-
 #include "core/SharedState.h"
 #include "core/ui/ModalRun.h"
 #include "modem/MFCSMS.h"
@@ -11,10 +9,12 @@
 #include "sending/ui/DelayedDeliveryOption.h"
 #include "sending/ui/Send_Modeless.h"
 #include "sending/ui/Send_Msg_Info.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -216,15 +216,20 @@ void SendWindowsTest::fillQuestionResults()
     Send_Msg_Info dialog(&main);
     dialog.setRecipientModel(&model);
 
-    ModalClicker clicker{radio, button.isEmpty() ? QStringLiteral("_ok_btn") : button};
-    if (button.isEmpty()) {
-        QTimer::singleShot(200, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
-    } else {
-        clicker.arm();
-    }
+    ModalDriver driver;
+    bool allWasChosen = false;
+    driver.whenShown([&](QWidget *modal) {
+        allWasChosen = modal->findChild<QRadioButton *>(QStringLiteral("_fill_msg_all"))->isChecked();
+        if (!radio.isEmpty())
+            ModalDriver::click(modal, radio);
+        if (button.isEmpty())
+            QTest::keyClick(modal, Qt::Key_Escape);
+        else
+            ModalDriver::click(modal, button);
+    });
     QCOMPARE(dialog.runQuestion(), result);
-    if (!button.isEmpty())
-        QVERIFY(clicker.allWasChosen);
+    QVERIFY(driver.shown());
+    QVERIFY(allWasChosen);
     QVERIFY(dialog.allChosen());
     for (int i = 0; i < messages.size(); ++i)
         QCOMPARE(model.list().at(i).Message, messages.at(i));
