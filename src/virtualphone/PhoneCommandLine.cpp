@@ -70,10 +70,10 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
     const QCommandLineOption serviceCentre(QStringLiteral("service-centre"),
                                            QStringLiteral("AT+CSCA? answer after \"+CSCA: \"; \"\" for none."),
                                            QStringLiteral("text"), defaults.serviceCentre);
-    const QCommandLineOption undefinedQueries(QStringLiteral("undefined"),
+    const QCommandLineOption undefinedQueries(QStringLiteral("undefined-queries"),
                                               QStringLiteral("Commands answered \"Undefined\", e.g. +GMI,+GMR."),
                                               QStringLiteral("names"));
-    const QCommandLineOption errorQueries(QStringLiteral("error"), QStringLiteral("Commands answered ERROR, e.g. +CBC."),
+    const QCommandLineOption errorQueries(QStringLiteral("error-queries"), QStringLiteral("Commands answered ERROR, e.g. +CBC."),
                                           QStringLiteral("names"));
     const QCommandLineOption answerLatency(QStringLiteral("answer-latency"),
                                            QStringLiteral("Wait <ms> before every answer."), QStringLiteral("ms"),
@@ -81,7 +81,7 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
     const QCommandLineOption submissionLatency(QStringLiteral("submission-latency"),
                                                QStringLiteral("Wait <ms> more before answering a message."),
                                                QStringLiteral("ms"), QStringLiteral("0"));
-    const QCommandLineOption refuse(QStringLiteral("refuse"),
+    const QCommandLineOption refuse(QStringLiteral("refuse-submissions"),
                                     QStringLiteral("Refuse these submissions (1-based, comma-separated)."),
                                     QStringLiteral("list"));
     const QCommandLineOption refuseAfter(QStringLiteral("refuse-after"),
@@ -151,7 +151,7 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
     for (const QString &entry : parser.value(refuse).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         int order = 0;
         if (!toInt(entry.trimmed(), 1, &order))
-            return failure(QStringLiteral("--refuse needs 1-based submission numbers"));
+            return failure(QStringLiteral("--refuse-submissions needs 1-based submission numbers"));
         p.refuseSubmissions.insert(order);
     }
     *options = result;

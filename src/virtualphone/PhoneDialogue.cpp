@@ -322,7 +322,7 @@ QByteArray PhoneDialogue::executeExtended(const QByteArray &name, const QByteArr
             bool typeOk = true;
             const int type = typeText.isEmpty() ? 0 : typeText.toInt(&typeOk);
             if (!typeOk || (type != 0 && type != 129 && type != 145) || number.size() > 20)
-                return cmsError(304);
+                return error();
             m_serviceCentre = number;
             return ok();
         }

@@ -1,5 +1,7 @@
 #include "PhoneLine.h"
 
+#include "virtualphone/PhoneCommandLine.h"
+
 #include <QtTest>
 
 #include <csignal>
@@ -33,6 +35,7 @@ private slots:
     void endsWithItsParent();
     void options_data();
     void options();
+    void everyProfileFieldHasAnOption();
 };
 
 void VirtualPhoneProgramTest::servesThePhoneUntilTerminated()
@@ -98,7 +101,7 @@ void VirtualPhoneProgramTest::options_data()
     QTest::newRow("help") << QStringList {"--help"} << 0 << "--hang-up-after";
     QTest::newRow("unknown option") << QStringList {"--loud"} << 2 << "loud";
     QTest::newRow("bad number") << QStringList {"--answer-latency", "soon"} << 2 << "answer-latency";
-    QTest::newRow("bad refusal list") << QStringList {"--refuse", "1,x"} << 2 << "--refuse";
+    QTest::newRow("bad refusal list") << QStringList {"--refuse-submissions", "1,x"} << 2 << "--refuse-submissions";
     QTest::newRow("link over a file") << QStringList {"--link", "@file"} << 1 << "not a symbolic link";
 }
 
@@ -119,6 +122,48 @@ void VirtualPhoneProgramTest::options()
     const QString all = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
     QVERIFY2(all.contains(output), qPrintable(all));
     QVERIFY(file.exists());
+}
+
+void VirtualPhoneProgramTest::everyProfileFieldHasAnOption()
+{
+    using namespace corvane;
+    PhoneOptions options;
+    QString text;
+    const QStringList arguments {"corvane-virtual-phone", "--no-echo", "--cmgf-modes", "(1)", "--character-sets",
+                                 "GSM,UCS2", "--reject-csms", "--reject-at", "--manufacturer", "M", "--model", "Mo",
+                                 "--imei", "1", "--imsi", "2", "--battery", "1,55", "--signal", "8,99", "--operator",
+                                 "0", "--revision", "R", "--service-centre", "", "--undefined-queries", "+gmi,+GMR",
+                                 "--error-queries", "+CBC", "--answer-latency", "5", "--submission-latency", "7",
+                                 "--refuse-submissions", "2,4", "--refuse-after", "3", "--hang-up-after", "6",
+                                 "--silent-after-message-end", "--unsolicited-every", "250", "--link", "/x/p",
+                                 "--received", "r.jsonl", "--max-seconds", "9"};
+    QCOMPARE(parsePhoneCommandLine(arguments, &options, &text), PhoneCommandLineResult::Run);
+    const VirtualPhoneProfile &p = options.profile;
+    QCOMPARE(p.echo, false);
+    QCOMPARE(p.cmgfModes, QStringLiteral("(1)"));
+    QCOMPARE(p.characterSets, QStringList({"GSM", "UCS2"}));
+    QVERIFY(p.rejectCsms && p.rejectAt && p.silentAfterMessageEnd);
+    QCOMPARE(QStringList({p.manufacturer, p.model, p.imei, p.imsi, p.battery, p.signal, p.operatorName, p.revision,
+                          p.serviceCentre}),
+             QStringList({"M", "Mo", "1", "2", "1,55", "8,99", "0", "R", ""}));
+    QCOMPARE(p.undefinedQueries, QSet<QString>({"+GMI", "+GMR"}));
+    QCOMPARE(p.errorQueries, QSet<QString>({"+CBC"}));
+    QCOMPARE(QList<int>({p.answerLatencyMs, p.submissionLatencyMs, p.refuseAfter, p.hangUpAfter, p.unsolicitedEveryMs,
+                         options.maxSeconds}),
+             QList<int>({5, 7, 3, 6, 250, 9}));
+    QCOMPARE(p.refuseSubmissions, QSet<int>({2, 4}));
+    QCOMPARE(options.link, QStringLiteral("/x/p"));
+    QCOMPARE(options.receivedPath, QStringLiteral("r.jsonl"));
+
+    // Without options the program's phone is the default one.
+    QCOMPARE(parsePhoneCommandLine({"corvane-virtual-phone"}, &options, &text), PhoneCommandLineResult::Run);
+    const VirtualPhoneProfile defaults;
+    QCOMPARE(options.profile.echo, defaults.echo);
+    QCOMPARE(options.profile.serviceCentre, defaults.serviceCentre);
+    QCOMPARE(options.profile.characterSets, defaults.characterSets);
+    QCOMPARE(options.profile.refuseAfter, -1);
+    QCOMPARE(options.profile.hangUpAfter, -1);
+    QCOMPARE(options.maxSeconds, 3600);
 }
 
 QTEST_GUILESS_MAIN(VirtualPhoneProgramTest)
