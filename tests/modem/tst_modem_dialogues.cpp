@@ -1,0 +1,614 @@
+// MFCSMS over a real pseudo-terminal against the virtual phone: the probe
+// descriptor, discovery, the AT dialogues, submissions and the phone queries.
+
+#include "ModemFixture.h"
+
+#include "core/DeveloperLog.h"
+#include "modem/ExchangeLine.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+
+using corvane::PhoneDetail;
+using corvane::SubmitOutcome;
+using corvane::VirtualPhoneProfile;
+using modemtest::ModemOnPhone;
+
+using DetailMap = QMap<corvane::PhoneDetail, QString>;
+
+Q_DECLARE_METATYPE(corvane::SubmitOutcome)
+Q_DECLARE_METATYPE(corvane::VirtualPhoneProfile)
+
+namespace {
+
+const QString kNumber = QStringLiteral("+447700900001");
+
+QString repeated(const char *piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += QString::fromUtf8(piece);
+    return text;
+}
+
+VirtualPhoneProfile profileWith(std::function<void(VirtualPhoneProfile &)> change)
+{
+    VirtualPhoneProfile profile;
+    change(profile);
+    return profile;
+}
+
+} // namespace
+
+class TestModemDialogues : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Stop_SMS_Sending_Now = false; }
+
+    // Probe descriptor, discovery and the exchange line.
+    void probeRestoresTheDeviceSettings();
+    void probeRefusesAMissingDevice();
+    void discoveryListsOnlyOpenableDevices();
+    void initPortOpensOnceAndFailsCleanly();
+
+    // Exchange and initialisation.
+    void connectionCheck_data();
+    void connectionCheck();
+    void modeChoice_data();
+    void modeChoice();
+    void prepareOperations();
+    void prepareStopsAtRejectedServiceSelection();
+    void readEndsOnTheFinalResultCode();
+
+    // Submission.
+    void submissionReachesThePhone_data();
+    void submissionReachesThePhone();
+    void pduIsWrittenAsEncoded();
+    void textModeCharacterSetChoice_data();
+    void textModeCharacterSetChoice();
+    void textModeServiceCentreComesFirst();
+    void textModeNeverWritesControlCharacters();
+    void failedSubmissionsTellWhy_data();
+    void failedSubmissionsTellWhy();
+    void rejectedPartEndsItsMessage();
+    void lineRecoversAfterARejection();
+    void slowConfirmationIsAwaited();
+    void stopRequestDoesNotCutALongMessage();
+    void unsafeNumberIsNeverWritten();
+    void unsolicitedCodesDoNotBreakADialogue();
+
+    // Identity and status.
+    void phoneDetails_data();
+    void phoneDetails();
+    void phoneDetailsWithoutAnyAnswer();
+};
+
+void TestModemDialogues::probeRestoresTheDeviceSettings()
+{
+    corvane::VirtualPhone phone;
+    QVERIFY(phone.start());
+    const QByteArray path = phone.devicePath().toUtf8();
+
+    const int observer = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(observer >= 0);
+    termios before {};
+    QCOMPARE(tcgetattr(observer, &before), 0);
+
+    MFCSMS modem;
+    const int descriptor = modem.OpenSerialPort(path);
+    QVERIFY(descriptor >= 0);
+    termios probing {};
+    QCOMPARE(tcgetattr(observer, &probing), 0);
+    QCOMPARE(cfgetospeed(&probing), speed_t(B19200));
+    QVERIFY(probing.c_cflag & CRTSCTS);
+
+    modem.CloseSerialPort(descriptor);
+    termios after {};
+    QCOMPARE(tcgetattr(observer, &after), 0);
+    QCOMPARE(cfgetospeed(&after), cfgetospeed(&before));
+    QCOMPARE(after.c_cflag, before.c_cflag);
+    QCOMPARE(after.c_lflag, before.c_lflag);
+    ::close(observer);
+
+    modem.CloseSerialPort(-1); // nothing to do, and no lock is left taken
+    modem.CloseSerialPort(-1);
+}
+
+void TestModemDialogues::probeRefusesAMissingDevice()
+{
+    QStringList log;
+    corvane::setDeveloperLogSink([&](const QString &line) { log.append(line); });
+    MFCSMS modem;
+    QCOMPARE(modem.OpenSerialPort("/nonexistent/tty-corvane"), -1);
+    corvane::setDeveloperLogSink(nullptr);
+    QVERIFY(!log.isEmpty());
+    QVERIFY(log.last().startsWith(QLatin1String("Error opening serial port /nonexistent/tty-corvane - ")));
+}
+
+void TestModemDialogues::discoveryListsOnlyOpenableDevices()
+{
+    struct Collector : corvane::ModemSearchSink
+    {
+        void Insert_port_in_List(const QString &path) override { listed.append(path); }
+        QStringList listed;
+    };
+    corvane::VirtualPhone phone;
+    corvane::VirtualPhone demo;
+    QVERIFY(phone.start());
+    QVERIFY(demo.start());
+    const QString dead = QStringLiteral("/nonexistent/tty-corvane");
+    qputenv(corvane::kExtraDevicesVariable, (dead + QLatin1Char(':') + phone.devicePath()).toUtf8());
+    corvane::setDemoDevicePath(demo.devicePath());
+
+    MFCSMS modem;
+    QStringList candidates;
+    QCOMPARE(modem.FindModems(&candidates), 0);
+    QVERIFY(candidates.contains(dead));
+    Collector sink;
+    QByteArray lastPath;
+    QCOMPARE(modem.GetModemPath(candidates, lastPath, 1024, &sink), 0);
+    QVERIFY(sink.listed.contains(phone.devicePath()));
+    QVERIFY(sink.listed.contains(demo.devicePath()));
+    QVERIFY(!sink.listed.contains(dead));
+    // Serial ports the system lists without hardware behind them are left out.
+    for (const QString &listed : std::as_const(sink.listed)) {
+        const int fd = modem.OpenSerialPort(listed.toUtf8());
+        QVERIFY2(fd >= 0, qPrintable(listed));
+        modem.CloseSerialPort(fd);
+    }
+
+    QStringList onlyDead {dead};
+    Collector none;
+    QCOMPARE(modem.GetModemPath(onlyDead, lastPath, 1024, &none), 5);
+    QVERIFY(none.listed.isEmpty());
+
+    qunsetenv(corvane::kExtraDevicesVariable);
+    corvane::setDemoDevicePath(QString());
+}
+
+void TestModemDialogues::initPortOpensOnceAndFailsCleanly()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    ExchangeLine *line = fixture.modem.port();
+    fixture.modem.initPort(fixture.phone->devicePath());
+    QCOMPARE(fixture.modem.port(), line);
+
+    fixture.modem.initPort(QStringLiteral("/nonexistent/tty-corvane"));
+    QVERIFY(fixture.modem.port() == nullptr);
+    QVERIFY(!fixture.modem.Write_Command(0, "AT\r\n"));
+    QVERIFY(!fixture.modem.Check_Connection(0));
+}
+
+void TestModemDialogues::connectionCheck_data()
+{
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<bool>("rejectAt");
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("lastResponse");
+
+    QTest::newRow("ok") << false << false << true << "OK";
+    QTest::newRow("echo then ok") << true << false << true << "AT\r\r\nOK";
+    QTest::newRow("error") << false << true << false << "ERROR";
+}
+
+void TestModemDialogues::connectionCheck()
+{
+    QFETCH(bool, echo);
+    QFETCH(bool, rejectAt);
+    QFETCH(bool, answers);
+    QFETCH(QString, lastResponse);
+    ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) {
+        p.echo = echo;
+        p.rejectAt = rejectAt;
+    }));
+    QVERIFY(fixture.ready());
+    QCOMPARE(fixture.modem.Check_Connection(0), answers);
+    QCOMPARE(fixture.modem.m_sLastResponse(), lastResponse);
+}
+
+void TestModemDialogues::modeChoice_data()
+{
+    QTest::addColumn<QString>("modes");
+    QTest::addColumn<int>("choice");
+    QTest::newRow("both") << "(0,1)" << 1;
+    QTest::newRow("range") << "(0-1)" << 1;
+    QTest::newRow("pdu only") << "(0)" << 1;
+    QTest::newRow("text only") << "(1)" << 2;
+    QTest::newRow("ok alone") << "" << 1;
+    QTest::newRow("error") << "ERROR" << 0;
+}
+
+void TestModemDialogues::modeChoice()
+{
+    QFETCH(QString, modes);
+    QFETCH(int, choice);
+    ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) {
+        p.cmgfModes = modes;
+        p.echo = false;
+    }));
+    QVERIFY(fixture.ready());
+    QCOMPARE(fixture.modem.PDU_or_Text_SMS(0), choice);
+}
+
+void TestModemDialogues::prepareOperations()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    qsizetype mark = fixture.phone->commandLog().size();
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    QCOMPARE(fixture.commandsSince(mark), QStringList({"AT", "AT+CSMS=0", "AT+CMGF=0"}));
+    mark = fixture.phone->commandLog().size();
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QCOMPARE(fixture.commandsSince(mark), QStringList({"AT", "AT+CSMS=0", "AT+CMGF=1"}));
+    QVERIFY(fixture.modem.Check_Msg_Sending_Supported(0));
+    QVERIFY(fixture.modem.More_SMS_Comnd(0));
+}
+
+void TestModemDialogues::prepareStopsAtRejectedServiceSelection()
+{
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.rejectCsms = true; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(!fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    QVERIFY(!fixture.phone->commandLog().contains(QStringLiteral("AT+CMGF=0")));
+}
+
+// With the spec's 5-second read timeout, a read that waited for silence would
+// make these seven exchanges last at least 35 seconds.
+void TestModemDialogues::readEndsOnTheFinalResultCode()
+{
+    ModemOnPhone fixture({}, 5.0);
+    QVERIFY(fixture.ready());
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(fixture.modem.Check_Connection(0));
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    QVERIFY(fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hello"), QString(), false, false));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestModemDialogues::submissionReachesThePhone_data()
+{
+    QTest::addColumn<bool>("pduMode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("flash");
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<QStringList>("received"); // the texts a receiving phone shows, in order
+    QTest::addColumn<int>("submissions");
+
+    const QString longText = repeated("a", 161);
+    const QString cyrillic = repeated("Ж", 71);
+    for (const bool pdu : {true, false}) {
+        const char *mode = pdu ? "pdu" : "text";
+        QTest::addRow("%s short", mode) << pdu << QStringLiteral("hello") << false << false
+                                        << QStringList {"hello"} << 1;
+        QTest::addRow("%s flash", mode) << pdu << QStringLiteral("flash") << true << false
+                                        << QStringList {"flash"} << 1;
+        QTest::addRow("%s ucs2 short", mode) << pdu << QStringLiteral("Привет €") << false << true
+                                             << QStringList {"Привет €"} << 1;
+        QTest::addRow("%s ucs2 flash", mode) << pdu << QStringLiteral("Ж") << true << true
+                                             << QStringList {"Ж"} << 1;
+    }
+    // PDU mode joins the parts into one message; text mode sends separate ones.
+    QTest::newRow("pdu long") << true << longText << false << false << QStringList {longText} << 2;
+    QTest::newRow("pdu ucs2 long") << true << cyrillic << false << true << QStringList {cyrillic} << 2;
+    QTest::newRow("text long") << false << longText << false << false
+                               << QStringList {longText.left(160), longText.mid(160)} << 2;
+    QTest::newRow("text ucs2 long") << false << cyrillic << false << true
+                                    << QStringList {cyrillic.left(70), cyrillic.mid(70)} << 2;
+}
+
+void TestModemDialogues::submissionReachesThePhone()
+{
+    QFETCH(bool, pduMode);
+    QFETCH(QString, message);
+    QFETCH(bool, flash);
+    QFETCH(bool, unicode);
+    QFETCH(QStringList, received);
+    QFETCH(int, submissions);
+
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(pduMode ? fixture.modem.Prepare_Modem_For_PDU_SMS(0) : fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const bool sent = pduMode ? fixture.modem.Send_PDU_SMS(0, kNumber, message, QString(), flash, unicode)
+                              : fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), flash, unicode);
+    QVERIFY(sent);
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Sent);
+    // The answer to the end of the (last) message has been read, also for UCS2 text.
+    QVERIFY(fixture.modem.m_sLastResponse().contains(QLatin1String("+CMGS")));
+
+    QCOMPARE(fixture.phone->submissions().size(), submissions);
+    const QList<corvane::ReceivedMessage> messages = fixture.phone->messages();
+    QCOMPARE(messages.size(), received.size());
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const corvane::ReceivedMessage &m = messages.at(i);
+        QCOMPARE(m.text, received.at(i));
+        QCOMPARE(m.destination, kNumber);
+        QCOMPARE(m.mode, QString::fromLatin1(pduMode ? "pdu" : "text"));
+        QCOMPARE(m.coding, QString::fromLatin1(unicode ? "ucs2" : "7bit"));
+        QCOMPARE(m.messageClass, flash ? 0 : -1);
+    }
+}
+
+void TestModemDialogues::pduIsWrittenAsEncoded()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    const qsizetype mark = fixture.phone->commandLog().size();
+    QVERIFY(fixture.modem.Send_PDU_SMS(0, QStringLiteral("+12345"), QStringLiteral("abc"), QString(), false, false));
+    QCOMPARE(fixture.commandsSince(mark), QStringList {"AT+CMGS=14"});
+    QCOMPARE(fixture.phone->submissions().first().data, QStringLiteral("00110005912143F50000FF0361F118"));
+}
+
+void TestModemDialogues::textModeCharacterSetChoice_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QString>("chosen"); // empty: none is set
+    QTest::addColumn<QString>("data");
+    QTest::newRow("hex listed") << QStringList {"IRA", "UCS2", "HEX"} << "AT+CSCS=\"HEX\"" << "0048006920AC";
+    QTest::newRow("ucs2 only") << QStringList {"IRA", "UCS2"} << "AT+CSCS=\"UCS2\"" << "0048006920AC";
+    QTest::newRow("neither") << QStringList {"IRA", "GSM"} << "" << QString::fromLatin1(QStringLiteral("Hi€").toUtf8()); // the bytes as the phone got them
+}
+
+void TestModemDialogues::textModeCharacterSetChoice()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(QString, chosen);
+    QFETCH(QString, data);
+    ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) { p.characterSets = sets; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const qsizetype mark = fixture.phone->commandLog().size();
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("Hi€"), QString(), false, true));
+    const QStringList commands = fixture.commandsSince(mark);
+    QCOMPARE(commands.first(), QStringLiteral("AT+CSCS=?"));
+    QCOMPARE(commands.filter(QStringLiteral("AT+CSCS=\"")), chosen.isEmpty() ? QStringList() : QStringList {chosen});
+    QCOMPARE(fixture.phone->submissions().size(), 1);
+    QCOMPARE(fixture.phone->submissions().first().data, data);
+}
+
+void TestModemDialogues::textModeServiceCentreComesFirst()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const qsizetype mark = fixture.phone->commandLog().size();
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("hi"), QStringLiteral("+4479"), false, false));
+    QCOMPARE(fixture.commandsSince(mark).first(), QStringLiteral("AT+CSCA=\"+4479\",145"));
+    QCOMPARE(fixture.phone->messages().first().serviceCentre, QStringLiteral("+4479"));
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("hi"), QStringLiteral("4479"), false, false));
+    QVERIFY(fixture.phone->commandLog().contains(QStringLiteral("AT+CSCA=\"4479\",129")));
+}
+
+// Ctrl-Z would end the message after "ab" and run the rest as a command line.
+void TestModemDialogues::textModeNeverWritesControlCharacters()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const qsizetype mark = fixture.phone->commandLog().size();
+    const QString message = QStringLiteral("ab\x1a" "AT+CMGF=0\r\x1b" "cd");
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, false));
+    QCOMPARE(fixture.phone->messages().size(), 1);
+    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("abAT+CMGF=0\rcd"));
+    QVERIFY(!fixture.commandsSince(mark).contains(QStringLiteral("AT+CMGF=0")));
+}
+
+void TestModemDialogues::failedSubmissionsTellWhy_data()
+{
+    QTest::addColumn<bool>("pduMode");
+    QTest::addColumn<int>("failure"); // 0 refused, 1 hang-up, 2 silent after the message
+    QTest::addColumn<SubmitOutcome>("outcome");
+    for (const bool pdu : {true, false}) {
+        const char *mode = pdu ? "pdu" : "text";
+        QTest::addRow("%s refused", mode) << pdu << 0 << SubmitOutcome::Rejected;
+        QTest::addRow("%s hang-up", mode) << pdu << 1 << SubmitOutcome::LineFailure;
+        QTest::addRow("%s no answer", mode) << pdu << 2 << SubmitOutcome::LineFailure;
+    }
+}
+
+void TestModemDialogues::failedSubmissionsTellWhy()
+{
+    QFETCH(bool, pduMode);
+    QFETCH(int, failure);
+    QFETCH(SubmitOutcome, outcome);
+    ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) {
+        if (failure == 0)
+            p.refuseSubmissions = {1};
+        else if (failure == 1)
+            p.hangUpAfter = 1;
+        else
+            p.silentAfterMessageEnd = true;
+    }));
+    QVERIFY(fixture.ready());
+    fixture.modem.setSubmissionAnswerTimeout(500);
+    QVERIFY(pduMode ? fixture.modem.Prepare_Modem_For_PDU_SMS(0) : fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const bool sent = pduMode ? fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false)
+                              : fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false);
+    QVERIFY(!sent);
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), outcome);
+    if (failure == 0)
+        QVERIFY(fixture.modem.m_sLastResponse().contains(QLatin1String("+CMS ERROR: 500")));
+}
+
+void TestModemDialogues::rejectedPartEndsItsMessage()
+{
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.refuseSubmissions = {2}; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    const QString threeParts = repeated("b", 400);
+    QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, threeParts, QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(fixture.phone->commandLog().filter(QStringLiteral("AT+CMGS=")).size(), 2);
+    QVERIFY(fixture.phone->messages().isEmpty());
+}
+
+// A refused prompt: ESC, and the next message goes through on a clean line.
+void TestModemDialogues::lineRecoversAfterARejection()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QVERIFY(!fixture.modem.Send_Text_SMS(0, QString(), QStringLiteral("x"), QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("after"), QString(), false, false));
+    QCOMPARE(fixture.phone->messages().size(), 1);
+    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("after"));
+}
+
+// The confirmation comes long after one read timeout: still a sent message,
+// and the next command is not answered with the late confirmation.
+void TestModemDialogues::slowConfirmationIsAwaited()
+{
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.submissionLatencyMs = 1200; }), 0.3);
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    QVERIFY(fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("slow"), QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Sent);
+    QVERIFY(fixture.modem.Check_Connection(0));
+    QCOMPARE(fixture.modem.m_sLastResponse(), QStringLiteral("AT\r\r\nOK"));
+}
+
+void TestModemDialogues::stopRequestDoesNotCutALongMessage()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    const QString threeParts = repeated("c", 400);
+    Stop_SMS_Sending_Now = true;
+    QVERIFY(fixture.modem.Send_PDU_SMS(0, kNumber, threeParts, QString(), false, false));
+    QCOMPARE(fixture.phone->submissions().size(), 3);
+    QCOMPARE(fixture.phone->messages().size(), 1);
+    QCOMPARE(fixture.phone->messages().first().text, threeParts);
+}
+
+void TestModemDialogues::unsafeNumberIsNeverWritten()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const qsizetype mark = fixture.phone->commandLog().size();
+    QVERIFY(!fixture.modem.Send_Text_SMS(0, QStringLiteral("123\"\r\nAT+CMGF=0\r\n"), QStringLiteral("x"), QString(),
+                                         false, false));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QVERIFY(!fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("x"), QStringLiteral("+44\"\rAT"), false, false));
+    QVERIFY(fixture.commandsSince(mark).isEmpty());
+}
+
+void TestModemDialogues::unsolicitedCodesDoNotBreakADialogue()
+{
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.unsolicitedEveryMs = 5; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Check_Connection(0));
+    QCOMPARE(fixture.modem.PDU_or_Text_SMS(0), 1);
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    const QString twoParts = repeated("d", 200);
+    QVERIFY(fixture.modem.Send_PDU_SMS(0, kNumber, twoParts, QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Sent);
+    QCOMPARE(fixture.phone->messages().size(), 1);
+    QCOMPARE(fixture.phone->messages().first().text, twoParts);
+}
+
+void TestModemDialogues::phoneDetails_data()
+{
+    QTest::addColumn<VirtualPhoneProfile>("profile");
+    QTest::addColumn<DetailMap>("expected");
+    QTest::addColumn<QStringList>("fallbacks"); // fallback commands that must be sent
+
+    const QMap<PhoneDetail, QString> standard {
+        {PhoneDetail::Manufacturer, "Corvane"},     {PhoneDetail::Model, "Virtual Phone VP-1"},
+        {PhoneDetail::Imei, "356938035643809"},     {PhoneDetail::Imsi, "234150999999999"},
+        {PhoneDetail::Battery, "80%"},              {PhoneDetail::Signal, "High (21)"},
+        {PhoneDetail::Operator, "Corvane Mobile"},  {PhoneDetail::Revision, "VP1.0.0"},
+        {PhoneDetail::ServiceCentre, "+447700900123"}};
+
+    for (const bool echo : {true, false}) {
+        VirtualPhoneProfile profile;
+        profile.echo = echo;
+        QTest::addRow("standard, echo %d", int(echo)) << profile << standard << QStringList();
+    }
+
+    // The fallback commands answer where the first ones said "Undefined".
+    VirtualPhoneProfile undefined;
+    undefined.undefinedQueries = {"+GMI", "+GMM", "+CGSN", "+GMR"};
+    undefined.echo = false;
+    QTest::newRow("undefined answers") << undefined << standard
+                                       << QStringList {"AT+CGMI", "AT+CGMM", "AT+GSN", "AT+CGMR"};
+
+    VirtualPhoneProfile status;
+    status.battery = QStringLiteral("1,55");
+    status.signal = QStringLiteral("99,99");
+    status.operatorName = QStringLiteral("0");
+    status.serviceCentre = QStringLiteral("\"002B0034\",145");
+    status.model = QStringLiteral("MODEL=K800i");
+    status.imei = QStringLiteral("IMEI 35");
+    QMap<PhoneDetail, QString> statusTexts = standard;
+    statusTexts[PhoneDetail::Battery] = "55% ( Charging )";
+    statusTexts[PhoneDetail::Signal] = "Unknown";
+    statusTexts[PhoneDetail::Operator] = "0";
+    statusTexts[PhoneDetail::ServiceCentre] = "+4";
+    statusTexts[PhoneDetail::Model] = "K800i";
+    statusTexts[PhoneDetail::Imei] = "35";
+    QTest::newRow("status texts") << status << statusTexts << QStringList();
+
+    VirtualPhoneProfile refusing;
+    refusing.errorQueries = {"+CBC", "+CSQ", "+CSCA"};
+    QMap<PhoneDetail, QString> partial = standard;
+    partial[PhoneDetail::Battery] = "Device does not have a battery connected.";
+    partial.remove(PhoneDetail::Signal);
+    partial.remove(PhoneDetail::ServiceCentre);
+    QTest::newRow("refused queries") << refusing << partial << QStringList();
+}
+
+void TestModemDialogues::phoneDetails()
+{
+    QFETCH(VirtualPhoneProfile, profile);
+    QFETCH(DetailMap, expected);
+    QFETCH(QStringList, fallbacks);
+    ModemOnPhone fixture(profile);
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Check_Connection(0));
+    modemtest::DetailRecorder details;
+    QVERIFY(fixture.modem.Read_Ph_Values(0, &details));
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(details.shown.value(it.key(), QStringLiteral("(not shown)")), it.value());
+    QCOMPARE(details.shown.keys(), expected.keys());
+    const QStringList commands = fixture.phone->commandLog();
+    for (const QString &fallback : {QStringLiteral("AT+CGMI"), QStringLiteral("AT+CGMM"), QStringLiteral("AT+GSN"),
+                                    QStringLiteral("AT+CGMR")})
+        QCOMPARE(commands.contains(fallback), fallbacks.contains(fallback));
+}
+
+// A line on which nothing ever answers: every field but the battery stays as it was.
+void TestModemDialogues::phoneDetailsWithoutAnyAnswer()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QCOMPARE(grantpt(master), 0);
+    QCOMPARE(unlockpt(master), 0);
+    const QString slave = QString::fromLocal8Bit(ptsname(master));
+
+    MFCSMS modem;
+    modem.initPort(slave);
+    QVERIFY(modem.isPortOpen());
+    modem.setReadTimeout(0.05);
+    modemtest::DetailRecorder details;
+    QVERIFY(modem.Read_Ph_Values(0, &details));
+    QCOMPARE(details.shown.keys(), QList<PhoneDetail> {PhoneDetail::Battery});
+    QCOMPARE(details.shown.value(PhoneDetail::Battery), QStringLiteral("Device does not have a battery connected."));
+    modem.closePort();
+    ::close(master);
+}
+
+QTEST_GUILESS_MAIN(TestModemDialogues)
+#include "tst_modem_dialogues.moc"
