@@ -1,0 +1,140 @@
+#pragma once
+// The main window and its controller. One instance exists; it owns the
+// recipient list, the exclusion numbers in force and the modem command object
+// for the life of the application. The controller is split by concern into
+// several source files (see the groups below).
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class MFCSMS;
+class QAbstractItemView;
+class QThread;
+class PleaseWait_Modeless;
+class Help_Support;
+
+namespace Ui {
+class CorvaneAppDelegate;
+}
+
+namespace corvane {
+class RecipientTableModel;
+class ExclusionTableModel;
+}
+
+class CorvaneAppDelegate : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // resourcePath is the application's resource folder; the data folder is made inside it.
+    explicit CorvaneAppDelegate(const QString &resourcePath, QWidget *parent = nullptr);
+    ~CorvaneAppDelegate() override;
+
+    static CorvaneAppDelegate *defaultInstance();
+
+    // False when the resource folder could not be reached: the user has been
+    // told and the application is to end.
+    bool startedUp() const { return m_startedUp; }
+
+    // --- start-up, about, help, exit (CorvaneAppDelegate.cpp) ---
+    void applicationDidFinishLaunching();
+    void Exit_App();
+    void Show_Create_Modeless();
+    void Hide_Destroy_Modeless();
+
+    QWidget *window() { return this; }
+    corvane::RecipientTableModel *nsListDataObject() const { return m_recipients; }
+    corvane::ExclusionTableModel *nsExclusionListDataObject() const { return m_exclusions; }
+    QAbstractItemView *idTableView() const;
+    QAbstractItemView *idExclusionTableView() const;
+    QString prev_composer_msg() const { return m_prevComposerMsg; }
+    void setPrev_composer_msg(const QString &text) { m_prevComposerMsg = text; }
+    MFCSMS *mfc_sms_obj() const { return m_modem.get(); }
+
+    // --- recipient list (CorvaneAppDelegate_Recipients.cpp) ---
+    void Create_Num_Msg_List(const QString &number, const QString &message_val);
+    void Update_List_Count();
+    // The table data source: rows of the recipient or the exclusion table, 0 for any other.
+    int numberOfRowsInTableView(const QAbstractItemView *table) const;
+    // A cell of either table by its column key ("Number", "Message"); no value out of range.
+    QVariant objectValueForTableColumn(const QAbstractItemView *table, const QString &column, int row) const;
+
+    // --- composer (CorvaneAppDelegate_Composer.cpp) ---
+    // The length label for count characters; shows the long-message notice
+    // when open_dlg is set and the previous label did not yet say "SMS".
+    QString Long_SMS_Calculation(int count, const QString &msg_char_value, bool open_dlg);
+    QString composerText() const;
+
+    // --- loading numbers (CorvaneAppDelegate_Load.cpp) ---
+    bool loadRunning() const;
+
+    // --- device (CorvaneAppDelegate_Device.cpp) ---
+
+    // --- sending (CorvaneAppDelegate_Send.cpp) ---
+
+signals:
+    // On the interface thread, after a number-file load has ended.
+    void loadFinished();
+
+public slots:
+    // --- start-up, about, help, exit ---
+    void Exit_Btn();
+    void Abt_Btn();
+    void Help_Btn();
+
+    // --- recipient list ---
+    void Add_Number();
+    void Clear_Sel_Btn();
+    void Clear_All_Btn();
+    void Reset_Btn();
+    void controlTextDidChange(QObject *control);
+
+    // --- composer ---
+    void textDidChange();
+    void Unicode_Chk();
+
+    // --- loading numbers ---
+    void Load_Number();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void init();
+    void awakeFromNib();
+    void connectRecipientControls();
+    void connectComposerControls();
+    void fillDelayedDeliveryLists();
+    void styleNoDeviceTicker();
+
+    // Worker side of a load.
+    void Load_NUM_Thread(const QString &path);
+    void Load_Num_Func(const QString &path);
+    void appendLoadedNumbers(const QStringList &numbers, const QString &message);
+    void waitForLoad();
+
+    Ui::CorvaneAppDelegate *m_ui;
+    QString m_resourcePath;
+    bool m_startedUp = false;
+
+    corvane::RecipientTableModel *m_recipients = nullptr;
+    corvane::ExclusionTableModel *m_exclusions = nullptr;
+    std::unique_ptr<MFCSMS> m_modem;
+    PleaseWait_Modeless *plz_wait_Window = nullptr;
+    Help_Support *HelpWindow = nullptr;
+
+    QString m_prevComposerMsg;
+    int prev_list_item = 0;
+    QPointer<QThread> m_loadThread;
+};
+
+// The main window once start-up has finished; every other window reaches the
+// main window's state through it.
+extern CorvaneAppDelegate *Main_App_wnd;
+// The same instance, set as soon as it is made.
+extern CorvaneAppDelegate *Corvane_DefaultInstance;

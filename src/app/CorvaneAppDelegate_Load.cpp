@@ -1,0 +1,134 @@
+#include "app/CorvaneAppDelegate.h"
+
+#include "ui_CorvaneAppDelegate.h"
+
+#include "core/DeveloperLog.h"
+#include "core/Prompter.h"
+#include "core/TextHelpers.h"
+#include "core/ui/FileChooser.h"
+#include "core/ui/InterfaceThread.h"
+#include "core/ui/ModalRun.h"
+#include "recipients/ExclusionNumbers.h"
+#include "recipients/NumberFileLoader.h"
+#include "recipients/RecipientTableModel.h"
+#include "recipients/RecipientTexts.h"
+#include "recipients/ui/Load_Num_Info.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+// What a load needs from the window, taken on the interface thread in one go.
+// The lists are copies: they share their rows until the window changes its own.
+struct LoadInputs
+{
+    QString message;
+    bool skipDuplicates = false;
+    bool exclusionOn = false;
+    corvane::RecipientList recipients;
+    corvane::ExclusionNumbers exclusions;
+};
+
+} // namespace
+
+void CorvaneAppDelegate::Load_Number()
+{
+    if (loadRunning())
+        return;
+    m_ui->_numberEdit->clear();
+    if (m_recipients->rowCount() > 0) {
+        Load_Num_Info question(this);
+        const int answer = corvane::runModal(&question);
+        if (answer == Load_Num_Info::kYes)
+            m_recipients->clear();
+        else if (answer != Load_Num_Info::kNo)
+            return;
+    }
+    const QString path = corvane::chooseFileToOpen(this);
+    if (path.isEmpty())
+        return;
+
+    QThread *worker = QThread::create([this, path] { Load_NUM_Thread(path); });
+    m_loadThread = worker;
+    connect(worker, &QThread::finished, this, [this] { emit loadFinished(); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+bool CorvaneAppDelegate::loadRunning() const
+{
+    return m_loadThread && !m_loadThread->isFinished();
+}
+
+void CorvaneAppDelegate::Load_NUM_Thread(const QString &path)
+{
+    // Restore rather than enable: the Send button may be off for reasons of its own.
+    const bool sendWasEnabled = corvane::callOnInterfaceThread([this] {
+        const bool enabled = m_ui->_sent_btn->isEnabled();
+        m_ui->_sent_btn->setEnabled(false);
+        return enabled;
+    });
+    Load_Num_Func(path);
+    corvane::callOnInterfaceThread([this, sendWasEnabled] { m_ui->_sent_btn->setEnabled(sendWasEnabled); });
+}
+
+void CorvaneAppDelegate::Load_Num_Func(const QString &path)
+{
+    const LoadInputs in = corvane::callOnInterfaceThread([this] {
+        prev_list_item = m_recipients->rowCount();
+        return LoadInputs{composerText(), m_ui->_Skip_Duplicate_Chk->checkState() == Qt::Checked,
+                          m_ui->_Exclusion_Chk->checkState() == Qt::Checked, m_recipients->list(),
+                          m_exclusions->list()};
+    });
+    Show_Create_Modeless();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Show_NSLog_Message(QStringLiteral("Cannot read the number file ") + path);
+        Hide_Destroy_Modeless();
+        return;
+    }
+    const QByteArray content = file.readAll();
+    file.close();
+
+    const QStringList numbers = corvane::numbersFromFile(content, corvane::isRtfPath(path), in.skipDuplicates,
+                                                         in.exclusionOn, in.recipients, in.exclusions);
+    // Appends happen on the interface thread, so the table never reads a list being changed.
+    corvane::callOnInterfaceThread([&] { appendLoadedNumbers(numbers, in.message); });
+    Hide_Destroy_Modeless();
+
+    const bool added = corvane::callOnInterfaceThread([this] {
+        const int rows = m_recipients->rowCount();
+        return rows > 0 && rows != prev_list_item;
+    });
+    if (!added)
+        Show_MessageBox(QString::fromLatin1(corvane::texts::kLoadAddedNothing));
+}
+
+void CorvaneAppDelegate::appendLoadedNumbers(const QStringList &numbers, const QString &message)
+{
+    QList<RecipientEntry> rows;
+    rows.reserve(numbers.size());
+    for (const QString &number : numbers) {
+        const QString trimmed = Trim_Str(number);
+        if (!trimmed.isEmpty())
+            rows.append(RecipientEntry{trimmed, message});
+    }
+    if (rows.isEmpty())
+        return;
+    // One insertion for the whole file keeps a long load from redrawing the table per row.
+    m_recipients->append(rows);
+    const QString current = composerText();
+    if (m_prevComposerMsg.isEmpty() && !current.isEmpty())
+        m_prevComposerMsg = current;
+}
+
+void CorvaneAppDelegate::waitForLoad()
+{
+    // The worker waits on the interface thread for its answers, so keep serving them.
+    while (m_loadThread && !m_loadThread->wait(QDeadlineTimer(20)))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}

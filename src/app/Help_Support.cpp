@@ -1,0 +1,60 @@
+#include "app/Help_Support.h"
+
+#include "ui_Help_Support.h"
+
+#include "app/AppTexts.h"
+#include "core/DeveloperLog.h"
+#include "core/Prompter.h"
+#include "core/ui/Appearance.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+Help_Support::Help_Support(const QString &resourcePath, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(new Ui::Help_Support)
+    , m_resourcePath(resourcePath)
+{
+    m_ui->setupUi(this);
+    connect(m_ui->_Help_File_Label, &QPushButton::clicked, this, &Help_Support::HelpFilePressed);
+    connect(m_ui->_close_btn, &QPushButton::clicked, this, &QDialog::accept);
+    awakeFromNib();
+}
+
+Help_Support::~Help_Support()
+{
+    delete m_ui;
+}
+
+void Help_Support::awakeFromNib()
+{
+    corvane::applyApplicationBackground(this);
+    QPushButton *link = m_ui->_Help_File_Label;
+    QFont font = link->font();
+    font.setBold(true);
+    font.setUnderline(true);
+    link->setFont(font);
+    link->setCursor(Qt::OpenHandCursor);
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::ButtonText, Qt::blue);
+    palette.setColor(QPalette::Button, corvane::applicationBackground());
+    link->setPalette(palette);
+}
+
+QString Help_Support::helpFilePath() const
+{
+    return QDir(m_resourcePath).filePath(QString::fromLatin1(corvane::texts::kHelpFileName));
+}
+
+void Help_Support::HelpFilePressed()
+{
+    const QString path = helpFilePath();
+    if (!QFileInfo(path).isFile()) {
+        Show_MessageBox(QString::fromLatin1(corvane::texts::kHelpMissing));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        Show_NSLog_Message(QStringLiteral("No viewer opened the help file ") + path);
+}

@@ -1,0 +1,73 @@
+// corvane: the window application.
+//   --resource-dir DIR   keep the data folder in DIR instead of the usual place
+//   --demo               try everything against a virtual phone
+//   --screenshot FILE    write a picture of the main window with sample rows and exit
+//                        (run with QT_QPA_PLATFORM=offscreen to keep it off the screen)
+
+#include "app/CorvaneAppDelegate.h"
+#include "app/Screenshot.h"
+#include "core/DataFolder.h"
+#include "core/Prompter.h"
+#include "core/ui/WidgetPrompter.h"
+#include "device/DemoPhone.h"
+#include "core/DeveloperLog.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QString optionValue(const QStringList &arguments, const QString &option)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == option && i + 1 < arguments.size())
+            return arguments.at(i + 1);
+        if (arguments.at(i).startsWith(option + QLatin1Char('=')))
+            return arguments.at(i).mid(option.size() + 1);
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+
+    corvane::WidgetPrompter prompter;
+    corvane::setPrompter(&prompter);
+
+    const QStringList arguments = QApplication::arguments();
+    const QString screenshot = optionValue(arguments, QStringLiteral("--screenshot"));
+    // A picture never needs the user's own data.
+    QTemporaryDir scratch;
+    const QString resourcePath = screenshot.isEmpty() ? corvane::resolveResourcePath(arguments) : scratch.path();
+
+    // Demo mode: a virtual phone that the device search lists like an attached one.
+    std::unique_ptr<corvane::DemoPhone> demoPhone;
+    if (screenshot.isEmpty() && corvane::demoRequested(arguments)) {
+        demoPhone = std::make_unique<corvane::DemoPhone>();
+        QString error;
+        if (!demoPhone->start(&error))
+            Show_NSLog_Message(QStringLiteral("The demo phone did not start: ") + error);
+    }
+
+    int result = 1;
+    {
+        CorvaneAppDelegate window(resourcePath);
+        if (!window.startedUp()) {
+            result = 1;
+        } else if (!screenshot.isEmpty()) {
+            result = corvane::writeMainWindowPicture(window, screenshot) ? 0 : 1;
+        } else {
+            window.applicationDidFinishLaunching();
+            result = QApplication::exec();
+        }
+    }
+    corvane::setPrompter(nullptr);
+    return result;
+}
