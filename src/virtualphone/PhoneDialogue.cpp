@@ -236,13 +236,9 @@ QByteArray PhoneDialogue::execute(const QByteArray &line)
 
 QByteArray PhoneDialogue::executeExtended(const QByteArray &name, const QByteArray &suffix, const QByteArray &argument)
 {
-    const QString arg = QString::fromUtf8(argument);
-    const bool test = suffix == "=?";
-    const bool read = suffix == "?";
-    const bool set = suffix == "=";
-    const bool action = suffix.isEmpty();
+    const Request request {QString::fromUtf8(argument), suffix == "=?", suffix == "?", suffix == "=", suffix.isEmpty()};
 
-    auto identity = [&](const QString &value) { return action ? info(value) : test ? ok() : error(); };
+    auto identity = [&](const QString &value) { return request.action ? info(value) : request.test ? ok() : error(); };
     if (name == "+GMI" || name == "+CGMI")
         return identity(m_profile.manufacturer);
     if (name == "+GMM" || name == "+CGMM")
@@ -258,121 +254,142 @@ QByteArray PhoneDialogue::executeExtended(const QByteArray &name, const QByteArr
     if (name == "+CSQ")
         return identity(QStringLiteral("+CSQ: ") + m_profile.signal);
     if (name == "+COPS") {
-        if (read)
+        if (request.read)
             return info(QStringLiteral("+COPS: ") + m_profile.operatorName);
-        return test ? ok() : error();
+        return request.test ? ok() : error();
     }
-
-    if (name == "+CMGF") {
-        if (test) {
-            if (m_profile.cmgfModes == QLatin1String("ERROR"))
-                return error();
-            return m_profile.cmgfModes.isEmpty() ? ok() : info(QStringLiteral("+CMGF: ") + m_profile.cmgfModes);
-        }
-        if (read)
-            return info(QStringLiteral("+CMGF: %1").arg(m_textMode ? 1 : 0));
-        if (set && (arg == QLatin1String("0") || arg == QLatin1String("1"))) {
-            // A phone that lists its modes takes only those; one that lists none takes both.
-            const bool listsModes = m_profile.cmgfModes.contains(QLatin1Char('0'))
-                                    || m_profile.cmgfModes.contains(QLatin1Char('1'));
-            if (listsModes && !m_profile.cmgfModes.contains(arg))
-                return error();
-            m_textMode = arg == QLatin1String("1");
-            return ok();
-        }
-        return error();
-    }
-    if (name == "+CSMS") {
-        if (test)
-            return info(QStringLiteral("+CSMS: (0,1)"));
-        if (read)
-            return info(QStringLiteral("+CSMS: 0,1,1,1"));
-        if (set && (arg == QLatin1String("0") || arg == QLatin1String("1"))) {
-            if (m_profile.rejectCsms && arg == QLatin1String("0"))
-                return error();
-            return info(QStringLiteral("+CSMS: 1,1,1"));
-        }
-        return error();
-    }
-    if (name == "+CMMS") {
-        if (test)
-            return info(QStringLiteral("+CMMS: (0-2)"));
-        if (read)
-            return info(QStringLiteral("+CMMS: %1").arg(m_moreMessages));
-        bool isNumber = false;
-        const int value = arg.toInt(&isNumber);
-        if (set && isNumber && value >= 0 && value <= 2) {
-            m_moreMessages = value;
-            return ok();
-        }
-        return error();
-    }
-    if (name == "+CSCA") {
-        if (test)
-            return ok();
-        if (read) {
-            if (m_serviceCentre.isEmpty())
-                return info(QStringLiteral("+CSCA: \"\",129"));
-            const int type = m_serviceCentre.startsWith(QLatin1Char('+')) ? 145 : 129;
-            return info(QStringLiteral("+CSCA: \"%1\",%2").arg(m_serviceCentre).arg(type));
-        }
-        if (set) {
-            const QString number = unquoted(arg.section(QLatin1Char(','), 0, 0).trimmed());
-            const QString typeText = arg.section(QLatin1Char(','), 1).trimmed();
-            bool typeOk = true;
-            const int type = typeText.isEmpty() ? 0 : typeText.toInt(&typeOk);
-            if (!typeOk || (type != 0 && type != 129 && type != 145) || number.size() > 20)
-                return error();
-            m_serviceCentre = number;
-            return ok();
-        }
-        return error();
-    }
-    if (name == "+CSMP") {
-        if (test || (set && arg.isEmpty()))
-            return ok();
-        if (read)
-            return info(QStringLiteral("+CSMP: 17,167,0,%1").arg(m_dcs));
-        if (set) {
-            const QStringList fields = arg.split(QLatin1Char(','));
-            for (const QString &field : fields) {
-                bool isNumber = false;
-                const int value = field.trimmed().toInt(&isNumber);
-                if (!field.trimmed().isEmpty() && (!isNumber || value < 0 || value > 255))
-                    return cmsError(305);
-            }
-            if (fields.size() >= 4 && !fields.at(3).trimmed().isEmpty())
-                m_dcs = fields.at(3).trimmed().toInt();
-            return ok();
-        }
-        return error();
-    }
-    if (name == "+CSCS") {
-        if (test) {
-            QStringList quoted;
-            for (const QString &offered : m_profile.characterSets)
-                quoted.append(QLatin1Char('"') + offered + QLatin1Char('"'));
-            return info(QStringLiteral("+CSCS: (%1)").arg(quoted.join(QLatin1Char(','))));
-        }
-        if (read)
-            return info(QStringLiteral("+CSCS: \"%1\"").arg(m_characterSet));
-        if (set) {
-            const QString wanted = unquoted(arg).toUpper();
-            for (const QString &known : m_profile.characterSets) {
-                if (known.toUpper() == wanted) {
-                    m_characterSet = wanted;
-                    return ok();
-                }
-            }
-        }
-        return error();
-    }
+    if (name == "+CMGF")
+        return messageFormat(request);
+    if (name == "+CSMS")
+        return messageService(request);
+    if (name == "+CMMS")
+        return moreMessages(request);
+    if (name == "+CSCA")
+        return serviceCentreAddress(request);
+    if (name == "+CSMP")
+        return textModeParameters(request);
+    if (name == "+CSCS")
+        return characterSet(request);
     if (name == "+CMGS") {
-        if (test)
+        if (request.test)
             return ok();
-        if (set)
-            return startSubmission(argument);
-        return error();
+        return request.set ? startSubmission(argument) : error();
+    }
+    return error();
+}
+
+QByteArray PhoneDialogue::messageFormat(const Request &request)
+{
+    if (request.test) {
+        if (m_profile.cmgfModes == QLatin1String("ERROR"))
+            return error();
+        return m_profile.cmgfModes.isEmpty() ? ok() : info(QStringLiteral("+CMGF: ") + m_profile.cmgfModes);
+    }
+    if (request.read)
+        return info(QStringLiteral("+CMGF: %1").arg(m_textMode ? 1 : 0));
+    if (request.set && (request.argument == QLatin1String("0") || request.argument == QLatin1String("1"))) {
+        // A phone that lists its modes takes only those; one that lists none takes both.
+        const bool listsModes = m_profile.cmgfModes.contains(QLatin1Char('0'))
+                                || m_profile.cmgfModes.contains(QLatin1Char('1'));
+        if (listsModes && !m_profile.cmgfModes.contains(request.argument))
+            return error();
+        m_textMode = request.argument == QLatin1String("1");
+        return ok();
+    }
+    return error();
+}
+
+QByteArray PhoneDialogue::messageService(const Request &request)
+{
+    if (request.test)
+        return info(QStringLiteral("+CSMS: (0,1)"));
+    if (request.read)
+        return info(QStringLiteral("+CSMS: 0,1,1,1"));
+    if (request.set && (request.argument == QLatin1String("0") || request.argument == QLatin1String("1"))) {
+        if (m_profile.rejectCsms && request.argument == QLatin1String("0"))
+            return error();
+        return info(QStringLiteral("+CSMS: 1,1,1"));
+    }
+    return error();
+}
+
+QByteArray PhoneDialogue::moreMessages(const Request &request)
+{
+    if (request.test)
+        return info(QStringLiteral("+CMMS: (0-2)"));
+    if (request.read)
+        return info(QStringLiteral("+CMMS: %1").arg(m_moreMessages));
+    bool isNumber = false;
+    const int value = request.argument.toInt(&isNumber);
+    if (request.set && isNumber && value >= 0 && value <= 2) {
+        m_moreMessages = value;
+        return ok();
+    }
+    return error();
+}
+
+QByteArray PhoneDialogue::serviceCentreAddress(const Request &request)
+{
+    if (request.test)
+        return ok();
+    if (request.read) {
+        if (m_serviceCentre.isEmpty())
+            return info(QStringLiteral("+CSCA: \"\",129"));
+        const int type = m_serviceCentre.startsWith(QLatin1Char('+')) ? 145 : 129;
+        return info(QStringLiteral("+CSCA: \"%1\",%2").arg(m_serviceCentre).arg(type));
+    }
+    if (request.set) {
+        const QString number = unquoted(request.argument.section(QLatin1Char(','), 0, 0).trimmed());
+        const QString typeText = request.argument.section(QLatin1Char(','), 1).trimmed();
+        bool typeOk = true;
+        const int type = typeText.isEmpty() ? 0 : typeText.toInt(&typeOk);
+        if (!typeOk || (type != 0 && type != 129 && type != 145) || number.size() > 20)
+            return error();
+        m_serviceCentre = number;
+        return ok();
+    }
+    return error();
+}
+
+QByteArray PhoneDialogue::textModeParameters(const Request &request)
+{
+    if (request.test || (request.set && request.argument.isEmpty()))
+        return ok();
+    if (request.read)
+        return info(QStringLiteral("+CSMP: 17,167,0,%1").arg(m_dcs));
+    if (request.set) {
+        const QStringList fields = request.argument.split(QLatin1Char(','));
+        for (const QString &field : fields) {
+            bool isNumber = false;
+            const int value = field.trimmed().toInt(&isNumber);
+            if (!field.trimmed().isEmpty() && (!isNumber || value < 0 || value > 255))
+                return cmsError(305);
+        }
+        if (fields.size() >= 4 && !fields.at(3).trimmed().isEmpty())
+            m_dcs = fields.at(3).trimmed().toInt();
+        return ok();
+    }
+    return error();
+}
+
+QByteArray PhoneDialogue::characterSet(const Request &request)
+{
+    if (request.test) {
+        QStringList quoted;
+        for (const QString &offered : m_profile.characterSets)
+            quoted.append(QLatin1Char('"') + offered + QLatin1Char('"'));
+        return info(QStringLiteral("+CSCS: (%1)").arg(quoted.join(QLatin1Char(','))));
+    }
+    if (request.read)
+        return info(QStringLiteral("+CSCS: \"%1\"").arg(m_characterSet));
+    if (request.set) {
+        const QString wanted = unquoted(request.argument).toUpper();
+        for (const QString &known : m_profile.characterSets) {
+            if (known.toUpper() == wanted) {
+                m_characterSet = wanted;
+                return ok();
+            }
+        }
     }
     return error();
 }

@@ -43,7 +43,22 @@ private:
     void flushEcho(QList<PhoneOutput> &out);
 
     QByteArray execute(const QByteArray &line);
+    // An extended command: AT+NAME=? (test), AT+NAME? (read), AT+NAME=<argument> (set) or AT+NAME (action).
+    struct Request
+    {
+        QString argument;
+        bool test;
+        bool read;
+        bool set;
+        bool action;
+    };
     QByteArray executeExtended(const QByteArray &name, const QByteArray &suffix, const QByteArray &argument);
+    QByteArray messageFormat(const Request &request);
+    QByteArray messageService(const Request &request);
+    QByteArray moreMessages(const Request &request);
+    QByteArray serviceCentreAddress(const Request &request);
+    QByteArray textModeParameters(const Request &request);
+    QByteArray characterSet(const Request &request);
     QByteArray startSubmission(const QByteArray &argument);
     void finishSubmission(QList<PhoneOutput> &out);
     bool decodeTextData(ReceivedMessage *message) const;
