@@ -207,9 +207,14 @@ void DeviceWizardTest::reselectingShownRowProbesNothing()
     QSignalSpy started(m_wizard.get(), &Phone_List_Wnd::probeStarted);
     const int row = rowOf(m_good->devicePath());
     QTableView *table = m_wizard->idPortList();
+    {
+        // Deselected unnoticed, so the click below is a fresh selection of the shown row.
+        const QSignalBlocker quiet(table->selectionModel());
+        table->selectionModel()->clearSelection();
+    }
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                       table->visualRect(m_wizard->nsPortListData()->index(row, 1)).center());
-    table->selectRow(row);
+    QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(started.count(), 0);
     QVERIFY(!m_wizard->isModemBusy());
     QCOMPARE(field("_imei_edit")->text(), QStringLiteral("356938035643809"));

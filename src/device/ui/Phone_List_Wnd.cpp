@@ -13,6 +13,7 @@
 #include "ui_Phone_List_Wnd.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QThread>
 
@@ -38,6 +39,11 @@ Phone_List_Wnd::Phone_List_Wnd(QWidget *parent)
     Ph_List_DefaultInstance = this;
     m_ui->setupUi(this);
     m_ui->idPortList->setModel(m_portList);
+    QHeaderView *header = m_ui->idPortList->horizontalHeader();
+    header->setSectionResizeMode(corvane::DeviceTableModel::ComPort, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(corvane::DeviceTableModel::PortDetail, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(corvane::DeviceTableModel::PortStatus, QHeaderView::Fixed);
+    header->resizeSection(corvane::DeviceTableModel::PortStatus, 60);
 
     connect(m_ui->idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Phone_List_Wnd::tableViewSelectionDidChange);
