@@ -59,11 +59,15 @@ CORVANE_BENCH("send: 20 messages through the progress window")
     });
     qint64 lastTick = 0;
     qint64 longestGap = 0;
+    qint64 longestGapAt = 0;
     QTimer beat;
     beat.setInterval(5);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        longestGap = std::max(longestGap, now - lastTick);
+        if (now - lastTick > longestGap) {
+            longestGap = now - lastTick;
+            longestGapAt = now;
+        }
         lastTick = now;
     });
 
@@ -83,7 +87,10 @@ CORVANE_BENCH("send: 20 messages through the progress window")
     bench::print(QStringLiteral("seconds per message: %1 s").arg(perMessage, 0, 'f', 3));
     bench::print(QStringLiteral("floor per message: %1 s").arg(floor, 0, 'f', 3));
     bench::print(QStringLiteral("ratio to floor: %1 (target at most 1.1)").arg(perMessage / floor, 0, 'f', 3));
-    bench::print(QStringLiteral("longest interface-thread stall: %1 ms (target under 50 ms)").arg(longestGap));
+    bench::print(QStringLiteral("longest interface-thread stall: %1 ms, %2 s into the job (target under 50 ms)")
+                     .arg(longestGap)
+                     .arg(longestGapAt / 1000.0, 0, 'f', 2));
+    bench::print(QStringLiteral("first row shown at: %1 s").arg(firstRowAt / 1000.0, 0, 'f', 2));
 }
 
 #endif // CORVANE_BENCH_SEND

@@ -134,7 +134,7 @@ corvane::ExclusionNumbers corvane::MainWindowSendHost::rebuildExclusionNumbers()
     ExclusionNumbers numbers = readAppliedExclusionNumbers();
     callOnInterfaceThread([&] {
         if (m_controls.exclusionNumbers)
-            *m_controls.exclusionNumbers = numbers;
+            m_controls.exclusionNumbers->setList(numbers);
     });
     return numbers;
 }

@@ -18,6 +18,7 @@ class Send_Msg_Info;
 
 namespace corvane {
 
+class ExclusionTableModel;
 class RecipientTableModel;
 
 // The main window's controls and state a send reads or changes. Every pointer
@@ -38,7 +39,7 @@ struct SendWindowControls
     QComboBox *delayedTime = nullptr;
     RecipientTableModel *recipients = nullptr;
     QAbstractItemView *recipientTable = nullptr;
-    ExclusionNumbers *exclusionNumbers = nullptr; // the numbers in force
+    ExclusionTableModel *exclusionNumbers = nullptr; // the numbers in force
     QString *previousComposerMessage = nullptr;   // prev_composer_msg
     Send_Modeless *progress = nullptr;
     Send_Msg_Info *fillQuestion = nullptr;

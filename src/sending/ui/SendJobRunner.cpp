@@ -12,13 +12,13 @@ corvane::SendJobRunner::SendJobRunner(MFCSMS &modem, SendJobHost &host, QObject 
 
 corvane::SendJobRunner::~SendJobRunner()
 {
-    if (!hasWorkers())
-        return;
-    Stop_SMS_Sending_Now.store(true);
+    if (hasWorkers())
+        Stop_SMS_Sending_Now.store(true);
     for (const QPointer<QThread> &worker : std::as_const(m_workers)) {
         // The job may be waiting for the interface thread, which is this one.
         while (worker && !worker->wait(10))
             QCoreApplication::processEvents();
+        delete worker.data();
     }
 }
 

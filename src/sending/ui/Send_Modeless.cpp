@@ -81,7 +81,6 @@ void Send_Modeless::showInitialising(int rowCount)
     // Window-modal: the main window takes no input, yet its event loop runs on.
     setWindowModality(Qt::WindowModal);
     show();
-    raise();
     repaint();
 }
 
