@@ -182,8 +182,15 @@ void VirtualPhoneTest::echoFollowsAtE()
     QCOMPARE(line.exchange("AT+CMGS=14\r\n"), QByteArray("AT+CMGS=14\r\r\n> "));
     QVERIFY(line.write(kAbcPdu));
     // The line end after Ctrl-Z is an empty command line: echoed, not answered.
-    QByteArray answers = line.exchange(kEnd);
-    answers += line.exchange("AT\r\n");
+    QVERIFY(line.write(kEnd));
+    QVERIFY(line.write("AT\r\n"));
+    QByteArray answers;
+    while (!answers.endsWith("AT\r\r\nOK\r\n")) {
+        const QByteArray more = line.readAnswer(1000);
+        if (more.isEmpty())
+            break;
+        answers += more;
+    }
     QCOMPARE(answers, kAbcPdu + "\r\n+CMGS: 1\r\n\r\nOK\r\n" + "\r" + "AT\r\r\nOK\r\n");
 }
 
@@ -428,7 +435,9 @@ void VirtualPhoneTest::hangUpClosesTheLine()
     QVERIFY(line.open(phone->devicePath()));
     QCOMPARE(submitPdu(line, 14, kAbcPdu), QByteArray("\r\n+CMGS: 1\r\n\r\nOK\r\n"));
     // The second message goes out, but the phone drops the line instead of answering.
-    QCOMPARE(submitPdu(line, 14, kAbcPdu), QByteArray());
+    QCOMPARE(line.exchange("AT+CMGS=14\r\n"), QByteArray("\r\n> "));
+    QVERIFY(line.write(kAbcPdu));
+    QCOMPARE(line.exchange(kEnd, 1000), QByteArray());
     QTRY_VERIFY(phone->hasHungUp());
     QCOMPARE(phone->submissions().size(), 2);
 
