@@ -16,6 +16,7 @@ class QAbstractItemView;
 class QThread;
 class PleaseWait_Modeless;
 class Help_Support;
+class Connection_Info;
 
 namespace Ui {
 class CorvaneAppDelegate;
@@ -74,6 +75,8 @@ public:
     bool loadRunning() const;
 
     // --- device (CorvaneAppDelegate_Device.cpp) ---
+    // Wires the search button and the no-device link to the device wizard.
+    void connectDeviceControls();
 
     // --- sending (CorvaneAppDelegate_Send.cpp) ---
 
@@ -101,6 +104,12 @@ public slots:
     // --- loading numbers ---
     void Load_Number();
 
+    // --- device ---
+    // Runs the connection information and the device wizard, then shows the
+    // selected device (or none) in the device label.
+    void Search_All_Modem(QObject *sender);
+    void No_Device_Ticker_Click(QObject *sender);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -127,6 +136,7 @@ private:
     std::unique_ptr<MFCSMS> m_modem;
     PleaseWait_Modeless *plz_wait_Window = nullptr;
     Help_Support *HelpWindow = nullptr;
+    Connection_Info *m_connectionInfo = nullptr;
 
     QString m_prevComposerMsg;
     int prev_list_item = 0;

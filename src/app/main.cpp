@@ -1,6 +1,7 @@
 // corvane: the window application.
 //   --resource-dir DIR   keep the data folder in DIR instead of the usual place
 //   --demo               try everything against a virtual phone
+//   --no-demo            no virtual phone (undoes an earlier --demo)
 //   --screenshot FILE    write a picture of the main window with sample rows and exit
 //                        (run with QT_QPA_PLATFORM=offscreen to keep it off the screen)
 
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     int result = 1;
     {
         CorvaneAppDelegate window(resourcePath);
+        window.connectDeviceControls();
         if (!window.startedUp()) {
             result = 1;
         } else if (!screenshot.isEmpty()) {

@@ -1,0 +1,50 @@
+// The main window's device display and the road into the device wizard.
+
+#include "app/CorvaneAppDelegate.h"
+
+#include "ui_CorvaneAppDelegate.h"
+
+#include "core/SharedState.h"
+#include "core/ui/ModalRun.h"
+#include "device/DeviceTexts.h"
+#include "device/ui/Connection_Info.h"
+#include "device/ui/Phone_List_Wnd.h"
+
+void CorvaneAppDelegate::connectDeviceControls()
+{
+    QPushButton *search = m_ui->_search_device_btn;
+    QPushButton *ticker = m_ui->_NO_Device_Ticker;
+    connect(search, &QPushButton::clicked, this, [this, search] { Search_All_Modem(search); });
+    connect(ticker, &QPushButton::clicked, this, [this, ticker] { No_Device_Ticker_Click(ticker); });
+    search->setEnabled(true);
+    ticker->setEnabled(true);
+}
+
+void CorvaneAppDelegate::No_Device_Ticker_Click(QObject *sender)
+{
+    Search_All_Modem(sender);
+}
+
+void CorvaneAppDelegate::Search_All_Modem(QObject *sender)
+{
+    Q_UNUSED(sender)
+    QLabel *label = m_ui->_Device_Name_Ticker;
+    sel_port_name_str.clear();
+    sel_port_bsd_str.clear();
+    label->setText(corvane::deviceText::noDeviceSelected);
+    label->setVisible(true);
+
+    if (!m_connectionInfo)
+        m_connectionInfo = new Connection_Info(this);
+    corvane::runModal(m_connectionInfo);
+
+    m_ui->_NO_Device_Ticker->hide();
+    Phone_List_Wnd::defaultInstance(this)->Open_Ph_List_Wnd();
+
+    if (sel_port_name_str.isEmpty()) {
+        label->setText(corvane::deviceText::noDeviceSelected);
+        m_ui->_NO_Device_Ticker->show();
+    } else {
+        label->setText(sel_port_name_str);
+    }
+}

@@ -1,0 +1,143 @@
+// The road from the main window through the information window and the
+// device wizard, with the demo phone as the attached phone.
+
+#include "app/CorvaneAppDelegate.h"
+#include "core/SharedState.h"
+#include "device/DemoPhone.h"
+#include "device/DeviceNames.h"
+#include "device/DeviceTableModel.h"
+#include "device/DeviceTexts.h"
+#include "device/ui/Connection_Info.h"
+#include "device/ui/Phone_List_Wnd.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWizardTimeoutMs = 60000;
+
+// Picks the row of path in the wizard, waits for its probe, then presses the button.
+void probeAndPress(QWidget *modal, const QString &path, const char *button)
+{
+    auto *wizard = qobject_cast<Phone_List_Wnd *>(modal);
+    QVERIFY(wizard);
+    const auto &entries = wizard->nsPortListData()->entries();
+    int row = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).PORT_DETAL == path)
+            row = i;
+    }
+    QVERIFY2(row >= 0, qPrintable(path + " is not listed"));
+    QSignalSpy finished(wizard, &Phone_List_Wnd::probeFinished);
+    wizard->idPortList()->selectRow(row);
+    QVERIFY(finished.wait(kWizardTimeoutMs));
+    QVERIFY(ModalDriver::click(wizard, QLatin1String(button)));
+}
+
+} // namespace
+
+class DeviceMainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void selectShowsDeviceName();
+    void continueOfflineShowsLink();
+    void linkOpensWizardToo();
+
+private:
+    void runWizard(QPushButton *opener, ModalDriver::Action onWizard);
+    QLabel *deviceLabel() const { return m_window->findChild<QLabel *>(QStringLiteral("_Device_Name_Ticker")); }
+    QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(QLatin1String(name)); }
+
+    ScriptedPrompter m_prompter;
+    corvane::DemoPhone m_demo;
+    QTemporaryDir m_resources;
+    std::unique_ptr<CorvaneAppDelegate> m_window;
+};
+
+void DeviceMainWindowTest::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_demo.start(&error), qPrintable(error));
+    QVERIFY(m_resources.isValid());
+    qputenv(corvane::kExtraDevicesVariable, QByteArray());
+}
+
+void DeviceMainWindowTest::init()
+{
+    m_prompter.clear();
+    m_window = std::make_unique<CorvaneAppDelegate>(m_resources.path());
+    QVERIFY(m_window->startedUp());
+    m_window->connectDeviceControls();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void DeviceMainWindowTest::cleanup()
+{
+    m_window.reset();
+    sel_port_bsd_str.clear();
+    sel_port_name_str.clear();
+    Cus_SMS_Num_STR.clear();
+}
+
+void DeviceMainWindowTest::runWizard(QPushButton *opener, ModalDriver::Action onWizard)
+{
+    ModalDriver information;
+    ModalDriver wizard;
+    information.whenShown([&](QWidget *modal) {
+        QVERIFY(qobject_cast<Connection_Info *>(modal));
+        wizard.whenShown(onWizard, kWizardTimeoutMs);
+        QVERIFY(ModalDriver::click(modal, QStringLiteral("Continue")));
+    });
+    QVERIFY(opener->isEnabled());
+    QTest::mouseClick(opener, Qt::LeftButton);
+    QVERIFY(information.shown());
+    QVERIFY(wizard.shown());
+}
+
+void DeviceMainWindowTest::selectShowsDeviceName()
+{
+    runWizard(button("_search_device_btn"),
+              [&](QWidget *modal) { probeAndPress(modal, m_demo.devicePath(), "_Select_Btn"); });
+    QVERIFY(m_prompter.messages().isEmpty());
+    QCOMPARE(sel_port_bsd_str, m_demo.devicePath());
+    QCOMPARE(deviceLabel()->text(), corvane::deviceDisplayName(m_demo.devicePath()));
+    QVERIFY(deviceLabel()->isVisible());
+    QVERIFY(!button("_NO_Device_Ticker")->isVisible());
+}
+
+void DeviceMainWindowTest::continueOfflineShowsLink()
+{
+    // A device chosen earlier is given up as soon as the wizard opens.
+    sel_port_bsd_str = m_demo.devicePath();
+    sel_port_name_str = QStringLiteral("earlier");
+    runWizard(button("_search_device_btn"),
+              [&](QWidget *modal) { probeAndPress(modal, m_demo.devicePath(), "_Cancel_Btn"); });
+    QVERIFY(sel_port_bsd_str.isEmpty());
+    QCOMPARE(deviceLabel()->text(), corvane::deviceText::noDeviceSelected);
+    QVERIFY(button("_NO_Device_Ticker")->isVisible());
+}
+
+void DeviceMainWindowTest::linkOpensWizardToo()
+{
+    runWizard(button("_NO_Device_Ticker"),
+              [&](QWidget *modal) { probeAndPress(modal, m_demo.devicePath(), "_Select_Btn"); });
+    QCOMPARE(sel_port_name_str, corvane::deviceDisplayName(m_demo.devicePath()));
+    QVERIFY(!button("_NO_Device_Ticker")->isVisible());
+}
+
+QTEST_MAIN(DeviceMainWindowTest)
+#include "tst_device_main_window.moc"
