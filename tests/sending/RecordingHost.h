@@ -81,6 +81,10 @@ public:
         if (onPause)
             onPause();
     }
+    void pauseProgress(int remainingMilliseconds) override
+    {
+        events << QStringLiteral("countdown %1").arg(remainingMilliseconds);
+    }
     void pauseEnded() override { events << QStringLiteral("pause end"); }
     void closeProgress() override { events << QStringLiteral("close"); }
 

@@ -569,6 +569,8 @@ void SendJobTest::stopDuringAPause()
     QCOMPARE(destinations(rig->phone.messages()), QStringList{"111"});
     QCOMPARE(rig->host.eventsStartingWith("pause "),
              (QStringList{"pause 3600000 Pausing the process for 1 Hour 0 Minute 0 Seconds.", "pause end"}));
+    // The wait ends at its next one-second step, not after the hour.
+    QVERIFY(rig->host.eventsStartingWith("countdown ").size() <= 1);
     QVERIFY(rig->host.eventsStartingWith("row 2/3").isEmpty());
     QVERIFY(rig->host.messages.isEmpty());
     QCOMPARE(GSM_Pause_Delay_Time.load(), 0);
@@ -616,8 +618,10 @@ void SendJobTest::batchPauses()
         const QStringList &events = rig->host.events;
         const int at = int(events.indexOf("pause 5000 Pausing the process for 5 Seconds."));
         QVERIFY(at > 1);
-        QCOMPARE(events.mid(at - 2, 5),
+        // A 5-second pause: four one-second steps counted down, then the final second.
+        QCOMPARE(events.mid(at - 2, 9),
                  (QStringList{"activity off", "bar 0", "pause 5000 Pausing the process for 5 Seconds.",
+                              "countdown 3000", "countdown 2000", "countdown 1000", "countdown 0",
                               "pause end", "activity on"}));
     }
 }

@@ -107,28 +107,27 @@ private:
 void SendWindowTest::initTestCase()
 {
     QVERIFY(m_data.isValid());
-    corvane::setStorePaths(m_data.path());
 }
 
 void SendWindowTest::init()
 {
-    QFile::remove(Sent_Item_Path);
-    QFile::remove(Templates_Path);
-    Check_Path_And_Create_Files();
     m_prompter.clear();
     m_prompter.setDefaultAnswer(true);
     Stop_SMS_Sending_Now.store(false);
-    m_rig = std::make_unique<SendRig>();
-    m_rig->window.show();
-    m_rig->window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&m_rig->window));
+    m_rig = std::make_unique<SendRig>(m_data.path());
+    QFile::remove(Sent_Item_Path);
+    QFile::remove(Templates_Path);
+    Check_Path_And_Create_Files();
+    m_rig->window->show();
+    m_rig->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_rig->window.get()));
     useSettings();
 }
 
 void SendWindowTest::cleanup()
 {
     if (m_rig)
-        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->runner->hasWorkers(), kJobTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->runner()->hasWorkers(), kJobTimeoutMs);
     m_rig.reset();
     m_phone.reset();
     sel_port_bsd_str.clear();
@@ -141,16 +140,16 @@ void SendWindowTest::useSettings(int afterSubmissionMs, int afterSkipMs)
     settings.afterSubmissionMs = afterSubmissionMs;
     settings.afterSkipMs = afterSkipMs;
     settings.afterRefusalMs = 50;
-    m_rig->runner->setSettings(settings);
-    m_rig->modem.setSubmissionAnswerTimeout(3000);
+    m_rig->runner()->setSettings(settings);
+    m_rig->modem().setSubmissionAnswerTimeout(3000);
 }
 
 SendSummary SendWindowTest::sendAndWait()
 {
     const int before = m_rig->finishedJobs;
-    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
+    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs > before, kJobTimeoutMs); }();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_rig->runner->hasWorkers(), kJobTimeoutMs); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_rig->runner()->hasWorkers(), kJobTimeoutMs); }();
     return m_rig->lastSummary.value_or(SendSummary());
 }
 
@@ -181,9 +180,9 @@ void SendWindowTest::sendsEachRowAsItsMessage()
     m_rig->selectDevice(*m_phone);
     const QStringList numbers = {"5550001", "5550002", "5550003"};
     m_rig->addRows(numbers, message);
-    m_rig->unicode->setChecked(unicode);
-    m_rig->messageType->setCurrentText(flash ? QStringLiteral("Notification") : QStringLiteral("Normal Message"));
-    m_rig->saveSentItems->setChecked(true);
+    m_rig->option("_Unicode_SMS_Chk")->setChecked(unicode);
+    m_rig->combo("_Msg_TypeComboBox")->setCurrentText(flash ? QStringLiteral("Notification") : QStringLiteral("Normal Message"));
+    m_rig->option("_Save_Sent_Item_Chk")->setChecked(true);
 
     const SendSummary summary = sendAndWait();
 
@@ -202,7 +201,7 @@ void SendWindowTest::sendsEachRowAsItsMessage()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(recordNumber(records.at(i)), numbers.at(i));
     QCOMPARE(m_prompter.messages(), QStringList{shown(text::kCompleted)});
-    QVERIFY(!m_rig->progress->isVisible());
+    QVERIFY(!m_rig->progress()->isVisible());
 }
 
 void SendWindowTest::duplicateRowIsSkipped()
@@ -210,8 +209,8 @@ void SendWindowTest::duplicateRowIsSkipped()
     m_phone = startPhone();
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222", "111"}, QStringLiteral("Hi"));
-    m_rig->skipDuplicates->setChecked(true);
-    QSignalSpy numbersShown(m_rig->progress, &Send_Modeless::currentNumberTextShown);
+    m_rig->option("_Skip_Duplicate_Chk")->setChecked(true);
+    QSignalSpy numbersShown(m_rig->progress(), &Send_Modeless::currentNumberTextShown);
 
     const SendSummary summary = sendAndWait();
 
@@ -258,13 +257,13 @@ void SendWindowTest::preconditions()
         m_rig->selectDevice(*m_phone);
     if (rows > 0)
         m_rig->addRows({"5550001"}, QStringLiteral("Hi"));
-    m_rig->numberField->setText(typedNumber);
+    m_rig->numberField()->setText(typedNumber);
     if (countIndex != -2) {
-        m_rig->delayedDelivery->setChecked(true);
-        m_rig->delayedCount->setCurrentIndex(countIndex);
-        m_rig->delayedTime->setCurrentIndex(timeIndex);
+        m_rig->option("_Delayed_Delivry_Chk")->setChecked(true);
+        m_rig->combo("_delayed_msg_count_combo")->setCurrentIndex(countIndex);
+        m_rig->combo("_delayed_time_combo")->setCurrentIndex(timeIndex);
     }
-    m_rig->sendButton->setFocus();
+    m_rig->sendButton()->setFocus();
 
     const SendSummary summary = sendAndWait();
 
@@ -273,7 +272,7 @@ void SendWindowTest::preconditions()
     if (!focusName.isEmpty())
         QCOMPARE(QApplication::focusWidget()->objectName(), focusName);
     QVERIFY(m_phone->commandLog().isEmpty());
-    QVERIFY(!m_rig->progress->isVisible());
+    QVERIFY(!m_rig->progress()->isVisible());
 }
 
 void SendWindowTest::blankMessageQuestionNoSendsNothing()
@@ -312,11 +311,11 @@ void SendWindowTest::fillQuestion()
 
     m_phone = startPhone();
     m_rig->selectDevice(*m_phone);
-    m_rig->recipients.append(RecipientEntry{"111", "first"});
-    m_rig->recipients.append(RecipientEntry{"222", ""});
-    m_rig->recipients.append(RecipientEntry{"333", "third"});
-    m_rig->previousComposerMessage = QStringLiteral("first");
-    m_rig->composer->setPlainText(QStringLiteral("new"));
+    m_rig->recipients()->append(RecipientEntry{"111", "first"});
+    m_rig->recipients()->append(RecipientEntry{"222", ""});
+    m_rig->recipients()->append(RecipientEntry{"333", "third"});
+    m_rig->window->setPrev_composer_msg(QStringLiteral("first"));
+    m_rig->setComposer(QStringLiteral("new"));
 
     ModalDriver driver;
     QString dialogName;
@@ -333,7 +332,7 @@ void SendWindowTest::fillQuestion()
     QVERIFY(driver.shown());
     QCOMPARE(dialogName, QStringLiteral("Send_Msg_Info"));
     QVERIFY(allWasChosen);
-    QCOMPARE(m_rig->previousComposerMessage, QStringLiteral("new"));
+    QCOMPARE(m_rig->window->prev_composer_msg(), QStringLiteral("new"));
     QStringList received;
     for (const ReceivedMessage &m : m_phone->messages())
         received << m.text;
@@ -344,7 +343,7 @@ void SendWindowTest::fillQuestion()
     } else {
         // The table shows what was sent.
         for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(m_rig->recipients.list().at(i).Message, expected.at(i));
+            QCOMPARE(m_rig->recipients()->list().at(i).Message, expected.at(i));
     }
 }
 
@@ -353,13 +352,13 @@ void SendWindowTest::cancelledFillIsNotAskedAgain()
     m_phone = startPhone();
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111"}, QStringLiteral("old"));
-    m_rig->composer->setPlainText(QStringLiteral("new"));
+    m_rig->setComposer(QStringLiteral("new"));
     ModalDriver driver;
     driver.whenShown([](QWidget *modal) { ModalDriver::click(modal, QStringLiteral("_cancel_btn")); });
     QCOMPARE(sendAndWait().end, SendSummary::End::Cancelled);
     QVERIFY(driver.shown());
 
-    QSignalSpy fillRuns(m_rig->fillQuestion, &QDialog::finished);
+    QSignalSpy fillRuns(m_rig->fillQuestion(), &QDialog::finished);
     QCOMPARE(sendAndWait().end, SendSummary::End::Completed);
     QCOMPARE(fillRuns.count(), 0);
     QCOMPARE(m_phone->messages().value(0).text, QStringLiteral("old"));
@@ -372,7 +371,7 @@ void SendWindowTest::refusedRowIsNamedAndTheRestSent()
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
-    m_rig->saveSentItems->setChecked(true);
+    m_rig->option("_Save_Sent_Item_Chk")->setChecked(true);
 
     const SendSummary summary = sendAndWait();
 
@@ -395,15 +394,15 @@ void SendWindowTest::phoneHangsUpAfterFirstMessage()
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
-    m_rig->saveSentItems->setChecked(true);
+    m_rig->option("_Save_Sent_Item_Chk")->setChecked(true);
 
     const SendSummary summary = sendAndWait();
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
     QCOMPARE(m_prompter.messages(), QStringList{shown(text::kConnectionError)});
     QCOMPARE(sentRecords().size(), 1);
-    QVERIFY(!m_rig->progress->isVisible());
-    QVERIFY(!m_rig->modem.isPortOpen());
+    QVERIFY(!m_rig->progress()->isVisible());
+    QVERIFY(!m_rig->modem().isPortOpen());
 }
 
 void SendWindowTest::phoneNeverAnswersMessageEnd()
@@ -413,14 +412,14 @@ void SendWindowTest::phoneNeverAnswersMessageEnd()
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
-    m_rig->saveSentItems->setChecked(true);
+    m_rig->option("_Save_Sent_Item_Chk")->setChecked(true);
 
     const SendSummary summary = sendAndWait();
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
     QCOMPARE(m_prompter.messages(), QStringList{shown(text::kConnectionError)});
     QVERIFY(sentRecords().isEmpty());
-    QVERIFY(!m_rig->progress->isVisible());
+    QVERIFY(!m_rig->progress()->isVisible());
 }
 
 void SendWindowTest::stopDuringRow()
@@ -430,13 +429,13 @@ void SendWindowTest::stopDuringRow()
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222", "333", "444", "555"}, QStringLiteral("Hi"));
-    m_rig->saveSentItems->setChecked(true);
+    m_rig->option("_Save_Sent_Item_Chk")->setChecked(true);
     m_prompter.answer(true);
 
-    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress->counterText(), QStringLiteral("2 / 5 Message"), kJobTimeoutMs);
-    QVERIFY(m_rig->progress->stopEnabled());
-    QTest::mouseClick(m_rig->progress->findChild<QPushButton *>(QStringLiteral("_stop_btn")), Qt::LeftButton);
+    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("2 / 5 Message"), kJobTimeoutMs);
+    QVERIFY(m_rig->progress()->stopEnabled());
+    QTest::mouseClick(m_rig->progress()->findChild<QPushButton *>(QStringLiteral("_stop_btn")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
 
     QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Stopped);
@@ -445,7 +444,7 @@ void SendWindowTest::stopDuringRow()
     QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "222"}));
     QCOMPARE(sentRecords().size(), 2);
     QVERIFY(m_prompter.messages().isEmpty());
-    QVERIFY(!m_rig->progress->isVisible());
+    QVERIFY(!m_rig->progress()->isVisible());
 }
 
 void SendWindowTest::stopDuringPause()
@@ -453,23 +452,23 @@ void SendWindowTest::stopDuringPause()
     m_phone = startPhone();
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
-    m_rig->delayedDelivery->setChecked(true);
-    m_rig->delayedCount->setCurrentText(QStringLiteral("1"));
-    m_rig->delayedTime->setCurrentText(QStringLiteral("30 Seconds"));
+    m_rig->option("_Delayed_Delivry_Chk")->setChecked(true);
+    m_rig->combo("_delayed_msg_count_combo")->setCurrentText(QStringLiteral("1"));
+    m_rig->combo("_delayed_time_combo")->setCurrentText(QStringLiteral("30 Seconds"));
     m_prompter.answer(true);
 
-    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(m_rig->progress->pauseText().startsWith(QStringLiteral("Pausing")), kJobTimeoutMs);
+    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->progress()->pauseText().startsWith(QStringLiteral("Pausing")), kJobTimeoutMs);
     QElapsedTimer clock;
     clock.start();
-    m_rig->progress->Stop_Sending_Pressed();
+    m_rig->progress()->Stop_Sending_Pressed();
     QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
 
     QVERIFY2(clock.elapsed() < 5000, "the pause went on after Stop");
     QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Stopped);
     QCOMPARE(destinations(m_phone->messages()), QStringList{"111"});
     QVERIFY(m_prompter.messages().isEmpty());
-    QVERIFY(!m_rig->progress->countdownRunning());
+    QVERIFY(!m_rig->progress()->countdownRunning());
 }
 
 void SendWindowTest::batchPauseCountsDown()
@@ -477,12 +476,12 @@ void SendWindowTest::batchPauseCountsDown()
     m_phone = startPhone();
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
-    m_rig->delayedDelivery->setChecked(true);
-    m_rig->delayedCount->setCurrentText(QStringLiteral("2"));
-    m_rig->delayedTime->setCurrentText(QStringLiteral("5  Seconds"));
-    QSignalSpy pauseTexts(m_rig->progress, &Send_Modeless::pauseTextShown);
+    m_rig->option("_Delayed_Delivry_Chk")->setChecked(true);
+    m_rig->combo("_delayed_msg_count_combo")->setCurrentText(QStringLiteral("2"));
+    m_rig->combo("_delayed_time_combo")->setCurrentText(QStringLiteral("5  Seconds"));
+    QSignalSpy pauseTexts(m_rig->progress(), &Send_Modeless::pauseTextShown);
     int sentWhenPauseBegan = -1;
-    connect(m_rig->progress, &Send_Modeless::pauseTextShown, this, [&](const QString &t) {
+    connect(m_rig->progress(), &Send_Modeless::pauseTextShown, this, [&](const QString &t) {
         if (sentWhenPauseBegan < 0 && !t.isEmpty())
             sentWhenPauseBegan = int(m_phone->messages().size());
     });
@@ -512,9 +511,9 @@ void SendWindowTest::twoQuickPressesStartOneJob()
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
 
-    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
-    QTest::mouseClick(m_rig->sendButton, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs >= 1 && !m_rig->runner->hasWorkers(), kJobTimeoutMs);
+    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
+    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs >= 1 && !m_rig->runner()->hasWorkers(), kJobTimeoutMs);
 
     QCOMPARE(m_rig->finishedJobs, 1);
     QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "222"}));
@@ -540,7 +539,7 @@ void SendWindowTest::windowCoveredAndResponsiveDuringJob()
         const qint64 now = clock.elapsed();
         longestGap = std::max(longestGap, now - last);
         last = now;
-        if (m_rig->progress->isVisible() && QApplication::activeModalWidget() == m_rig->progress)
+        if (m_rig->progress()->isVisible() && QApplication::activeModalWidget() == m_rig->progress())
             ++coveredTicks;
     });
     clock.start();
@@ -550,7 +549,7 @@ void SendWindowTest::windowCoveredAndResponsiveDuringJob()
 
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QVERIFY(coveredTicks > 0);
-    QCOMPARE(m_rig->progress->windowModality(), Qt::WindowModal);
+    QCOMPARE(m_rig->progress()->windowModality(), Qt::WindowModal);
     // Each submission keeps the phone busy 600 ms; none of that may hold the interface.
     QVERIFY2(longestGap < 400, qPrintable(QString::number(longestGap)));
 }
