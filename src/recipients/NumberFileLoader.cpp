@@ -8,6 +8,32 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
+namespace {
+
+bool isMarkup(QChar c)
+{
+    return c == u'\\' || c == u'{' || c == u'}' || c == u'-';
+}
+
+// The line without "\\", "{", "}" and "-", in one pass.
+QString withoutMarkup(const QString &raw)
+{
+    if (std::none_of(raw.cbegin(), raw.cend(), isMarkup))
+        return raw;
+    QString line(raw.size(), Qt::Uninitialized);
+    QChar *out = line.data();
+    for (const QChar c : raw) {
+        if (!isMarkup(c))
+            *out++ = c;
+    }
+    line.truncate(out - line.constData());
+    return line;
+}
+
+} // namespace
+
 bool corvane::isRtfPath(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("RTF"), Qt::CaseInsensitive) == 0;
@@ -35,15 +61,17 @@ QStringList corvane::numbersFromFile(const QByteArray &content, bool isRtf, bool
 {
     const QStringList lines = numberFileLines(content, isRtf);
     QStringList numbers;
+    numbers.reserve(lines.size());
     // Numbers taken from this file so far: a repeat inside the file is a duplicate too.
     QSet<QString> taken;
+    if (skipDuplicates)
+        taken.reserve(lines.size());
     for (const QString &raw : lines) {
         if (logLine)
             logLine(raw);
         else
             Show_NSLog_Message(raw);
-        QString line = raw;
-        line.remove(QLatin1Char('\\')).remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
+        const QString line = withoutMarkup(raw);
         const QString number = numberAbleToInsert(line, skipDuplicates, exclusionOn, existing, exclusions);
         if (number.isEmpty())
             continue;

@@ -14,11 +14,15 @@ constexpr int kMaxNumberLength = 20;
 QString corvane::normaliseNumber(const QString &raw)
 {
     QString number = raw;
-    number.remove(QLatin1Char('-'));
+    if (number.contains(QLatin1Char('-')))
+        number.remove(QLatin1Char('-'));
     number = Trim_Str(number);
-    if (number.startsWith(QLatin1Char('+')))
-        number.replace(0, 1, QStringLiteral("00"));
-    return number;
+    if (!number.startsWith(QLatin1Char('+')))
+        return number;
+    QString withZeros;
+    withZeros.reserve(number.size() + 1);
+    withZeros.append(QLatin1String("00")).append(QStringView(number).mid(1));
+    return withZeros;
 }
 
 bool Check_Ph_Number(const QString &number, bool test_flag)
