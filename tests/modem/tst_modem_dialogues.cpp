@@ -439,6 +439,16 @@ void TestModemDialogues::failedSubmissionsTellWhy()
     QCOMPARE(fixture.modem.lastSubmitOutcome(), outcome);
     if (failure == 0)
         QVERIFY(fixture.modem.m_sLastResponse().contains(QLatin1String("+CMS ERROR: 500")));
+    if (failure == 1)
+        return;
+    // The line is brought back in step (ESC, drain, AT/OK) before the next command.
+    QVERIFY(fixture.modem.Check_Connection(0));
+    if (failure == 2)
+        return; // this phone answers no message end at all
+    const bool next = pduMode ? fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("next"), QString(), false, false)
+                              : fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("next"), QString(), false, false);
+    QVERIFY(next);
+    QCOMPARE(fixture.phone->messages().last().text, QStringLiteral("next"));
 }
 
 void TestModemDialogues::rejectedPartEndsItsMessage()
