@@ -1,4 +1,4 @@
-// A send of 20 one-part messages through the windows' host and a virtual
+// A send of 20 one-part messages through the main window and a virtual
 // phone, with the job's own fixed waits: seconds per message against the floor
 // (the 2-second wait after each submission plus the phone's latencies), and
 // the longest time the interface thread was kept from its event loop.
@@ -7,7 +7,6 @@
 
 #ifdef CORVANE_BENCH_SEND
 
-#include "core/DataFolder.h"
 #include "sending/ui/SendRig.h"
 #include "support/ScriptedPrompter.h"
 
@@ -29,8 +28,6 @@ constexpr int kSubmissionLatencyMs = 300;
 CORVANE_BENCH("send: 20 messages through the progress window")
 {
     QTemporaryDir data;
-    corvane::setStorePaths(data.path());
-    Check_Path_And_Create_Files();
     ScriptedPrompter prompter;
 
     corvane::VirtualPhoneProfile profile;
@@ -43,8 +40,8 @@ CORVANE_BENCH("send: 20 messages through the progress window")
         return;
     }
 
-    SendRig rig;
-    rig.window.show();
+    SendRig rig(data.path());
+    rig.window->show();
     rig.selectDevice(phone);
     QStringList numbers;
     for (int i = 0; i < kMessages; ++i)
@@ -53,7 +50,7 @@ CORVANE_BENCH("send: 20 messages through the progress window")
 
     QElapsedTimer clock;
     qint64 firstRowAt = -1;
-    QObject::connect(rig.progress, &Send_Modeless::currentNumberTextShown, &rig.window, [&](const QString &) {
+    QObject::connect(rig.progress(), &Send_Modeless::currentNumberTextShown, rig.window.get(), [&](const QString &) {
         if (firstRowAt < 0)
             firstRowAt = clock.elapsed();
     });
@@ -73,8 +70,8 @@ CORVANE_BENCH("send: 20 messages through the progress window")
 
     clock.start();
     beat.start();
-    rig.runner->start();
-    while (rig.finishedJobs == 0 || rig.runner->hasWorkers())
+    rig.window->Send_SMS_Btn();
+    while (rig.finishedJobs == 0 || rig.runner()->hasWorkers())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 endedAt = clock.elapsed();
     beat.stop();

@@ -25,6 +25,7 @@ class CorvaneAppDelegate;
 namespace corvane {
 class RecipientTableModel;
 class ExclusionTableModel;
+class MainWindowSend;
 }
 
 class CorvaneAppDelegate : public QMainWindow
@@ -79,6 +80,10 @@ public:
     void connectDeviceControls();
 
     // --- sending (CorvaneAppDelegate_Send.cpp) ---
+    // Makes the progress window and the fill question and wires Send and the
+    // delayed-delivery option (once, like the device controls).
+    void connectSendControls();
+    corvane::MainWindowSend *sendControls() const { return m_send; }
 
 signals:
     // On the interface thread, after a number-file load has ended.
@@ -103,6 +108,10 @@ public slots:
 
     // --- loading numbers ---
     void Load_Number();
+
+    // --- sending ---
+    void Send_SMS_Btn();
+    void Delayed_Delivery_Chk();
 
     // --- device ---
     // Runs the connection information and the device wizard, then shows the
@@ -141,6 +150,7 @@ private:
     QString m_prevComposerMsg;
     int prev_list_item = 0;
     QPointer<QThread> m_loadThread;
+    corvane::MainWindowSend *m_send = nullptr; // a child of this window
 };
 
 // The main window once start-up has finished; every other window reaches the

@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     {
         CorvaneAppDelegate window(resourcePath);
         window.connectDeviceControls();
+        window.connectSendControls();
         if (!window.startedUp()) {
             result = 1;
         } else if (!screenshot.isEmpty()) {

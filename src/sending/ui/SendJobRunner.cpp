@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 corvane::SendJobRunner::SendJobRunner(MFCSMS &modem, SendJobHost &host, QObject *parent)
     : QObject(parent), m_modem(modem), m_host(host)
 {
@@ -12,14 +14,22 @@ corvane::SendJobRunner::SendJobRunner(MFCSMS &modem, SendJobHost &host, QObject 
 
 corvane::SendJobRunner::~SendJobRunner()
 {
+    stopAndWait();
+}
+
+void corvane::SendJobRunner::stopAndWait()
+{
     if (hasWorkers())
         Stop_SMS_Sending_Now.store(true);
-    for (const QPointer<QThread> &worker : std::as_const(m_workers)) {
+    m_stopping = true;
+    const QList<QPointer<QThread>> workers = std::exchange(m_workers, {});
+    for (const QPointer<QThread> &worker : workers) {
         // The job may be waiting for the interface thread, which is this one.
         while (worker && !worker->wait(10))
             QCoreApplication::processEvents();
         delete worker.data();
     }
+    m_stopping = false;
 }
 
 void corvane::SendJobRunner::setSettings(const SendJobSettings &settings)
@@ -43,7 +53,7 @@ void corvane::SendJobRunner::forgetFinished()
 
 bool corvane::SendJobRunner::start()
 {
-    if (sendJobRunning())
+    if (m_stopping || sendJobRunning())
         return false;
     forgetFinished();
     const SendJobSettings settings = m_settings;

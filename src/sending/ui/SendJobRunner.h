@@ -20,7 +20,7 @@ class SendJobRunner : public QObject
 
 public:
     SendJobRunner(MFCSMS &modem, SendJobHost &host, QObject *parent = nullptr);
-    // Asks a running job to stop and waits for it, serving its interface calls meanwhile.
+    // Stops and waits for a running job (stopAndWait).
     ~SendJobRunner() override;
 
     void setSettings(const SendJobSettings &settings);
@@ -30,6 +30,9 @@ public:
     bool start();
     // True while a worker thread started here is alive.
     bool hasWorkers() const;
+    // Asks a running job to stop and waits for every worker, serving the
+    // job's interface calls meanwhile (call on the interface thread).
+    void stopAndWait();
 
 signals:
     // On the interface thread, after a job that ran has released sms_thread_var.
@@ -42,6 +45,7 @@ private:
     SendJobHost &m_host;
     SendJobSettings m_settings;
     QList<QPointer<QThread>> m_workers;
+    bool m_stopping = false;
 };
 
 } // namespace corvane
