@@ -75,10 +75,12 @@ int tpduLength(const QString &pduHex)
 {
     if (pduHex.size() < 2)
         return -1;
-    bool ok = false;
-    const int smscLength = QStringView(pduHex).left(2).toInt(&ok, 16);
-    if (!ok)
+    const auto isHexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    };
+    if (!isHexDigit(pduHex.at(0)) || !isHexDigit(pduHex.at(1)))
         return -1;
+    const int smscLength = QStringView(pduHex).left(2).toInt(nullptr, 16);
     const int total = int(pduHex.size() / 2);
     const int smscOctets = 1 + smscLength;
     if (total < smscOctets)

@@ -1,5 +1,5 @@
 // Character level of the encoder: the 7-bit alphabet, septet packing, UCS2
-// and the small number helpers the field encoders use.
+// and the small number conversions the field encoders use.
 
 #include "gsm/GsmAlphabet.h"
 #include "gsm/PDU.h"

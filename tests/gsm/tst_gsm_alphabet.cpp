@@ -1,5 +1,5 @@
 // Character level of the encoder: alphabet mapping, septet packing, UCS2 and
-// the number helpers, checked against the table and published examples.
+// the number conversions, checked against the table and published examples.
 
 #include "gsm/PDU.h"
 
@@ -33,7 +33,7 @@ private slots:
     void decodesUcs2();
     void formatsHex_data();
     void formatsHex();
-    void numberHelpers();
+    void numberConversions();
     void midString_data();
     void midString();
     void readsHexDigits_data();
@@ -188,7 +188,7 @@ void TestGsmAlphabet::formatsHex()
     QCOMPARE(Hex(value), hex);
 }
 
-void TestGsmAlphabet::numberHelpers()
+void TestGsmAlphabet::numberConversions()
 {
     PDU pdu;
     QCOMPARE(pdu.PadZero(QStringLiteral("5"), 2), QStringLiteral("05"));

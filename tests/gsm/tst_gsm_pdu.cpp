@@ -143,6 +143,7 @@ void TestGsmPdu::measuresTpduLength_data()
     QTest::newRow("empty") << QString() << -1;
     QTest::newRow("service centre longer than the text") << QStringLiteral("0791") << -1;
     QTest::newRow("not hexadecimal") << QStringLiteral("ZZ11") << -1;
+    QTest::newRow("sign in the first octet") << QStringLiteral("+0110005") << -1;
 }
 
 void TestGsmPdu::measuresTpduLength()
@@ -346,7 +347,8 @@ void TestGsmPdu::laterPartOfAnotherTextStartsAfresh()
     setNextConcatReference(0x0100);
     PDU pdu;
     pdu.Encode_UDH_PDU(QString(200, u'a'), QStringLiteral("+12345"), QString(), 0, true, false, 2, 1, false);
-    // Part 2 of a text whose part 1 was never encoded: cut from that text, not from tp_ud of the last one.
+    // The second part of a text whose first was never encoded: cut from that
+    // text, not from tp_ud of the previous one.
     const QString part = pdu.Encode_UDH_PDU(QString(200, u'b'), QStringLiteral("+12345"), QString(), 0, true,
                                             false, 2, 2, false);
     const auto decoded = decodeSubmitPdu(part);
