@@ -55,6 +55,7 @@ private slots:
     void answers();
     void echoFollowsAtE();
     void probeBeforeTheLineLeavesThePhoneUsable();
+    void latencyDelaysTheAnswers();
     void pduSubmission_data();
     void pduSubmission();
     void pduSubmissionRejected_data();
@@ -207,6 +208,29 @@ void VirtualPhoneTest::probeBeforeTheLineLeavesThePhoneUsable()
     PhoneLine line;
     QVERIFY(line.open(phone->devicePath()));
     QCOMPARE(line.exchange("AT\r\n"), QByteArray("\r\nOK\r\n"));
+}
+
+void VirtualPhoneTest::latencyDelaysTheAnswers()
+{
+    VirtualPhoneProfile profile;
+    profile.answerLatencyMs = 400;
+    profile.submissionLatencyMs = 400;
+    auto phone = startPhone(profile);
+    PhoneLine line;
+    QVERIFY(line.open(phone->devicePath()));
+
+    // Only what must not have come yet is checked, so a slow machine cannot fail it.
+    QVERIFY(line.write("AT\r\n"));
+    QByteArray early = line.readFor(150);
+    QVERIFY2(!early.contains("OK"), early.constData());
+    QCOMPARE(early + line.readAnswer(), QByteArray("AT\r\r\nOK\r\n"));
+
+    QCOMPARE(line.exchange("ATE0\r\n"), QByteArray("ATE0\r\r\nOK\r\n"));
+    QCOMPARE(line.exchange("AT+CMGS=14\r\n"), QByteArray("\r\n> "));
+    QVERIFY(line.write(kAbcPdu + kEnd));
+    early = line.readFor(550); // past the answer latency, within the sum of both
+    QVERIFY2(early.isEmpty(), early.constData());
+    QCOMPARE(line.readAnswer(), QByteArray("\r\n+CMGS: 1\r\n\r\nOK\r\n"));
 }
 
 void VirtualPhoneTest::pduSubmission_data()
