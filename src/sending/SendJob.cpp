@@ -71,214 +71,244 @@ bool corvane::sendJobRunning()
 
 corvane::SendSummary corvane::SendJob::Send_SMS_Func()
 {
-    SendSummary summary;
-    const SendInputs in = m_host.inputs();
-    const SendOptions &opt = in.options;
-
-    const auto refuse = [&](const QString &text, SendFocus focus) {
-        m_host.showMessage(text, focus);
-        summary.end = SendSummary::End::Refused;
-        summary.message = text;
-        return summary;
-    };
-
-    // Preconditions: nothing is opened before all of them pass.
-    if (in.devicePath.isEmpty())
-        return refuse(kNoDevice, SendFocus::None);
-    if (!Trim_Str(in.numberFieldText).isEmpty())
-        return refuse(kNumberNotInserted, SendFocus::NumberField);
-    if (in.rows.isEmpty())
-        return refuse(kListEmpty, SendFocus::NumberField);
-    Message_IS = in.composerText;
-    const QString countText = Trim_Str(opt.delayedCountText);
-    const QString timeText = Trim_Str(opt.delayedTimeText);
-    if (opt.delayedDelivery && countText.isEmpty())
-        return refuse(kNoDelayValues, SendFocus::DelayedCount);
-    if (opt.delayedDelivery && timeText.isEmpty())
-        return refuse(kNoDelayValues, SendFocus::DelayedTime);
-    if (Blank_Msg_Chk(in.rows, in.composerText) && !m_host.askYesNo(kBlankQuestion)) {
-        summary.end = SendSummary::End::Cancelled;
-        return summary;
-    }
-    QList<RecipientEntry> rows = in.rows;
-    if (in.previousComposerMessage != in.composerText) {
-        const int answer = m_host.runFillQuestion(in.composerText);
-        if (answer == 1) {
-            rows = m_host.rows();
-        } else if (answer != 0) {
-            summary.end = SendSummary::End::Cancelled;
-            return summary;
-        }
-    }
+    m_summary = SendSummary();
+    m_in = m_host.inputs();
+    m_rows = m_in.rows;
+    m_excluded = ExclusionNumbers();
+    m_error = false;
+    m_activityOn = false;
+    if (!checkPreconditions())
+        return m_summary;
 
     // The probe proves the device can be opened exclusively; it is closed
     // again before the first command, which goes over the exchange line.
-    const int32_t descriptor = m_modem.OpenSerialPort(in.devicePath.toUtf8());
-    if (descriptor < 0)
-        return refuse(kDeviceNotWorking, SendFocus::None);
+    m_descriptor = m_modem.OpenSerialPort(m_in.devicePath.toUtf8());
+    if (m_descriptor < 0) {
+        m_host.showMessage(kDeviceNotWorking, SendFocus::None);
+        m_summary.end = SendSummary::End::Refused;
+        m_summary.message = kDeviceNotWorking;
+        return m_summary;
+    }
+    if (m_in.options.exclusion)
+        m_excluded = m_host.rebuildExclusionNumbers();
 
-    ExclusionNumbers excluded;
-    if (opt.exclusion)
-        excluded = m_host.rebuildExclusionNumbers();
-
-    summary.rowCount = int(rows.size());
-    m_host.showProgressInitialising(summary.rowCount);
-    bool activityRunning = true;
-    m_host.startActivity();
+    m_summary.rowCount = int(m_rows.size());
+    m_host.showProgressInitialising(m_summary.rowCount);
+    setActivity(true);
     bool progressShown = true;
 
-    m_modem.CloseSerialPort(descriptor);
-    if (!m_modem.isPortOpen())
-        m_modem.initPort(in.devicePath);
-    m_modem.setReadTimeout(m_settings.probeReadTimeoutSeconds);
-
-    bool error = false;
-    if (!m_modem.Check_Connection(descriptor)) {
-        m_host.showMessage(kCouldNotInitialise, SendFocus::None);
-        summary.end = SendSummary::End::Failed;
-        summary.message = kCouldNotInitialise;
-        error = true;
-    } else {
-        const PauseSettings pause = readPauseSettings(opt.delayedDelivery, countText, timeText);
-        const bool unicode = opt.unicode;
-        const bool flash = opt.flash;
-        const int32_t mode = m_modem.PDU_or_Text_SMS(descriptor);
-        if (mode == 1)
-            m_modem.Prepare_Modem_For_PDU_SMS(descriptor);
-        else if (mode == 2)
-            m_modem.Prepare_Modem_For_Text_SMS(descriptor);
-
-        int processed = 0;
-        const QString date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-
-        Stop_SMS_Sending_Now.store(false);
-        m_host.showProgressSending();
-        m_modem.setReadTimeout(m_settings.sendReadTimeoutSeconds);
-
-        int sentInBatch = 0;
-        const int rowCount = int(rows.size());
-        summary.rowCount = rowCount;
-        QSet<QString> earlierNumbers;
-
-        for (int i = 0; i < rowCount; ++i) {
-            if (Stop_SMS_Sending_Now.load())
-                break;
-            if (mode == 0) {
-                error = true;
-                break;
-            }
-            const QString number = rows.at(i).Number;
-            const QString message = rows.at(i).Message.left(kMaxMessageLength);
-            const bool seenBefore = earlierNumbers.contains(number);
-            earlierNumbers.insert(number);
-
-            m_host.showRow(i + 1, rowCount, number);
-            ++processed;
-            summary.processed = processed;
-            m_host.setMessageProgress(100);
-
-            if (opt.exclusion && excluded.Check_Exclusion_Number(number)) {
-                m_host.setCurrentNumberText(number + kExcludedSuffix);
-                ++summary.excluded;
-                waitMs(m_settings.afterSkipMs);
-                continue;
-            }
-            if (opt.skipDuplicates && seenBefore) {
-                m_host.setCurrentNumberText(number + kSkippedSuffix);
-                ++summary.skipped;
-                waitMs(m_settings.afterSkipMs);
-                continue;
-            }
-
-            const bool ok = mode == 1
-                ? m_modem.Send_PDU_SMS(descriptor, number, message, in.serviceCentre, flash, unicode)
-                : m_modem.Send_Text_SMS(descriptor, number, message, in.serviceCentre, flash, unicode);
-            const SubmitOutcome outcome = m_modem.lastSubmitOutcome();
-            const QString response = m_modem.m_sLastResponse();
-            waitMs(m_settings.afterSubmissionMs);
-
-            if (!ok || outcome != SubmitOutcome::Sent) {
-                if (outcome == SubmitOutcome::Rejected) {
-                    // The phone is still there: this row is lost, the rest of the list is not.
-                    const QString answer = answerText(response);
-                    m_host.setCurrentNumberText(number + kNotSentInfix + answer);
-                    summary.notSent.append(RefusedRow{number, answer});
-                    waitMs(m_settings.afterRefusalMs);
-                    continue;
-                }
-                error = true;
-                m_host.showMessage(kConnectionError, SendFocus::None);
-                summary.end = SendSummary::End::Failed;
-                summary.message = kConnectionError;
-                break;
-            }
-
-            ++sentInBatch;
-            ++summary.sent;
-            if (opt.saveSentItems)
-                appendSentRecord(number, message, date);
-            if (opt.saveTemplates && !Trim_Str(message).isEmpty())
-                appendTemplateIfNew(message);
-
-            // Pause check: after every batch of sent messages, unless the list is done.
-            if (!opt.delayedDelivery || sentInBatch != pause.batchSize)
-                continue;
-            sentInBatch = 0;
-            if (processed == rowCount)
-                continue;
-            const int64_t length = pauseLengthMs(pause);
-            if (length < 0)
-                continue;
-            const int32_t lengthMs = int32_t(std::min<int64_t>(length, INT_MAX));
-            GSM_Pause_Delay_Time.store(lengthMs);
-            const QString pauseText = pauseTimeText(lengthMs);
-            int32_t remaining = lengthMs - 1000;
-            GSM_Pause_Delay_Time.store(remaining);
-            m_host.stopActivity();
-            activityRunning = false;
-            m_host.setMessageProgress(0);
-            m_host.pauseStarted(pauseText, lengthMs);
-            while (remaining > 0) {
-                if (Stop_SMS_Sending_Now.load() || GSM_Pause_Delay_Time.load() == 0)
-                    break;
-                waitMs(m_settings.pauseSecondMs);
-                remaining -= 1000;
-                m_host.pauseProgress(std::max(remaining, 0));
-            }
-            if (!Stop_SMS_Sending_Now.load())
-                waitMs(m_settings.pauseSecondMs);
-            GSM_Pause_Delay_Time.store(0);
-            m_host.pauseEnded();
-            m_host.startActivity();
-            activityRunning = true;
-        }
-
-        if (activityRunning) {
-            m_host.stopActivity();
-            activityRunning = false;
-        }
-        if (mode == 0) {
-            m_host.showMessage(kCouldNotInitialise, SendFocus::None);
-            summary.end = SendSummary::End::Failed;
-            summary.message = kCouldNotInitialise;
-        }
+    if (initialiseModem()) {
+        sendRows();
+        setActivity(false);
+        if (m_mode == 0)
+            fail(kCouldNotInitialise);
         m_host.closeProgress();
         progressShown = false;
-        const bool stopped = Stop_SMS_Sending_Now.load();
-        if (!stopped && !error) {
-            m_host.showMessage(completionText(summary.notSent), SendFocus::None);
-            summary.end = SendSummary::End::Completed;
-        } else if (!error) {
-            summary.end = SendSummary::End::Stopped;
+        if (!m_error && !Stop_SMS_Sending_Now.load()) {
+            m_host.showMessage(completionText(m_summary.notSent), SendFocus::None);
+            m_summary.end = SendSummary::End::Completed;
+        } else if (!m_error) {
+            m_summary.end = SendSummary::End::Stopped;
         }
     }
 
     // Clean-up, also after a failed connection test.
     if (m_modem.isPortOpen())
         m_modem.closePort();
-    if (activityRunning)
-        m_host.stopActivity();
+    setActivity(false);
     if (progressShown)
         m_host.closeProgress();
-    return summary;
+    return m_summary;
+}
+
+bool corvane::SendJob::checkPreconditions()
+{
+    const auto refuse = [this](const QString &text, SendFocus focus) {
+        m_host.showMessage(text, focus);
+        m_summary.end = SendSummary::End::Refused;
+        m_summary.message = text;
+        return false;
+    };
+    const auto cancel = [this] {
+        m_summary.end = SendSummary::End::Cancelled;
+        return false;
+    };
+
+    if (m_in.devicePath.isEmpty())
+        return refuse(kNoDevice, SendFocus::None);
+    if (!Trim_Str(m_in.numberFieldText).isEmpty())
+        return refuse(kNumberNotInserted, SendFocus::NumberField);
+    if (m_in.rows.isEmpty())
+        return refuse(kListEmpty, SendFocus::NumberField);
+    Message_IS = m_in.composerText;
+    m_countText = Trim_Str(m_in.options.delayedCountText);
+    m_timeText = Trim_Str(m_in.options.delayedTimeText);
+    if (m_in.options.delayedDelivery && m_countText.isEmpty())
+        return refuse(kNoDelayValues, SendFocus::DelayedCount);
+    if (m_in.options.delayedDelivery && m_timeText.isEmpty())
+        return refuse(kNoDelayValues, SendFocus::DelayedTime);
+    if (Blank_Msg_Chk(m_in.rows, m_in.composerText) && !m_host.askYesNo(kBlankQuestion))
+        return cancel();
+    if (m_in.previousComposerMessage != m_in.composerText) {
+        const int answer = m_host.runFillQuestion(m_in.composerText);
+        if (answer == 1)
+            m_rows = m_host.rows();
+        else if (answer != 0)
+            return cancel();
+    }
+    return true;
+}
+
+bool corvane::SendJob::initialiseModem()
+{
+    m_modem.CloseSerialPort(m_descriptor);
+    if (!m_modem.isPortOpen())
+        m_modem.initPort(m_in.devicePath);
+    m_modem.setReadTimeout(m_settings.probeReadTimeoutSeconds);
+    if (!m_modem.Check_Connection(m_descriptor)) {
+        fail(kCouldNotInitialise);
+        return false;
+    }
+    m_pause = readPauseSettings(m_in.options.delayedDelivery, m_countText, m_timeText);
+    m_mode = m_modem.PDU_or_Text_SMS(m_descriptor);
+    if (m_mode == 1)
+        m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor);
+    else if (m_mode == 2)
+        m_modem.Prepare_Modem_For_Text_SMS(m_descriptor);
+    m_date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return true;
+}
+
+void corvane::SendJob::sendRows()
+{
+    Stop_SMS_Sending_Now.store(false);
+    m_host.showProgressSending();
+    m_modem.setReadTimeout(m_settings.sendReadTimeoutSeconds);
+    m_sentInBatch = 0;
+    m_summary.rowCount = int(m_rows.size());
+
+    QSet<QString> earlierNumbers;
+    for (int i = 0; i < m_summary.rowCount; ++i) {
+        if (Stop_SMS_Sending_Now.load())
+            return;
+        if (m_mode == 0) {
+            m_error = true; // reported once the loop is over
+            return;
+        }
+        const QString &number = m_rows.at(i).Number;
+        const bool seenBefore = earlierNumbers.contains(number);
+        earlierNumbers.insert(number);
+        const RowEnd end = sendRow(i, seenBefore);
+        if (end == RowEnd::LineFailed)
+            return;
+        if (end == RowEnd::Sent)
+            pauseIfDue();
+    }
+}
+
+corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
+{
+    const SendOptions &opt = m_in.options;
+    const QString number = m_rows.at(index).Number;
+    const QString message = m_rows.at(index).Message.left(kMaxMessageLength);
+
+    m_host.showRow(index + 1, m_summary.rowCount, number);
+    ++m_summary.processed;
+    m_host.setMessageProgress(100);
+
+    if (opt.exclusion && m_excluded.Check_Exclusion_Number(number)) {
+        m_host.setCurrentNumberText(number + kExcludedSuffix);
+        ++m_summary.excluded;
+        waitMs(m_settings.afterSkipMs);
+        return RowEnd::Passed;
+    }
+    if (opt.skipDuplicates && seenBefore) {
+        m_host.setCurrentNumberText(number + kSkippedSuffix);
+        ++m_summary.skipped;
+        waitMs(m_settings.afterSkipMs);
+        return RowEnd::Passed;
+    }
+
+    const bool ok = m_mode == 1
+        ? m_modem.Send_PDU_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode)
+        : m_modem.Send_Text_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode);
+    const SubmitOutcome outcome = m_modem.lastSubmitOutcome();
+    const QString response = m_modem.m_sLastResponse();
+    waitMs(m_settings.afterSubmissionMs);
+
+    // Sent only when the phone confirmed every part.
+    if (!ok || outcome != SubmitOutcome::Sent) {
+        if (outcome == SubmitOutcome::Rejected) {
+            // The phone is still there: this row is lost, the rest of the list is not.
+            const QString answer = answerText(response);
+            m_host.setCurrentNumberText(number + kNotSentInfix + answer);
+            m_summary.notSent.append(RefusedRow{number, answer});
+            waitMs(m_settings.afterRefusalMs);
+            return RowEnd::Passed;
+        }
+        fail(kConnectionError);
+        return RowEnd::LineFailed;
+    }
+
+    ++m_sentInBatch;
+    ++m_summary.sent;
+    if (opt.saveSentItems)
+        appendSentRecord(number, message, m_date);
+    if (opt.saveTemplates && !Trim_Str(message).isEmpty())
+        appendTemplateIfNew(message);
+    return RowEnd::Sent;
+}
+
+void corvane::SendJob::pauseIfDue()
+{
+    if (!m_in.options.delayedDelivery || m_sentInBatch != m_pause.batchSize)
+        return;
+    m_sentInBatch = 0;
+    if (m_summary.processed == m_summary.rowCount)
+        return; // the last row: nothing left to wait for
+    const int64_t length = pauseLengthMs(m_pause);
+    if (length >= 0)
+        pause(int32_t(std::min<int64_t>(length, INT_MAX)));
+}
+
+void corvane::SendJob::pause(int32_t lengthMs)
+{
+    const QString text = pauseTimeText(lengthMs);
+    int32_t remaining = lengthMs - 1000;
+    GSM_Pause_Delay_Time.store(remaining);
+    setActivity(false);
+    m_host.setMessageProgress(0);
+    m_host.pauseStarted(text, lengthMs);
+    // The countdown tick may end the wait early by bringing the counter to 0.
+    while (remaining > 0) {
+        if (Stop_SMS_Sending_Now.load() || GSM_Pause_Delay_Time.load() == 0)
+            break;
+        waitMs(m_settings.pauseSecondMs);
+        remaining -= 1000;
+        m_host.pauseProgress(std::max(remaining, 0));
+    }
+    if (!Stop_SMS_Sending_Now.load())
+        waitMs(m_settings.pauseSecondMs);
+    GSM_Pause_Delay_Time.store(0);
+    m_host.pauseEnded();
+    setActivity(true);
+}
+
+void corvane::SendJob::setActivity(bool on)
+{
+    if (on == m_activityOn)
+        return;
+    m_activityOn = on;
+    if (on)
+        m_host.startActivity();
+    else
+        m_host.stopActivity();
+}
+
+void corvane::SendJob::fail(const QString &message)
+{
+    m_error = true;
+    m_host.showMessage(message, SendFocus::None);
+    m_summary.end = SendSummary::End::Failed;
+    m_summary.message = message;
 }

@@ -4,6 +4,8 @@
 // progress report going through a SendJobHost. It runs unchanged under the
 // window application and the command-line sender.
 
+#include "recipients/ExclusionNumbers.h"
+#include "sending/DelayedDelivery.h"
 #include "sending/SendJobHost.h"
 
 #include <QList>
@@ -80,10 +82,36 @@ public:
     static QString completionText(const QList<RefusedRow> &notSent);
 
 private:
+    enum class RowEnd { Sent, Passed, LineFailed };
+
+    // Each returns false when the job ends there (summary already set).
+    bool checkPreconditions();
+    bool initialiseModem();
+    void sendRows();
+    RowEnd sendRow(int index, bool seenBefore);
+    void pauseIfDue();
+    void pause(int32_t lengthMs);
+    void setActivity(bool on);
+    void fail(const QString &message);
+
     MFCSMS &m_modem;
     SendJobHost &m_host;
     SendJobSettings m_settings;
     SendSummary m_summary;
+
+    // State of the job in hand.
+    SendInputs m_in;
+    QList<RecipientEntry> m_rows;
+    QString m_countText;
+    QString m_timeText;
+    PauseSettings m_pause;
+    ExclusionNumbers m_excluded;
+    int32_t m_descriptor = -1;
+    int32_t m_mode = 0;
+    QString m_date;
+    int m_sentInBatch = 0;
+    bool m_activityOn = false;
+    bool m_error = false;
 };
 
 // True while a send job runs (a press of Send is then ignored).
