@@ -58,7 +58,9 @@ Phone_List_Wnd::Phone_List_Wnd(QWidget *parent)
 
 Phone_List_Wnd::~Phone_List_Wnd()
 {
-    waitForWorker();
+    // Nothing is shown any more: only let the worker end.
+    if (m_worker)
+        m_worker->wait();
     if (Ph_List_DefaultInstance == this)
         Ph_List_DefaultInstance = nullptr;
     delete m_ui;
