@@ -123,18 +123,7 @@ void CorvaneAppDelegate::fillDelayedDeliveryLists()
 
 void CorvaneAppDelegate::styleNoDeviceTicker()
 {
-    QPushButton *ticker = m_ui->_NO_Device_Ticker;
-    QFont font = ticker->font();
-    font.setBold(true);
-    font.setUnderline(true);
-    ticker->setFont(font);
-    ticker->setCursor(Qt::OpenHandCursor);
-    QPalette palette = ticker->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::ButtonText, Qt::red);
-        palette.setColor(group, QPalette::Button, corvane::applicationBackground());
-    }
-    ticker->setPalette(palette);
+    corvane::styleAsLink(m_ui->_NO_Device_Ticker, Qt::red);
 }
 
 QAbstractItemView *CorvaneAppDelegate::idTableView() const

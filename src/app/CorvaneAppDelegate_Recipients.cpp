@@ -32,6 +32,7 @@ void CorvaneAppDelegate::connectRecipientControls()
     connect(m_ui->_clear_sel_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Clear_Sel_Btn);
     connect(m_ui->_clear_all_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Clear_All_Btn);
     connect(m_ui->_reset_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Reset_Btn);
+    connect(m_ui->_load_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Load_Number);
     // The label follows every change of the list, whoever makes it.
     connect(m_recipients, &corvane::RecipientTableModel::countChanged, this, &CorvaneAppDelegate::Update_List_Count);
 }

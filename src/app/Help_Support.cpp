@@ -31,16 +31,7 @@ Help_Support::~Help_Support()
 void Help_Support::awakeFromNib()
 {
     corvane::applyApplicationBackground(this);
-    QPushButton *link = m_ui->_Help_File_Label;
-    QFont font = link->font();
-    font.setBold(true);
-    font.setUnderline(true);
-    link->setFont(font);
-    link->setCursor(Qt::OpenHandCursor);
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::ButtonText, Qt::blue);
-    palette.setColor(QPalette::Button, corvane::applicationBackground());
-    link->setPalette(palette);
+    corvane::styleAsLink(m_ui->_Help_File_Label, Qt::blue);
 }
 
 QString Help_Support::helpFilePath() const

@@ -2,7 +2,9 @@
 // Acts on the next modal window (dialog or message box) while the code under
 // test runs it: a timer looks for it, hands it to the test's action and, if it
 // is still up afterwards, ends it so a failed check cannot hang the test. When
-// none comes in time the test fails and any visible dialog is ended.
+// none comes in time the test fails and any visible dialog is ended. The
+// driver stops watching when it goes out of scope, so an action never runs
+// after the test's own variables are gone.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,15 +24,22 @@ class ModalDriver
 public:
     using Action = std::function<void(QWidget *modal)>;
 
+    ModalDriver() = default;
+    ModalDriver(const ModalDriver &) = delete;
+    ModalDriver &operator=(const ModalDriver &) = delete;
+    ~ModalDriver() { delete m_timer.data(); }
+
     // Arms the driver for one modal window; call before the code that shows it.
     void whenShown(Action action, int timeoutMs = 10000)
     {
+        delete m_timer.data();
         auto state = m_state;
         state->shown = false;
         state->timedOut = false;
         auto clock = std::make_shared<QElapsedTimer>();
         clock->start();
         auto *timer = new QTimer(qApp);
+        m_timer = timer;
         timer->setInterval(10);
         QObject::connect(timer, &QTimer::timeout, timer, [=] {
             QWidget *modal = QApplication::activeModalWidget();
@@ -100,4 +109,5 @@ private:
         bool timedOut = false;
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
+    QPointer<QTimer> m_timer;
 };

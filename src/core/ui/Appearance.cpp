@@ -1,5 +1,6 @@
 #include "core/ui/Appearance.h"
 
+#include <QAbstractButton>
 #include <QPalette>
 #include <QWidget>
 
@@ -16,4 +17,19 @@ void corvane::applyApplicationBackground(QWidget *window)
     palette.setColor(QPalette::Window, applicationBackground());
     window->setPalette(palette);
     window->setAutoFillBackground(true);
+}
+
+void corvane::styleAsLink(QAbstractButton *button, const QColor &colour)
+{
+    QFont font = button->font();
+    font.setBold(true);
+    font.setUnderline(true);
+    button->setFont(font);
+    button->setCursor(Qt::OpenHandCursor);
+    QPalette palette = button->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::ButtonText, colour);
+        palette.setColor(group, QPalette::Button, applicationBackground());
+    }
+    button->setPalette(palette);
 }

@@ -3,6 +3,7 @@
 
 #include <QColor>
 
+class QAbstractButton;
 class QWidget;
 
 namespace corvane {
@@ -15,5 +16,9 @@ QColor applicationBackground();
 
 // Paints window (and the children that inherit its palette) in the colour.
 void applyApplicationBackground(QWidget *window);
+
+// A button drawn as a link: bold, underlined, in colour on the background
+// colour, with the open-hand pointer; it keeps its colour while disabled.
+void styleAsLink(QAbstractButton *button, const QColor &colour);
 
 } // namespace corvane

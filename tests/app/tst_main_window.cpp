@@ -1,0 +1,730 @@
+#include "MainWindowFixture.h"
+
+#include "core/DataFolder.h"
+#include "core/SharedState.h"
+#include "core/ui/PleaseWait_Modeless.h"
+#include "recipients/ExclusionNumbers.h"
+#include "recipients/RecipientTableModel.h"
+#include "recipients/ui/Long_SMS_Dlg.h"
+#include "support/ModalDriver.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kInvalid = QStringLiteral("\nPlease enter a valid phone number.");
+const QString kExists = QStringLiteral("\nEntered number already exists.");
+const QString kExcluded = QStringLiteral("\nEntered number is in exclusion list.");
+const QString kEmptyList = QStringLiteral("\nPhone numbers-Messages list is empty.");
+const QString kSelectRecord =
+    QStringLiteral("\nPlease select at least one record from the phone numbers-messages list to continue.");
+const QString kClearAllQuestion = QStringLiteral(
+    "\nThis option will clear the entire list contents. Are you sure you want to continue clearing the entire list?");
+const QString kLoadNothing = QStringLiteral(
+    "\nEither file is corrupted or selected file contains invalid characters.\n\nOR\n\nRecipient number is skipped "
+    "because of using 'Skip Dulicate Numbers' or 'Exclusion List' option.");
+const QString kExitQuestion = QStringLiteral("\nDo you really want to exit from 'KOLT Corvane'?");
+
+int modeOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// Closes every long-message notice that comes up and keeps its text, for as
+// long as it lives.
+class NoticeCloser
+{
+public:
+    NoticeCloser()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *notice = qobject_cast<Long_SMS_Dlg *>(QApplication::activeModalWidget());
+            if (notice && notice->isVisible()) {
+                texts << notice->noticeText();
+                notice->findChild<QPushButton *>(QStringLiteral("_OK_Btn"))->click();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpCreatesUserOnlyDataFolder();
+    void startUpFillsListsAndPublishesWindow();
+    void unreachableResourceFolderIsReported();
+
+    void addNumber_data();
+    void addNumber();
+    void addedRowTakesComposerText();
+    void numberFieldKeepsTwentyCharacters();
+    void clearSelectedRemovesEverySelectedRow();
+    void clearRefusals_data();
+    void clearRefusals();
+    void clearAllAsksFirst_data();
+    void clearAllAsksFirst();
+    void resetEmptiesWindowButNotStores();
+    void tableDataSource();
+
+    void composerLabelAndNoticeOnce();
+    void composerCutsPasteTo1600_data();
+    void composerCutsPasteTo1600();
+    void unicodeSwitchingReevaluates();
+
+    void loadFile_data();
+    void loadFile();
+    void loadIntoNonEmptyList_data();
+    void loadIntoNonEmptyList();
+    void loadRestoresSendButtonAndCoversWindow();
+
+    void helpWithoutHelpFile();
+    void aboutWindow();
+    void exitNoKeepsRunning();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &content);
+    void loadAndWait(const QString &path);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<ScriptedFileChooser> m_chooser;
+    std::unique_ptr<MainWindowFixture> m_main;
+};
+
+void MainWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_chooser = std::make_unique<ScriptedFileChooser>();
+    Long_SMS_Dlg::setOpenDelay(0ms);
+    m_main = std::make_unique<MainWindowFixture>(m_dir->filePath(QStringLiteral("Resources")));
+    m_main->window->applicationDidFinishLaunching();
+    QVERIFY(QTest::qWaitForWindowActive(m_main->window.get()));
+}
+
+void MainWindowTest::cleanup()
+{
+    m_main.reset();
+    m_chooser.reset();
+    m_prompter.reset();
+    m_dir.reset();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(QStringLiteral("left open: ") + w->objectName()));
+}
+
+QString MainWindowTest::writeFile(const QString &name, const QByteArray &content)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void MainWindowTest::loadAndWait(const QString &path)
+{
+    QSignalSpy finished(m_main->window.get(), &CorvaneAppDelegate::loadFinished);
+    m_chooser->paths = {path};
+    QTest::mouseClick(m_main->button("_load_btn"), Qt::LeftButton);
+    QVERIFY(finished.wait(10000));
+}
+
+// --- start-up ---
+
+void MainWindowTest::startUpCreatesUserOnlyDataFolder()
+{
+    const QString data = m_dir->filePath(QStringLiteral("Resources/CORVANE_DATA"));
+    QCOMPARE(Corvane_Data_Folder_Path, data);
+    QCOMPARE(modeOf(m_dir->filePath(QStringLiteral("Resources"))), 0700);
+    QCOMPARE(modeOf(data), 0700);
+    QCOMPARE(modeOf(data + "/Exclusion"), 0700);
+    for (const char *file : {"SentItem.KOLT", "Templates.KOLT", "AppExclusion.KOLT", "Exclusion/ExListIndex.KOLT"}) {
+        const QString path = data + QLatin1Char('/') + QLatin1String(file);
+        QVERIFY2(QFileInfo(path).isFile(), file);
+        QCOMPARE(QFileInfo(path).size(), 0);
+        QCOMPARE(modeOf(path), 0600);
+    }
+
+    // A second start over the same folder leaves the files as they are.
+    QFile sent(Sent_Item_Path);
+    QVERIFY(sent.open(QIODevice::WriteOnly));
+    sent.write("kept\n");
+    sent.close();
+    m_main.reset();
+    m_main = std::make_unique<MainWindowFixture>(m_dir->filePath(QStringLiteral("Resources")));
+    QVERIFY(m_main->window->startedUp());
+    QCOMPARE(QFileInfo(Sent_Item_Path).size(), 5);
+}
+
+void MainWindowTest::startUpFillsListsAndPublishesWindow()
+{
+    CorvaneAppDelegate *window = m_main->window.get();
+    QVERIFY(window->startedUp());
+    QCOMPARE(Main_App_wnd, window);
+    QCOMPARE(CorvaneAppDelegate::defaultInstance(), window);
+    QCOMPARE(window->palette().color(QPalette::Window), QColor(241, 244, 250));
+
+    auto items = [](QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    QCOMPARE(items(m_main->get<QComboBox>("_delayed_msg_count_combo")),
+             QStringList({"1", "2", "3", "4", "5", "10", "15", "20", "25", "50", "75", "100", "150", "200", "250",
+                          "300", "400", "500", "1000"}));
+    QCOMPARE(items(m_main->get<QComboBox>("_delayed_time_combo")),
+             QStringList({"5  Seconds",  "10 Seconds",  "15 Seconds",  "20 Seconds",  "25 Seconds",  "30 Seconds",
+                          "35 Seconds",  "40 Seconds",  "45 Seconds",  "50 Seconds",  "55 Seconds",  " 1  Minute",
+                          " 2  Minutes", " 3  Minutes", " 4  Minutes", " 5  Minutes", " 6  Minutes", " 7  Minutes",
+                          " 8  Minutes", " 9  Minutes", "10 Minutes",  "20 Minutes",  "30 Minutes",  "40 Minutes",
+                          "50 Minutes",  " 1  Hour"}));
+    auto *type = m_main->get<QComboBox>("_Msg_TypeComboBox");
+    QCOMPARE(type->currentIndex(), 1);
+    QVERIFY(items(type).contains("Notification"));
+    QCOMPARE(m_main->button("_Fill_Msg_btn")->text(), QStringLiteral("Apply this\r\nmessage to\r\nlist items"));
+    QVERIFY(m_main->get<QLineEdit>("_HIDE_messageEdit")->isHidden());
+
+    // Features that are not in this window yet are offered disabled, never as dead buttons.
+    for (const char *name : {"_Fill_Msg_btn", "_sent_btn", "_sent_items_btn", "_templates_btn",
+                             "_exclusion_wizard_btn", "_export_btn", "_search_device_btn", "_NO_Device_Ticker"})
+        QVERIFY2(!m_main->button(name)->isEnabled(), name);
+}
+
+void MainWindowTest::unreachableResourceFolderIsReported()
+{
+    m_main.reset();
+    m_prompter->clear();
+    const QString blocker = writeFile(QStringLiteral("in-the-way"), "a file, not a folder");
+    CorvaneAppDelegate window(blocker + QStringLiteral("/Resources"));
+    QVERIFY(!window.startedUp());
+    QCOMPARE(m_prompter->messages(), QStringList{"\nCan not access Corvane Data file."});
+    QVERIFY(Main_App_wnd != &window);
+    QVERIFY(!QFileInfo::exists(blocker + QStringLiteral("/Resources/CORVANE_DATA")));
+}
+
+// --- recipient list ---
+
+void MainWindowTest::addNumber_data()
+{
+    QTest::addColumn<QStringList>("before");    // numbers typed first, all accepted
+    QTest::addColumn<bool>("skipDuplicates");
+    QTest::addColumn<bool>("exclusionOn");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");       // empty: accepted
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("dashes and plus") << QStringList() << false << false << "+44-20-7946-0000" << ""
+                                     << QStringList{"00442079460000"};
+    QTest::newRow("plus inside") << QStringList() << false << false << "12+34" << kInvalid << QStringList();
+    QTest::newRow("empty") << QStringList() << false << false << "" << kInvalid << QStringList();
+    QTest::newRow("only dashes") << QStringList() << false << false << "--" << kInvalid << QStringList();
+    QTest::newRow("space inside") << QStringList() << false << false << "0044 123" << kInvalid << QStringList();
+    QTest::newRow("letter") << QStringList() << false << false << "0044a123" << kInvalid << QStringList();
+    QTest::newRow("20 digits") << QStringList() << false << false << "12345678901234567890" << ""
+                               << QStringList{"12345678901234567890"};
+    // The field keeps 20 characters, so the plus and 19 digits grow to 21 only after normalising.
+    QTest::newRow("plus and 19 digits") << QStringList() << false << false << "+1234567890123456789" << kInvalid
+                                        << QStringList();
+    QTest::newRow("duplicate refused") << QStringList{"+44123"} << true << false << "0044123" << kExists
+                                       << QStringList{"0044123"};
+    QTest::newRow("duplicate allowed") << QStringList{"+44123"} << false << false << "0044123" << ""
+                                       << QStringList{"0044123", "0044123"};
+    QTest::newRow("excluded") << QStringList() << false << true << "+44999" << kExcluded << QStringList();
+    QTest::newRow("exclusion off") << QStringList() << false << false << "+44999" << ""
+                                   << QStringList{"0044999"};
+}
+
+void MainWindowTest::addNumber()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, skipDuplicates);
+    QFETCH(bool, exclusionOn);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QStringList, after);
+
+    for (const QString &number : before)
+        m_main->typeNumberAndAdd(number);
+    m_main->window->nsExclusionListDataObject()->Create_Exclusion_List(QStringLiteral("0044999"));
+    m_main->option("_Skip_Duplicate_Chk")->setChecked(skipDuplicates);
+    m_main->option("_Exclusion_Chk")->setChecked(exclusionOn);
+    m_prompter->clear();
+
+    m_main->typeNumberAndAdd(typed);
+
+    QCOMPARE(m_main->numbers(), after);
+    QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : %1").arg(after.size()));
+    if (message.isEmpty()) {
+        QCOMPARE(m_prompter->messages(), QStringList());
+        QCOMPARE(m_main->numberField()->text(), QString());
+    } else {
+        QCOMPARE(m_prompter->messages(), QStringList{message});
+        QCOMPARE(m_main->numberField()->text(), typed.left(20));
+    }
+    QCOMPARE(QApplication::focusWidget(), m_main->numberField());
+}
+
+void MainWindowTest::addedRowTakesComposerText()
+{
+    CorvaneAppDelegate *window = m_main->window.get();
+    m_main->typeNumberAndAdd(QStringLiteral("111"));
+    QCOMPARE(window->nsListDataObject()->list().at(0).Message, QString());
+    QCOMPARE(window->prev_composer_msg(), QString());
+
+    m_main->composer()->setPlainText(QStringLiteral("Line one\nline two"));
+    m_main->typeNumberAndAdd(QStringLiteral("222"));
+    QCOMPARE(window->nsListDataObject()->list().at(1).Message, QStringLiteral("Line one\nline two"));
+    QCOMPARE(window->prev_composer_msg(), QStringLiteral("Line one\nline two"));
+
+    // Once recorded, a later composer text does not replace it.
+    m_main->composer()->setPlainText(QStringLiteral("Other"));
+    m_main->typeNumberAndAdd(QStringLiteral("333"));
+    QCOMPARE(window->prev_composer_msg(), QStringLiteral("Line one\nline two"));
+    QCOMPARE(m_main->table()->model()->index(2, 1).data().toString(), QStringLiteral("Other"));
+}
+
+void MainWindowTest::numberFieldKeepsTwentyCharacters()
+{
+    QLineEdit *field = m_main->numberField();
+    QTest::keyClicks(field, QStringLiteral("1234567890123456789012345"));
+    QCOMPARE(field->text(), QStringLiteral("12345678901234567890"));
+    // A paste is cut the same way.
+    field->clear();
+    field->insert(QStringLiteral("+44-20-7946-0000-1111-2222"));
+    QCOMPARE(field->text(), QStringLiteral("+44-20-7946-0000-111"));
+}
+
+void MainWindowTest::clearSelectedRemovesEverySelectedRow()
+{
+    for (const char *n : {"1", "2", "3", "4", "5"})
+        m_main->typeNumberAndAdd(QString::fromLatin1(n));
+    QTableView *table = m_main->table();
+    QItemSelectionModel *selection = table->selectionModel();
+    const auto rows = QItemSelectionModel::Select | QItemSelectionModel::Rows;
+    selection->select(table->model()->index(1, 0), rows);
+    selection->select(table->model()->index(3, 0), rows);
+
+    auto *panel = m_main->window->findChild<PleaseWait_Modeless *>();
+    QVERIFY(panel);
+
+    QTest::mouseClick(m_main->button("_clear_sel_btn"), Qt::LeftButton);
+    QCOMPARE(m_main->numbers(), QStringList({"1", "3", "5"}));
+    QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : 3"));
+    const QModelIndexList selected = selection->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), 0);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(m_prompter->messages(), QStringList());
+
+    // Clearing the last rows leaves the number field empty and focused.
+    table->selectAll();
+    m_main->numberField()->setText(QStringLiteral("99"));
+    QTest::mouseClick(m_main->button("_clear_sel_btn"), Qt::LeftButton);
+    QCOMPARE(m_main->numbers(), QStringList());
+    QCOMPARE(m_main->numberField()->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), m_main->numberField());
+}
+
+void MainWindowTest::clearRefusals_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("clear selected, empty list") << "_clear_sel_btn" << 0 << kEmptyList;
+    QTest::newRow("clear selected, nothing selected") << "_clear_sel_btn" << 2 << kSelectRecord;
+    QTest::newRow("clear all, empty list") << "_clear_all_btn" << 0 << kEmptyList;
+}
+
+void MainWindowTest::clearRefusals()
+{
+    QFETCH(QString, button);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    for (int i = 0; i < rows; ++i)
+        m_main->typeNumberAndAdd(QString::number(100 + i));
+    m_main->table()->clearSelection();
+    QTest::mouseClick(m_main->button(button.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(m_prompter->messages(), QStringList{message});
+    QCOMPARE(m_prompter->questions(), QStringList());
+    QCOMPARE(m_main->numbers().size(), rows);
+    QCOMPARE(QApplication::focusWidget(), m_main->table());
+}
+
+void MainWindowTest::clearAllAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void MainWindowTest::clearAllAsksFirst()
+{
+    QFETCH(bool, yes);
+    m_main->typeNumberAndAdd(QStringLiteral("1"));
+    m_main->typeNumberAndAdd(QStringLiteral("2"));
+    m_prompter->answer(yes);
+    QTest::mouseClick(m_main->button("_clear_all_btn"), Qt::LeftButton);
+    QCOMPARE(m_prompter->questions(), QStringList{kClearAllQuestion});
+    QCOMPARE(m_main->numbers().size(), yes ? 0 : 2);
+    QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : %1").arg(yes ? 0 : 2));
+}
+
+void MainWindowTest::resetEmptiesWindowButNotStores()
+{
+    QFile sent(Sent_Item_Path);
+    QVERIFY(sent.open(QIODevice::WriteOnly));
+    sent.write("a record\n");
+    sent.close();
+    m_main->window->nsExclusionListDataObject()->Create_Exclusion_List(QStringLiteral("0044999"));
+
+    m_main->composer()->setPlainText(QStringLiteral("Hello"));
+    m_main->typeNumberAndAdd(QStringLiteral("123"));
+    m_main->numberField()->setText(QStringLiteral("456"));
+    const char *options[] = {"_Delayed_Delivry_Chk", "_Exclusion_Chk", "_Save_Sent_Item_Chk",
+                             "_Save_Templates_Chk", "_Skip_Duplicate_Chk", "_Unicode_SMS_Chk"};
+    for (const char *name : options)
+        m_main->option(name)->setChecked(true);
+    auto *count = m_main->get<QComboBox>("_delayed_msg_count_combo");
+    auto *time = m_main->get<QComboBox>("_delayed_time_combo");
+    count->setEnabled(true);
+    count->setCurrentIndex(6);
+    time->setEnabled(true);
+    time->setCurrentIndex(12);
+    m_main->get<QComboBox>("_Msg_TypeComboBox")->setCurrentIndex(0);
+
+    QTest::mouseClick(m_main->button("_reset_btn"), Qt::LeftButton);
+
+    QCOMPARE(m_prompter->questions(), QStringList());
+    QCOMPARE(m_main->numbers(), QStringList());
+    QCOMPARE(m_main->numberField()->text(), QString());
+    QCOMPARE(m_main->composer()->toPlainText(), QString());
+    QCOMPARE(m_main->window->prev_composer_msg(), QString());
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("0 Characters"));
+    QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : 0"));
+    QCOMPARE(m_main->get<QComboBox>("_Msg_TypeComboBox")->currentIndex(), 1);
+    for (const char *name : options)
+        QVERIFY2(!m_main->option(name)->isChecked(), name);
+    QVERIFY(!count->isEnabled() && !time->isEnabled());
+    QCOMPARE(count->currentIndex(), -1);
+    QCOMPARE(time->currentIndex(), -1);
+    QCOMPARE(QApplication::focusWidget(), m_main->numberField());
+    // The exclusion numbers in force and the stores stay.
+    QCOMPARE(m_main->window->nsExclusionListDataObject()->rowCount(), 1);
+    QCOMPARE(QFileInfo(Sent_Item_Path).size(), 9);
+}
+
+void MainWindowTest::tableDataSource()
+{
+    CorvaneAppDelegate *window = m_main->window.get();
+    m_main->composer()->setPlainText(QStringLiteral("Hi"));
+    m_main->typeNumberAndAdd(QStringLiteral("123"));
+    window->nsExclusionListDataObject()->Create_Exclusion_List(QStringLiteral("777"));
+    QCOMPARE(window->numberOfRowsInTableView(window->idTableView()), 1);
+    QCOMPARE(window->numberOfRowsInTableView(window->idExclusionTableView()), 1);
+    QCOMPARE(window->numberOfRowsInTableView(nullptr), 0);
+    QCOMPARE(window->objectValueForTableColumn(window->idTableView(), "Message", 0).toString(), QStringLiteral("Hi"));
+    QCOMPARE(window->objectValueForTableColumn(window->idTableView(), "Number", 0).toString(), QStringLiteral("123"));
+    QCOMPARE(window->objectValueForTableColumn(window->idExclusionTableView(), "Number", 0).toString(),
+             QStringLiteral("777"));
+    QVERIFY(!window->objectValueForTableColumn(window->idTableView(), "Number", 1).isValid());
+    QVERIFY(!window->objectValueForTableColumn(window->idTableView(), "Number", -1).isValid());
+    QVERIFY(!window->objectValueForTableColumn(nullptr, "Number", 0).isValid());
+}
+
+// --- composer ---
+
+void MainWindowTest::composerLabelAndNoticeOnce()
+{
+    NoticeCloser notices;
+    QPlainTextEdit *composer = m_main->composer();
+    composer->setFocus();
+    composer->setPlainText(QString(159, QLatin1Char('a')));
+    composer->moveCursor(QTextCursor::End);
+    QTest::keyClick(composer, 'b');
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("160 Characters"));
+    QCOMPARE(notices.texts.size(), 0);
+
+    QTest::keyClick(composer, 'c');
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("161 Characters (Each Message will now consume 2 SMS)"));
+    QCOMPARE(notices.texts.size(), 1);
+    QVERIFY(notices.texts.first().contains("160 Characters"));
+
+    QTest::keyClick(composer, 'd');
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("162 Characters (Each Message will now consume 2 SMS)"));
+    QCOMPARE(notices.texts.size(), 1);
+
+    QTest::keyClick(composer, Qt::Key_Backspace);
+    QTest::keyClick(composer, Qt::Key_Backspace);
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("160 Characters"));
+    QTest::keyClick(composer, 'e');
+    QCOMPARE(notices.texts.size(), 2);
+
+    composer->setPlainText(QString(320, QLatin1Char('a')));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("320 Characters (Each Message will now consume 2 SMS)"));
+    composer->setPlainText(QString(321, QLatin1Char('a')));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("321 Characters (Each Message will now consume 3 SMS)"));
+    QCOMPARE(notices.texts.size(), 2);
+    QCOMPARE(composer->toPlainText().size(), 321);
+}
+
+void MainWindowTest::composerCutsPasteTo1600_data()
+{
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<int>("sms");
+    QTest::newRow("GSM") << false << 10;
+    QTest::newRow("Unicode") << true << 23;
+}
+
+void MainWindowTest::composerCutsPasteTo1600()
+{
+    QFETCH(bool, unicode);
+    QFETCH(int, sms);
+    NoticeCloser notices;
+    m_main->option("_Unicode_SMS_Chk")->setChecked(unicode);
+    QString pasted;
+    for (int i = 0; i < 2000; ++i)
+        pasted += QChar(u'0' + i % 10);
+    m_main->composer()->insertPlainText(pasted);
+    QCOMPARE(m_main->composer()->toPlainText(), pasted.left(1600));
+    QCOMPARE(Message_IS, pasted.left(1600));
+    QCOMPARE(m_main->lengthLabel()->text(),
+             QStringLiteral("1600 Characters (Each Message will now consume %1 SMS)").arg(sms));
+    QCOMPARE(notices.texts.size(), 1);
+    // Typing on at the cap changes nothing.
+    QTest::keyClick(m_main->composer(), 'x');
+    QCOMPARE(m_main->composer()->toPlainText().size(), 1600);
+}
+
+void MainWindowTest::unicodeSwitchingReevaluates()
+{
+    NoticeCloser notices;
+    m_main->composer()->setPlainText(QString(100, QLatin1Char('a')));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters"));
+    QCOMPARE(notices.texts.size(), 0);
+
+    QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters (Each Message will now consume 2 SMS)"));
+    QCOMPARE(notices.texts.size(), 1);
+    QVERIFY(notices.texts.first().contains("70 Characters"));
+
+    QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters"));
+    QCOMPARE(notices.texts.size(), 1);
+    QCOMPARE(m_main->composer()->toPlainText().size(), 100);
+}
+
+// --- loading numbers ---
+
+void MainWindowTest::loadFile_data()
+{
+    QTest::addColumn<QString>("fixture");     // from the shared fixtures, or empty
+    QTest::addColumn<QByteArray>("content");  // written to a file of this test otherwise
+    QTest::addColumn<bool>("skipDuplicates");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("lines") << "" << QByteArray("0044123\n+44124\n44-125\n") << false
+                           << QStringList{"0044123", "0044124", "44125"} << QStringList();
+    QTest::newRow("windows line ends") << "" << QByteArray("0044123\r\n+44124\r\n44-125\r\n") << false
+                                       << QStringList{"0044123", "0044124", "44125"} << QStringList();
+    QTest::newRow("text fixture") << "numbers.txt" << QByteArray() << false
+                                  << QStringList{"0044123", "0044124", "44125", "0044126", "0044123"}
+                                  << QStringList();
+    QTest::newRow("text fixture, skip duplicates") << "numbers.txt" << QByteArray() << true
+                                                   << QStringList{"0044123", "0044124", "44125", "0044126"}
+                                                   << QStringList();
+    QTest::newRow("RTF fixture") << "numbers-textedit.rtf" << QByteArray() << false
+                                 << QStringList{"0044123", "0044124", "44125", "0044126", "0044123"}
+                                 << QStringList();
+    QTest::newRow("blank lines") << "" << QByteArray("\n\n  \n") << false << QStringList()
+                                 << QStringList{kLoadNothing};
+    QTest::newRow("image") << "" << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\xff\xfe", 12) << false << QStringList()
+                           << QStringList{kLoadNothing};
+}
+
+void MainWindowTest::loadFile()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, skipDuplicates);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, messages);
+
+    m_main->composer()->setPlainText(QStringLiteral("Loaded message"));
+    m_main->option("_Skip_Duplicate_Chk")->setChecked(skipDuplicates);
+    const QString path = fixture.isEmpty() ? writeFile(QStringLiteral("numbers.txt"), content)
+                                           : QStringLiteral(CORVANE_CORE_TEST_DATA "/") + fixture;
+    loadAndWait(path);
+
+    QCOMPARE(m_prompter->messages(), messages);
+    QCOMPARE(m_main->numbers(), expected);
+    QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : %1").arg(expected.size()));
+    for (const RecipientEntry &row : m_main->window->nsListDataObject()->list().rows())
+        QCOMPARE(row.Message, QStringLiteral("Loaded message"));
+    QCOMPARE(m_chooser->asked, 1);
+}
+
+void MainWindowTest::loadIntoNonEmptyList_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("chooserAsked");
+    QTest::newRow("Yes replaces") << "_Yes_Btn" << QStringList{"0044123", "0044124"} << 1;
+    QTest::newRow("No appends") << "_No_Btn" << QStringList{"555", "0044123", "0044124"} << 1;
+    QTest::newRow("Cancel loads nothing") << "_Cancel_Btn" << QStringList{"555"} << 0;
+}
+
+void MainWindowTest::loadIntoNonEmptyList()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, expected);
+    QFETCH(int, chooserAsked);
+
+    m_main->typeNumberAndAdd(QStringLiteral("555"));
+    m_main->numberField()->setText(QStringLiteral("777"));
+    const QString path = writeFile(QStringLiteral("two.txt"), "0044123\n+44124\n");
+    m_chooser->paths = {path};
+
+    ModalDriver driver;
+    QString dialogName;
+    driver.whenShown([&](QWidget *modal) {
+        dialogName = modal->objectName();
+        QVERIFY(ModalDriver::click(modal, answer));
+    });
+    QSignalSpy finished(m_main->window.get(), &CorvaneAppDelegate::loadFinished);
+    QTest::mouseClick(m_main->button("_load_btn"), Qt::LeftButton);
+    QVERIFY(driver.shown());
+    QCOMPARE(dialogName, QStringLiteral("Load_Num_Info"));
+    QCOMPARE(m_main->numberField()->text(), QString());
+    QCOMPARE(m_chooser->asked, chooserAsked);
+    if (chooserAsked)
+        QVERIFY(finished.wait(10000));
+    QCOMPARE(m_main->numbers(), expected);
+    QCOMPARE(m_prompter->messages(), QStringList());
+}
+
+void MainWindowTest::loadRestoresSendButtonAndCoversWindow()
+{
+    // Record every change of the Send button and every showing of the please-wait panel.
+    struct Recorder : QObject
+    {
+        QStringList events;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::EnabledChange)
+                events << QStringLiteral("send %1").arg(static_cast<QWidget *>(watched)->isEnabled() ? "on" : "off");
+            else if (event->type() == QEvent::Show)
+                events << QStringLiteral("panel shown");
+            else if (event->type() == QEvent::Hide)
+                events << QStringLiteral("panel hidden");
+            return false;
+        }
+    } recorder;
+    QPushButton *send = m_main->button("_sent_btn");
+    send->setEnabled(true);
+    send->installEventFilter(&recorder);
+    auto *panel = m_main->window->findChild<PleaseWait_Modeless *>();
+    QVERIFY(panel);
+    panel->installEventFilter(&recorder);
+
+    loadAndWait(writeFile(QStringLiteral("one.txt"), "0044123\n"));
+    QCOMPARE(recorder.events, QStringList({"send off", "panel shown", "panel hidden", "send on"}));
+    QVERIFY(send->isEnabled());
+    QCOMPARE(m_main->numbers(), QStringList{"0044123"});
+
+    // A button that was off stays off.
+    send->setEnabled(false);
+    recorder.events.clear();
+    ModalDriver keepRows;
+    keepRows.whenShown([](QWidget *question) { QVERIFY(ModalDriver::click(question, "_No_Btn")); });
+    loadAndWait(m_dir->filePath(QStringLiteral("missing.txt")));
+    QVERIFY(!send->isEnabled());
+    // An unreadable file adds nothing and says nothing.
+    QCOMPARE(m_prompter->messages(), QStringList());
+    QCOMPARE(m_main->numbers(), QStringList{"0044123"});
+    QVERIFY(!panel->isVisible());
+}
+
+// --- help, about, exit ---
+
+void MainWindowTest::helpWithoutHelpFile()
+{
+    ModalDriver driver;
+    QString name;
+    QColor background;
+    driver.whenShown([&](QWidget *modal) {
+        name = modal->objectName();
+        background = modal->palette().color(QPalette::Window);
+        QVERIFY(ModalDriver::click(modal, "_Help_File_Label"));
+        QVERIFY(ModalDriver::click(modal, "_close_btn"));
+    });
+    QTest::mouseClick(m_main->button("_help_btn"), Qt::LeftButton);
+    QVERIFY(driver.shown());
+    QCOMPARE(name, QStringLiteral("Help_Support"));
+    QCOMPARE(background, QColor(241, 244, 250));
+    QCOMPARE(m_prompter->messages(), QStringList{"\nHelp file does not exist!"});
+}
+
+void MainWindowTest::aboutWindow()
+{
+    ModalDriver driver;
+    QStringList labels;
+    driver.whenShown([&](QWidget *modal) {
+        labels = ModalDriver::labelTexts(modal);
+        QCOMPARE(modal->windowModality(), Qt::WindowModal);
+        QVERIFY(ModalDriver::click(modal, "OK"));
+    });
+    QTest::mouseClick(m_main->button("_about_btn"), Qt::LeftButton);
+    QVERIFY(driver.shown());
+    QVERIFY(labels.join(' ').contains("Corvane"));
+    QVERIFY(m_main->window->isVisible());
+}
+
+void MainWindowTest::exitNoKeepsRunning()
+{
+    CorvaneAppDelegate *window = m_main->window.get();
+    m_prompter->answer(false);
+    QTest::mouseClick(m_main->button("_exit_btn"), Qt::LeftButton);
+    QCOMPARE(m_prompter->questions(), QStringList{kExitQuestion});
+    QVERIFY(window->isVisible());
+
+    // Closing the window asks the same; No keeps the window.
+    m_prompter->answer(false);
+    QVERIFY(!window->close());
+    QCOMPARE(m_prompter->questions().size(), 2);
+    QCOMPARE(m_prompter->questions().last(), kExitQuestion);
+    QVERIFY(window->isVisible());
+
+    m_prompter->answer(true);
+    QVERIFY(window->close());
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_main_window.moc"
