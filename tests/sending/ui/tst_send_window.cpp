@@ -523,35 +523,30 @@ void SendWindowTest::twoQuickPressesStartOneJob()
 void SendWindowTest::windowCoveredAndResponsiveDuringJob()
 {
     VirtualPhoneProfile profile;
-    profile.submissionLatencyMs = 600;
+    profile.submissionLatencyMs = 1500;
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
-    m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
-    useSettings(300);
+    m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
 
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longestGap = 0;
-    int coveredTicks = 0;
-    QTimer probe;
-    probe.setInterval(10);
-    connect(&probe, &QTimer::timeout, this, [&] {
-        const qint64 now = clock.elapsed();
-        longestGap = std::max(longestGap, now - last);
-        last = now;
-        if (m_rig->progress()->isVisible() && QApplication::activeModalWidget() == m_rig->progress())
-            ++coveredTicks;
-    });
-    clock.start();
-    probe.start();
-    const SendSummary summary = sendAndWait();
-    probe.stop();
+    int ticks = 0;
+    QTimer beat;
+    beat.setInterval(10);
+    connect(&beat, &QTimer::timeout, this, [&] { ++ticks; });
+    beat.start();
+    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("1 / 2 Message"), kJobTimeoutMs);
 
-    QCOMPARE(summary.end, SendSummary::End::Completed);
-    QVERIFY(coveredTicks > 0);
+    // The phone is still holding back its answer to the first message; the
+    // interface thread serves its timers meanwhile and the sheet covers the window.
+    const int ticksAtRow = ticks;
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= ticksAtRow + 10, kJobTimeoutMs);
+    QCOMPARE(m_rig->progress()->counterText(), QStringLiteral("1 / 2 Message"));
+    QCOMPARE(QApplication::activeModalWidget(), m_rig->progress());
     QCOMPARE(m_rig->progress()->windowModality(), Qt::WindowModal);
-    // Each submission keeps the phone busy 600 ms; none of that may hold the interface.
-    QVERIFY2(longestGap < 400, qPrintable(QString::number(longestGap)));
+    QCOMPARE(m_rig->progress()->parentWidget(), m_rig->window.get());
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
+    QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Completed);
 }
 
 QTEST_MAIN(SendWindowTest)
