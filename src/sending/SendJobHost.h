@@ -89,9 +89,10 @@ public:
     virtual void startActivity() = 0;
     virtual void stopActivity() = 0;
     // A pause begins: the pause text shows fullText (pauseTimeText of
-    // milliseconds), the caption and current number are hidden and the
-    // per-message bar is at 0 (the job sends those two itself). The window
-    // starts its 1-second countdown on GSM_Pause_Delay_Time (pauseTimerTick).
+    // milliseconds) and the host hides the caption and the current number.
+    // The job has already stopped the activity, set the per-message bar to 0
+    // and left milliseconds - 1000 in GSM_Pause_Delay_Time, on which the
+    // window runs its 1-second countdown (pauseTimerTick).
     virtual void pauseStarted(const QString &fullText, int milliseconds) = 0;
     // Once a second during the job's own wait, the pause time still to go. A
     // host without a countdown timer of its own may show it; the window ignores it.
