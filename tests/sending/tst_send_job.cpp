@@ -129,6 +129,8 @@ private slots:
     void blankMessageQuestion();
     void fillQuestion_data();
     void fillQuestion();
+    void phoneMode_data();
+    void phoneMode();
     void phoneThatDoesNotAnswerTheAttentionCommand();
     void refusedRowDoesNotEndTheJob();
     void hangUpAfterTheFirstMessage();
@@ -444,6 +446,44 @@ void SendJobTest::fillQuestion()
     } else {
         QCOMPARE(summary.end, SendSummary::End::Completed);
     }
+}
+
+void SendJobTest::phoneMode_data()
+{
+    QTest::addColumn<QString>("cmgfModes");
+    QTest::addColumn<QString>("mode"); // empty: nothing may be sent
+
+    QTest::newRow("text mode only") << "(1)" << "text";
+    QTest::newRow("PDU mode only") << "(0)" << "pdu";
+    QTest::newRow("no usable mode") << "ERROR" << "";
+}
+
+void SendJobTest::phoneMode()
+{
+    QFETCH(QString, cmgfModes);
+    QFETCH(QString, mode);
+    VirtualPhoneProfile profile;
+    profile.cmgfModes = cmgfModes;
+    auto rig = makeRig(rowsOf({"111", "222"}, "Hi"), profile);
+    QVERIFY(rig);
+
+    const SendSummary summary = run(*rig);
+
+    if (mode.isEmpty()) {
+        // The loop ends at its first row; the message comes before the window goes.
+        QCOMPARE(summary.end, SendSummary::End::Failed);
+        QVERIFY(rig->phone.submissions().isEmpty());
+        QVERIFY(rig->host.eventsStartingWith("row ").isEmpty());
+        QCOMPARE(rig->host.events.mid(rig->host.events.size() - 3),
+                 (QStringList{"activity off", QStringLiteral("message ") + text::kCouldNotInitialise, "close"}));
+        QCOMPARE(fileContent(Sent_Item_Path), QByteArray());
+        return;
+    }
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    const QList<corvane::ReceivedMessage> received = rig->phone.messages();
+    QCOMPARE(destinations(received), (QStringList{"111", "222"}));
+    for (const corvane::ReceivedMessage &m : received)
+        QCOMPARE(m.mode, mode);
 }
 
 void SendJobTest::phoneThatDoesNotAnswerTheAttentionCommand()
