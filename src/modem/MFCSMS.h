@@ -148,7 +148,8 @@ private:
     corvane::SubmitOutcome submitText(const QString &number, const QByteArray &data);
     corvane::SubmitOutcome finishSubmission(const QByteArray &data);
     void pauseBetweenParts();
-    bool selectCharacterSet(QString *setsAnswer);
+    bool selectCharacterSet(QString *setsAnswer, QString *previousSet);
+    void restoreCharacterSet(const QString &previousSet);
 
     QMutex writeLock;
     QMutex readLock;

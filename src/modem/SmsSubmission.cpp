@@ -145,23 +145,43 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
     return finish(SubmitOutcome::Sent);
 }
 
-bool MFCSMS::selectCharacterSet(QString *setsAnswer)
+bool MFCSMS::selectCharacterSet(QString *setsAnswer, QString *previousSet)
 {
     setM_sLastResponse(QString());
     if (!Write_Command(0, "AT+CSCS=?\r\n"))
         return false;
     readOk();
     *setsAnswer = m_sLastResponse();
-    if (setsAnswer->contains(QLatin1String("HEX"))) {
-        if (!Write_Command(0, "AT+CSCS=\"HEX\"\r\n"))
-            return false;
-        readOk();
-    } else if (setsAnswer->contains(QLatin1String("UCS2"))) {
-        if (!Write_Command(0, "AT+CSCS=\"UCS2\"\r\n"))
-            return false;
-        readOk();
+    const char *wanted = setsAnswer->contains(QLatin1String("HEX"))    ? "HEX"
+                         : setsAnswer->contains(QLatin1String("UCS2")) ? "UCS2"
+                                                                       : nullptr;
+    if (!wanted)
+        return true;
+    // Remember the set in force, so the phone is left as it was found.
+    if (!Write_Command(0, "AT+CSCS?\r\n"))
+        return false;
+    if (readOk()) {
+        const QString answer = m_sLastResponse();
+        const qsizetype open = answer.indexOf(QLatin1Char('"'));
+        const qsizetype close = open < 0 ? -1 : answer.indexOf(QLatin1Char('"'), open + 1);
+        if (close > open + 1 && answer.mid(open + 1, close - open - 1) != QLatin1String(wanted))
+            *previousSet = answer.mid(open + 1, close - open - 1);
     }
+    if (!Write_Command(0, QByteArray("AT+CSCS=\"") + wanted + "\"\r\n"))
+        return false;
+    readOk();
     return true;
+}
+
+void MFCSMS::restoreCharacterSet(const QString &previousSet)
+{
+    if (previousSet.isEmpty() || !safeInQuotes(previousSet))
+        return;
+    // The caller reads the message's answer afterwards; keep it.
+    const QString answer = m_sLastResponse();
+    if (Write_Command(0, QStringLiteral("AT+CSCS=\"%1\"\r\n").arg(previousSet).toUtf8()))
+        readOk();
+    setM_sLastResponse(answer);
 }
 
 bool MFCSMS::Send_Text_SMS(int32_t, const QString &number, const QString &message, const QString &smsc_num,
@@ -205,13 +225,17 @@ bool MFCSMS::Send_Text_SMS(int32_t, const QString &number, const QString &messag
     PDU encoder;
     auto sendUcs2Piece = [&](const QString &piece) {
         QString sets;
-        if (!selectCharacterSet(&sets))
-            return SubmitOutcome::LineFailure;
-        if (!Write_Command(0, flash_sms ? "AT+CSMP=17,255,0,24\r\n" : "AT+CSMP=17,255,0,8\r\n"))
-            return SubmitOutcome::LineFailure;
-        readOk();
-        const bool hexData = sets.contains(QLatin1String("HEX")) || sets.contains(QLatin1String("UCS2"));
-        return submitText(number, hexData ? encoder.EncodeUserData_16_bit(piece).toUtf8() : textModeData(piece));
+        QString previousSet;
+        SubmitOutcome outcome = SubmitOutcome::LineFailure;
+        if (selectCharacterSet(&sets, &previousSet)
+            && Write_Command(0, flash_sms ? "AT+CSMP=17,255,0,24\r\n" : "AT+CSMP=17,255,0,8\r\n")) {
+            readOk();
+            const bool hexData = sets.contains(QLatin1String("HEX")) || sets.contains(QLatin1String("UCS2"));
+            outcome = submitText(number, hexData ? encoder.EncodeUserData_16_bit(piece).toUtf8() : textModeData(piece));
+        }
+        // Later 7-bit text would otherwise be read as hexadecimal.
+        restoreCharacterSet(previousSet);
+        return outcome;
     };
 
     if (corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, true)) {

@@ -76,6 +76,7 @@ private slots:
     void textModeCharacterSetChoice_data();
     void textModeCharacterSetChoice();
     void textModeServiceCentreComesFirst();
+    void textModeLeavesTheCharacterSetAsFound();
     void textModeNeverWritesControlCharacters();
     void failedSubmissionsTellWhy_data();
     void failedSubmissionsTellWhy();
@@ -353,17 +354,19 @@ void TestModemDialogues::pduIsWrittenAsEncoded()
 void TestModemDialogues::textModeCharacterSetChoice_data()
 {
     QTest::addColumn<QStringList>("sets");
-    QTest::addColumn<QString>("chosen"); // empty: none is set
+    QTest::addColumn<QStringList>("settings"); // the set chosen, then the one in force before
     QTest::addColumn<QString>("data");
-    QTest::newRow("hex listed") << QStringList {"IRA", "UCS2", "HEX"} << "AT+CSCS=\"HEX\"" << "0048006920AC";
-    QTest::newRow("ucs2 only") << QStringList {"IRA", "UCS2"} << "AT+CSCS=\"UCS2\"" << "0048006920AC";
-    QTest::newRow("neither") << QStringList {"IRA", "GSM"} << "" << QString::fromLatin1(QStringLiteral("Hi€").toUtf8()); // the bytes as the phone got them
+    QTest::newRow("hex listed") << QStringList {"IRA", "UCS2", "HEX"}
+                                << QStringList {"AT+CSCS=\"HEX\"", "AT+CSCS=\"IRA\""} << "0048006920AC";
+    QTest::newRow("ucs2 only") << QStringList {"GSM", "UCS2"}
+                               << QStringList {"AT+CSCS=\"UCS2\"", "AT+CSCS=\"GSM\""} << "0048006920AC";
+    QTest::newRow("neither") << QStringList {"IRA", "GSM"} << QStringList() << QString::fromLatin1(QStringLiteral("Hi€").toUtf8()); // the bytes as the phone got them
 }
 
 void TestModemDialogues::textModeCharacterSetChoice()
 {
     QFETCH(QStringList, sets);
-    QFETCH(QString, chosen);
+    QFETCH(QStringList, settings);
     QFETCH(QString, data);
     ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) { p.characterSets = sets; }));
     QVERIFY(fixture.ready());
@@ -372,7 +375,7 @@ void TestModemDialogues::textModeCharacterSetChoice()
     QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("Hi€"), QString(), false, true));
     const QStringList commands = fixture.commandsSince(mark);
     QCOMPARE(commands.first(), QStringLiteral("AT+CSCS=?"));
-    QCOMPARE(commands.filter(QStringLiteral("AT+CSCS=\"")), chosen.isEmpty() ? QStringList() : QStringList {chosen});
+    QCOMPARE(commands.filter(QStringLiteral("AT+CSCS=\"")), settings);
     QCOMPARE(fixture.phone->submissions().size(), 1);
     QCOMPARE(fixture.phone->submissions().first().data, data);
 }
@@ -388,6 +391,22 @@ void TestModemDialogues::textModeServiceCentreComesFirst()
     QCOMPARE(fixture.phone->messages().first().serviceCentre, QStringLiteral("+4479"));
     QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("hi"), QStringLiteral("4479"), false, false));
     QVERIFY(fixture.phone->commandLog().contains(QStringLiteral("AT+CSCA=\"4479\",129")));
+}
+
+// A 7-bit message after a UCS2 one would otherwise be read as hexadecimal.
+void TestModemDialogues::textModeLeavesTheCharacterSetAsFound()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("Ж1"), QString(), false, true));
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("plain"), QString(), false, false));
+    QCOMPARE(fixture.phone->messages().size(), 2);
+    QCOMPARE(fixture.phone->messages().at(0).text, QStringLiteral("Ж1"));
+    QCOMPARE(fixture.phone->messages().at(1).text, QStringLiteral("plain"));
+    QVERIFY(fixture.modem.Write_Command(0, "AT+CSCS?\r\n"));
+    QVERIFY(fixture.modem.Read_Command(0, "\r\nOK\r\n"));
+    QVERIFY(fixture.modem.m_sLastResponse().contains(QLatin1String("+CSCS: \"IRA\"")));
 }
 
 // Ctrl-Z would end the message after "ab" and run the rest as a command line.
