@@ -61,18 +61,18 @@ Timing measure(int latencyMs, double readTimeoutSeconds, double fixedMs, Dialogu
     return timing;
 }
 
-void report(const char *what, int latencyMs, const Timing &timing, const char *specMinimum)
+void report(const char *what, int latencyMs, const Timing &timing, const char *silenceMinimum)
 {
     const QString ratio = timing.floorMs > 0 ? QStringLiteral("%1x").arg(timing.ms / timing.floorMs, 0, 'f', 2)
                                              : QStringLiteral("n/a (floor 0)");
-    bench::print(QStringLiteral("%1, latency %2 ms: %3 ms, floor %4 ms, ratio %5%6; spec's reads alone: %7")
+    bench::print(QStringLiteral("%1, latency %2 ms: %3 ms, floor %4 ms, ratio %5%6; reads that wait for silence: %7")
                      .arg(QString::fromUtf8(what))
                      .arg(latencyMs)
                      .arg(timing.ms, 0, 'f', 1)
                      .arg(timing.floorMs, 0, 'f', 0)
                      .arg(ratio)
                      .arg(timing.ok ? QString() : QStringLiteral(" (DIALOGUE FAILED)"))
-                     .arg(QString::fromUtf8(specMinimum)));
+                     .arg(QString::fromUtf8(silenceMinimum)));
 }
 
 } // namespace

@@ -15,9 +15,9 @@ class QSerialPort;
 class ExchangeLine
 {
 public:
-    // When a read ends. The spec's fallback rules (silence, time since the
-    // read began, byte limit) always hold; complete ends it as soon as the
-    // text in hand is a whole answer.
+    // When a read ends. The fallback rules (silence, time since the read
+    // began, byte limit) always hold; complete ends it as soon as the text in
+    // hand is a whole answer.
     struct ReadRule
     {
         std::function<bool(const QByteArray &)> complete;

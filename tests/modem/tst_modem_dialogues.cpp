@@ -263,7 +263,7 @@ void TestModemDialogues::prepareStopsAtRejectedServiceSelection()
     QVERIFY(!fixture.phone->commandLog().contains(QStringLiteral("AT+CMGF=0")));
 }
 
-// With the spec's 5-second read timeout, a read that waited for silence would
+// With a 5-second read timeout, a read that waited for silence would
 // make these seven exchanges last at least 35 seconds.
 void TestModemDialogues::readEndsOnTheFinalResultCode()
 {
