@@ -59,6 +59,7 @@ private slots:
     void probeRefusesAMissingDevice();
     void discoveryListsOnlyOpenableDevices();
     void initPortOpensOnceAndFailsCleanly();
+    void readFallsBackToSilenceAndTheByteLimit();
 
     // Exchange and initialisation.
     void connectionCheck_data();
@@ -188,6 +189,53 @@ void TestModemDialogues::initPortOpensOnceAndFailsCleanly()
     QVERIFY(fixture.modem.port() == nullptr);
     QVERIFY(!fixture.modem.Write_Command(0, "AT\r\n"));
     QVERIFY(!fixture.modem.Check_Connection(0));
+}
+
+namespace {
+
+// A bare pseudo-terminal: what the test writes to the master is all the line ever says.
+struct BareLine
+{
+    BareLine()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0)
+            slave = QString::fromLocal8Bit(ptsname(master));
+    }
+    ~BareLine()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+    bool say(const QByteArray &bytes) const { return ::write(master, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    int master = -1;
+    QString slave;
+};
+
+} // namespace
+
+// Without a final result code a read ends on silence, and never holds more than 4096 bytes.
+void TestModemDialogues::readFallsBackToSilenceAndTheByteLimit()
+{
+    BareLine line;
+    QVERIFY(!line.slave.isEmpty());
+    MFCSMS modem;
+    modem.initPort(line.slave);
+    QVERIFY(modem.isPortOpen());
+    modem.setReadTimeout(0.1);
+
+    // A phone that echoes the command and says nothing else still answers.
+    QVERIFY(line.say("AT\r"));
+    QVERIFY(modem.Check_Connection(0));
+    QCOMPARE(modem.m_sLastResponse(), QStringLiteral("AT"));
+
+    QVERIFY(line.say(QByteArray(5000, 'x')));
+    QTest::qWait(50);
+    QVERIFY(!modem.Read_Command(0, "\r\nOK\r\n"));
+    QCOMPARE(modem.m_sLastResponse().size(), 4096);
+    QVERIFY(!modem.Read_Command(0, "\r\nOK\r\n"));
+    QCOMPARE(modem.m_sLastResponse().size(), 5000 - 4096);
+    modem.closePort();
 }
 
 void TestModemDialogues::connectionCheck_data()
