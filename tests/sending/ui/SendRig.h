@@ -1,9 +1,9 @@
 #pragma once
-// The real main window over a resource folder, wired for sending as the
-// application wires it, with typed access to what a send reads and shows and
-// a count of the jobs that have ended.
+// The real main window, wired for sending as the application wires it, with
+// typed access to what a send reads and shows and a count of the jobs that
+// have ended.
 
-#include "app/CorvaneAppDelegate.h"
+#include "app/MainWindowFixture.h"
 #include "core/SharedState.h"
 #include "modem/MFCSMS.h"
 #include "recipients/RecipientTableModel.h"
@@ -12,19 +12,14 @@
 #include "sending/ui/Send_Msg_Info.h"
 #include "virtualphone/VirtualPhone.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 
-#include <memory>
 #include <optional>
 
-struct SendRig
+struct SendRig : MainWindowFixture
 {
-    explicit SendRig(const QString &resourcePath) : window(std::make_unique<CorvaneAppDelegate>(resourcePath))
+    explicit SendRig(const QString &resourcePath) : MainWindowFixture(resourcePath)
     {
         if (!window->startedUp())
             qFatal("main window did not start");
@@ -39,20 +34,8 @@ struct SendRig
 
     ~SendRig() { window->sendControls()->stopAndWait(); }
 
-    template<class T>
-    T *get(const char *name) const
-    {
-        T *widget = window->findChild<T *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("main window has no %s", name);
-        return widget;
-    }
-
-    QLineEdit *numberField() const { return get<QLineEdit>("_numberEdit"); }
-    QPlainTextEdit *composer() const { return get<QPlainTextEdit>("_messageEdit"); }
-    QCheckBox *option(const char *name) const { return get<QCheckBox>(name); }
     QComboBox *combo(const char *name) const { return get<QComboBox>(name); }
-    QPushButton *sendButton() const { return get<QPushButton>("_sent_btn"); }
+    QPushButton *sendButton() const { return button("_sent_btn"); }
     Send_Modeless *progress() const { return window->sendControls()->progress(); }
     Send_Msg_Info *fillQuestion() const { return window->sendControls()->fillQuestion(); }
     corvane::SendJobRunner *runner() const { return window->sendControls()->runner(); }
@@ -82,7 +65,6 @@ struct SendRig
         Cus_SMS_Num_STR.clear();
     }
 
-    std::unique_ptr<CorvaneAppDelegate> window;
     std::optional<corvane::SendSummary> lastSummary;
     int finishedJobs = 0;
 };
