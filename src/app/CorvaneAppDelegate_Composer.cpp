@@ -25,7 +25,9 @@ void CorvaneAppDelegate::textDidChange()
     QString text = composerText();
     int n = int(text.size());
     if (n > corvane::kMaxMessageLength) {
-        text.truncate(corvane::kMaxMessageLength);
+        // Never keep half of a character that takes two code units.
+        const bool splitsPair = text.at(corvane::kMaxMessageLength - 1).isHighSurrogate();
+        text.truncate(corvane::kMaxMessageLength - (splitsPair ? 1 : 0));
         Message_IS = text;
         {
             // The cut must not come back here as a second edit.
@@ -33,7 +35,7 @@ void CorvaneAppDelegate::textDidChange()
             m_ui->_messageEdit->setPlainText(text);
         }
         m_ui->_messageEdit->moveCursor(QTextCursor::End);
-        n = corvane::kMaxMessageLength;
+        n = int(text.size());
     }
     const QString previous = m_ui->_Msg_char_count->text();
     // The plain count shows while the notice is up.

@@ -38,6 +38,7 @@ void CorvaneAppDelegate::connectSendControls()
     // The job uses this window's modem object: it must be gone before the window is.
     connect(qApp, &QCoreApplication::aboutToQuit, m_send, &corvane::MainWindowSend::stopAndWait);
     Delayed_Delivery_Chk();
+    m_ui->_Delayed_Delivry_Chk->setEnabled(true);
     m_ui->_sent_btn->setEnabled(true);
 }
 

@@ -516,6 +516,15 @@ void MainWindowTest::composerCutsPasteTo1600()
     QCOMPARE(m_main->lengthLabel()->text(),
              QStringLiteral("1600 Characters (Each Message will now consume %1 SMS)").arg(sms));
     QCOMPARE(notices.texts.size(), 1);
+    // A character of two code units across the cap goes whole, not by half.
+    const QString emoji = QStringLiteral("\U0001F600");
+    m_main->composer()->setPlainText(QString(1599, QLatin1Char('a')) + emoji + emoji);
+    QCOMPARE(m_main->composer()->toPlainText(), QString(1599, QLatin1Char('a')));
+    QCOMPARE(Message_IS, QString(1599, QLatin1Char('a')));
+    m_main->composer()->setPlainText(QString(1598, QLatin1Char('a')) + emoji + emoji);
+    QCOMPARE(m_main->composer()->toPlainText(), QString(1598, QLatin1Char('a')) + emoji);
+
+    m_main->composer()->setPlainText(pasted);
     // Typing on at the cap changes nothing.
     QTest::keyClick(m_main->composer(), 'x');
     QCOMPARE(m_main->composer()->toPlainText().size(), 1600);
