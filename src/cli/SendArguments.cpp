@@ -1,0 +1,189 @@
+#include "cli/SendArguments.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace {
+
+const QString kDescription = QStringLiteral(
+    "Sends one message to many numbers through a phone or GSM modem on a serial line, with the same job, "
+    "number rules and stores as the Corvane window.\n\n"
+    "Numbers come from --numbers files (text or RTF, one number per line) and --to, files first. The message "
+    "comes from --message or --message-file (UTF-8; one final line end is not part of it); it is cut to "
+    "1600 characters.\n\n"
+    "Progress goes to standard error. Ctrl-C stops after the message in progress; a second Ctrl-C ends at once.\n\n"
+    "Exit status: 0 every row sent or deliberately skipped; 1 a row not sent (refused, line failure, stop); "
+    "2 bad arguments or input, nothing opened.\n\n"
+    "Example:\n"
+    "  corvane-send --device /dev/ttyUSB0 --numbers club.txt --message-file notice.txt --save-sent");
+
+struct Options
+{
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+    QCommandLineOption listDevices{QStringLiteral("list-devices"),
+                                   QStringLiteral("List every device that can be opened: name and path.")};
+    QCommandLineOption probe{QStringLiteral("probe"),
+                             QStringLiteral("Check the phone on DEVICE and show its details."), QStringLiteral("DEVICE")};
+    QCommandLineOption device{QStringLiteral("device"), QStringLiteral("Send through the phone on PATH (required)."),
+                              QStringLiteral("PATH")};
+    QCommandLineOption numbers{QStringLiteral("numbers"),
+                               QStringLiteral("Numbers to send to, one per line (repeatable)."), QStringLiteral("FILE")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("A number to send to (repeatable)."),
+                          QStringLiteral("NUMBER")};
+    QCommandLineOption message{QStringLiteral("message"), QStringLiteral("The message."), QStringLiteral("TEXT")};
+    QCommandLineOption messageFile{QStringLiteral("message-file"), QStringLiteral("Read the message from FILE."),
+                                   QStringLiteral("FILE")};
+    QCommandLineOption allowBlank{QStringLiteral("allow-blank"), QStringLiteral("Send even when the message is empty.")};
+    QCommandLineOption unicode{QStringLiteral("unicode"), QStringLiteral("Send as Unicode (UCS2).")};
+    QCommandLineOption flash{QStringLiteral("flash"), QStringLiteral("Send as a flash message (Notification).")};
+    QCommandLineOption skipDuplicates{QStringLiteral("skip-duplicates"),
+                                      QStringLiteral("Send once to a number listed more than once.")};
+    QCommandLineOption exclusions{QStringLiteral("exclusions"),
+                                  QStringLiteral("Skip the numbers of the applied exclusion lists.")};
+    QCommandLineOption saveSent{QStringLiteral("save-sent"), QStringLiteral("Record each sent message in the sent items.")};
+    QCommandLineOption saveTemplates{QStringLiteral("save-templates"),
+                                     QStringLiteral("Keep the message as a template.")};
+    QCommandLineOption pauseEvery{QStringLiteral("pause-every"),
+                                  QStringLiteral("Pause after every N sent messages (with --pause)."), QStringLiteral("N")};
+    QCommandLineOption pause{QStringLiteral("pause"),
+                             QStringLiteral("Length of the pause: 1 to 99 seconds, or whole minutes or hours up to 99."),
+                             QStringLiteral("SECONDS")};
+    QCommandLineOption smsc{QStringLiteral("smsc"), QStringLiteral("Use this service-centre number instead of the phone's."),
+                            QStringLiteral("NUMBER")};
+    QCommandLineOption resourceDir{QStringLiteral("resource-dir"),
+                                   QStringLiteral("Keep the data folder in DIR instead of the usual place."),
+                                   QStringLiteral("DIR")};
+
+    QList<QCommandLineOption> all() const
+    {
+        return {help,     version,        listDevices, probe,      device,   numbers,  to,
+                message,  messageFile,    allowBlank,  unicode,    flash,    skipDuplicates,
+                exclusions, saveSent,     saveTemplates, pauseEvery, pause,  smsc,     resourceDir};
+    }
+};
+
+// A whole positive number, or 0.
+int positiveNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value > 0 ? value : 0;
+}
+
+QString unitText(int value, const char *singular, const char *plural, bool leadingSpace)
+{
+    const QString word = QString::fromLatin1(value == 1 ? singular : plural);
+    if (value < 10)
+        return (leadingSpace ? QStringLiteral(" ") : QString()) + QString::number(value) + QStringLiteral("  ") + word;
+    return QString::number(value) + QLatin1Char(' ') + word;
+}
+
+} // namespace
+
+QString corvane::delayedTimeText(int seconds)
+{
+    if (seconds <= 0)
+        return {};
+    if (seconds % 3600 == 0 && seconds / 3600 <= 99)
+        return unitText(seconds / 3600, "Hour", "Hours", true);
+    if (seconds % 60 == 0 && seconds / 60 <= 99)
+        return unitText(seconds / 60, "Minute", "Minutes", true);
+    if (seconds <= 99)
+        return unitText(seconds, "Seconds", "Seconds", false);
+    return {};
+}
+
+corvane::ParsedArguments corvane::parseSendArguments(const QStringList &arguments)
+{
+    ParsedArguments parsed;
+    const Options o;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(kDescription);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(o.all());
+    parsed.helpText = parser.helpText();
+
+    const auto fail = [&parsed](const QString &error) {
+        parsed.error = error;
+        return parsed;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+
+    SendRequest &r = parsed.request;
+    if (parser.isSet(o.help)) {
+        r.action = SendRequest::Action::Help;
+        return parsed;
+    }
+    if (parser.isSet(o.version)) {
+        r.action = SendRequest::Action::Version;
+        return parsed;
+    }
+    // Options that take one value must not be given twice: the second would
+    // silently win.
+    for (const QCommandLineOption &single : {o.probe, o.device, o.message, o.messageFile, o.pauseEvery, o.pause,
+                                             o.smsc, o.resourceDir}) {
+        if (parser.values(single).size() > 1)
+            return fail(QStringLiteral("--%1 is given more than once.").arg(single.names().constLast()));
+    }
+    if (parser.isSet(o.listDevices) && parser.isSet(o.probe))
+        return fail(QStringLiteral("--list-devices and --probe do not go together."));
+    if (parser.isSet(o.listDevices)) {
+        r.action = SendRequest::Action::ListDevices;
+        return parsed;
+    }
+    if (parser.isSet(o.probe)) {
+        r.action = SendRequest::Action::Probe;
+        r.device = parser.value(o.probe);
+        if (r.device.isEmpty())
+            return fail(QStringLiteral("--probe needs a device path."));
+        return parsed;
+    }
+
+    r.action = SendRequest::Action::Send;
+    r.device = parser.value(o.device);
+    if (r.device.isEmpty())
+        return fail(QStringLiteral("--device PATH is required to send (--list-devices shows the devices)."));
+    r.numberFiles = parser.values(o.numbers);
+    r.typedNumbers = parser.values(o.to);
+    if (parser.isSet(o.message) && parser.isSet(o.messageFile))
+        return fail(QStringLiteral("Give the message with --message or --message-file, not both."));
+    r.messageGiven = parser.isSet(o.message);
+    r.message = parser.value(o.message);
+    r.messageFile = parser.value(o.messageFile);
+    if (parser.isSet(o.messageFile) && r.messageFile.isEmpty())
+        return fail(QStringLiteral("--message-file needs a file name."));
+    r.allowBlank = parser.isSet(o.allowBlank);
+    r.serviceCentre = parser.value(o.smsc);
+    if (parser.isSet(o.smsc) && r.serviceCentre.isEmpty())
+        return fail(QStringLiteral("Custom SMSC No. details should not be blanked."));
+
+    SendOptions &opt = r.options;
+    opt.unicode = parser.isSet(o.unicode);
+    opt.flash = parser.isSet(o.flash);
+    opt.skipDuplicates = parser.isSet(o.skipDuplicates);
+    opt.exclusion = parser.isSet(o.exclusions);
+    opt.saveSentItems = parser.isSet(o.saveSent);
+    opt.saveTemplates = parser.isSet(o.saveTemplates);
+
+    // Delayed delivery is on with either option; the job refuses it, with the
+    // window's message, when one of the two values is missing.
+    opt.delayedDelivery = parser.isSet(o.pauseEvery) || parser.isSet(o.pause);
+    if (parser.isSet(o.pauseEvery)) {
+        const int every = positiveNumber(parser.value(o.pauseEvery));
+        if (every == 0)
+            return fail(QStringLiteral("--pause-every takes a whole number of messages above 0, not \"%1\".")
+                            .arg(parser.value(o.pauseEvery)));
+        opt.delayedCountText = QString::number(every);
+    }
+    if (parser.isSet(o.pause)) {
+        opt.delayedTimeText = delayedTimeText(positiveNumber(parser.value(o.pause)));
+        if (opt.delayedTimeText.isEmpty())
+            return fail(QStringLiteral("--pause takes 1 to 99 seconds, or whole minutes or hours up to 99, not \"%1\".")
+                            .arg(parser.value(o.pause)));
+    }
+    return parsed;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The command line of corvane-send: what to do, and for a send every input
+// the main window would hold when Send is pressed.
+
+#include "sending/SendJobHost.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+struct SendRequest
+{
+    enum class Action { Help, Version, ListDevices, Probe, Send };
+    Action action = Action::Send;
+
+    QString device;             // --device, or the device of --probe
+    QStringList numberFiles;    // --numbers, in the order given
+    QStringList typedNumbers;   // --to, in the order given
+    bool messageGiven = false;  // --message
+    QString message;
+    QString messageFile;        // --message-file
+    bool allowBlank = false;
+    QString serviceCentre;      // --smsc exactly as typed; empty: the phone's own
+    // unicode, flash, skip, exclusion, save options and the delayed-delivery
+    // texts in the form of the window's two lists.
+    SendOptions options;
+};
+
+struct ParsedArguments
+{
+    SendRequest request;
+    QString error;     // empty when the arguments are usable
+    QString helpText;  // the --help text
+};
+
+// arguments[0] is the program name, as in QCoreApplication::arguments().
+ParsedArguments parseSendArguments(const QStringList &arguments);
+
+// The pause length as an item text of the window's time list ("5  Seconds",
+// "10 Minutes", " 1  Hour" read the same way), or empty when the job could
+// not read it back: it takes at most two digits of seconds, minutes or hours.
+QString delayedTimeText(int seconds);
+
+} // namespace corvane

@@ -1,0 +1,110 @@
+#include "cli/SendPlan.h"
+
+#include "device/CustomSmsc.h"
+#include "device/DeviceTexts.h"
+#include "recipients/ExclusionNumbers.h"
+#include "recipients/MessageLength.h"
+#include "recipients/NumberFileLoader.h"
+#include "recipients/NumberRules.h"
+#include "recipients/RecipientList.h"
+#include "recipients/RecipientTexts.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+QByteArray readWholeFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return {};
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    return content;
+}
+
+} // namespace
+
+QString corvane::readMessageFile(const QString &path, QString *error)
+{
+    const QByteArray content = readWholeFile(path, error);
+    if (!error->isEmpty())
+        return {};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(content);
+    if (decoder.hasError()) {
+        *error = QStringLiteral("%1 is not UTF-8 text.").arg(path);
+        return {};
+    }
+    // An editor ends the last line; that line end is not part of the message.
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
+{
+    SendPlan plan;
+    SendInputs &in = plan.inputs;
+    in.devicePath = request.device;
+    in.options = request.options;
+
+    if (!request.serviceCentre.isEmpty()) {
+        // The window's field never holds more than its cap; a longer text is
+        // refused rather than cut, so the number sent is the number given.
+        if (request.serviceCentre.size() > kCustomSmscMaxLength || !isValidCustomSmsc(request.serviceCentre)) {
+            plan.error = deviceText::invalidCustomSmsc;
+            return plan;
+        }
+        in.serviceCentre = request.serviceCentre;
+    }
+
+    QString message = request.message;
+    if (!request.messageFile.isEmpty()) {
+        message = readMessageFile(request.messageFile, &plan.error);
+        if (!plan.error.isEmpty())
+            return plan;
+    }
+    if (message.size() > kMaxMessageLength) {
+        message.truncate(kMaxMessageLength);
+        plan.notes << QStringLiteral("The message is cut to its first %1 characters.").arg(kMaxMessageLength);
+    }
+
+    const RecipientList noRows;
+    const ExclusionNumbers noExclusions;
+    QStringList numbers;
+    for (const QString &path : request.numberFiles) {
+        const QByteArray content = readWholeFile(path, &plan.error);
+        if (!plan.error.isEmpty())
+            return plan;
+        const QStringList loaded = numbersFromFile(content, isRtfPath(path), false, false, noRows, noExclusions);
+        if (loaded.isEmpty()) {
+            plan.error = path + QStringLiteral(": ") + QString::fromLatin1(texts::kLoadAddedNothing);
+            return plan;
+        }
+        numbers += loaded;
+    }
+    for (const QString &raw : request.typedNumbers) {
+        QString number;
+        const NumberCheck check = checkTypedNumber(raw, false, false, noRows, noExclusions, &number);
+        if (check != NumberCheck::Accepted) {
+            plan.error = QStringLiteral("--to %1: %2").arg(raw, refusalText(check));
+            return plan;
+        }
+        numbers << number;
+    }
+
+    in.rows.reserve(numbers.size());
+    for (const QString &number : std::as_const(numbers))
+        in.rows.append(RecipientEntry{number, message});
+    // Every row holds the composer text, so the fill question never arises.
+    in.composerText = message;
+    in.previousComposerMessage = message;
+    return plan;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Turns a send request into the inputs the send job reads from the main
+// window: the rows (every one with the given message), the composer text, the
+// options and the device. Files are read here, before anything is opened.
+
+#include "cli/SendArguments.h"
+#include "sending/SendJobHost.h"
+
+#include <QStringList>
+
+namespace corvane {
+
+struct SendPlan
+{
+    SendInputs inputs;
+    QString error;      // empty when the job may run
+    QStringList notes;  // things worth saying that do not stop the job
+};
+
+// Numbers files are read with the loader's rules and --to numbers with the
+// typing rules. Duplicates and excluded numbers are kept in the rows: the job
+// skips them itself (with --skip-duplicates, --exclusions), so they show in
+// the progress and the summary instead of vanishing.
+SendPlan buildSendPlan(const SendRequest &request);
+
+// The message file as UTF-8 text without a byte-order mark and without one
+// final line end; null with *error set when it cannot be read or is not UTF-8.
+QString readMessageFile(const QString &path, QString *error);
+
+} // namespace corvane

@@ -1,0 +1,235 @@
+#include "cli/TerminalSendHost.h"
+
+#include "sending/DelayedDelivery.h"
+#include "sending/SendTexts.h"
+#include "stores/ExclusionStore.h"
+
+#include <algorithm>
+
+using namespace corvane::sendtext;
+
+namespace {
+
+// A message box's text without the empty line the box puts before it.
+QString asLines(QString text)
+{
+    while (text.startsWith(QLatin1Char('\n')))
+        text.remove(0, 1);
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+corvane::TerminalSendHost::TerminalSendHost(const SendInputs &inputs, QIODevice &out, bool terminal, bool allowBlank)
+    : m_inputs(inputs), m_out(out), m_terminal(terminal), m_allowBlank(allowBlank)
+{
+}
+
+void corvane::TerminalSendHost::write(const QString &text)
+{
+    m_out.write(text.toUtf8());
+}
+
+void corvane::TerminalSendHost::clearBar()
+{
+    if (m_barShown)
+        write(QStringLiteral("\r\x1b[K"));
+    m_barShown = false;
+}
+
+void corvane::TerminalSendHost::drawBar(const QString &state)
+{
+    if (!m_terminal)
+        return;
+    clearBar();
+    write(progressBarLine(m_current ? m_current->rowNumber : int(m_reports.size()), m_rowCount, state));
+    m_barShown = true;
+}
+
+void corvane::TerminalSendHost::writeLine(const QString &line)
+{
+    const bool redraw = m_barShown;
+    clearBar();
+    write(line + QLatin1Char('\n'));
+    if (redraw && m_current)
+        drawBar(rowStateText(m_current->number, RowOutcome::Sending));
+}
+
+void corvane::TerminalSendHost::showMessage(const QString &text, SendFocus)
+{
+    // The row in hand ends with the line failure the job reports.
+    if (m_current && text == kConnectionError)
+        finishRow(RowOutcome::LineFailure);
+    writeLine(asLines(text));
+}
+
+bool corvane::TerminalSendHost::askYesNo(const QString &text)
+{
+    writeLine(asLines(text));
+    if (text == kBlankQuestion && m_allowBlank) {
+        writeLine(QStringLiteral("Yes (--allow-blank)."));
+        return true;
+    }
+    writeLine(text == kBlankQuestion ? QStringLiteral("No: a blank message is sent only with --allow-blank.")
+                                     : QStringLiteral("No."));
+    return false;
+}
+
+int corvane::TerminalSendHost::runFillQuestion(const QString &)
+{
+    // Every row holds the given message, so this is never asked; go on unchanged.
+    return 0;
+}
+
+corvane::ExclusionNumbers corvane::TerminalSendHost::rebuildExclusionNumbers()
+{
+    return readAppliedExclusionNumbers();
+}
+
+void corvane::TerminalSendHost::showProgressInitialising(int rowCount)
+{
+    m_rowCount = rowCount;
+    writeLine(QStringLiteral("Initializing mobile phone device to send sms ..."));
+}
+
+void corvane::TerminalSendHost::showProgressSending()
+{
+    if (m_onSending)
+        m_onSending();
+}
+
+void corvane::TerminalSendHost::showRow(int rowNumber, int rowCount, const QString &number)
+{
+    if (m_current)
+        finishRow(RowOutcome::Sent);
+    m_rowCount = rowCount;
+    m_current = RowReport{rowNumber, number, RowOutcome::Sending, QString()};
+    drawBar(rowStateText(number, RowOutcome::Sending));
+}
+
+void corvane::TerminalSendHost::setCurrentNumberText(const QString &text)
+{
+    if (!m_current)
+        return;
+    const QString &number = m_current->number;
+    if (text == number + kExcludedSuffix)
+        finishRow(RowOutcome::Excluded);
+    else if (text == number + kSkippedSuffix)
+        finishRow(RowOutcome::Skipped);
+    else if (text.startsWith(number + kNotSentInfix))
+        finishRow(RowOutcome::NotSent, text.mid(number.size() + kNotSentInfix.size()));
+}
+
+void corvane::TerminalSendHost::finishRow(RowOutcome outcome, const QString &answer)
+{
+    RowReport report = *m_current;
+    m_current.reset();
+    report.outcome = outcome;
+    report.answer = answer;
+    m_reports.append(report);
+    const QString state = rowStateText(report.number, outcome, answer);
+    if (!m_terminal) {
+        writeLine(plainRowLine(report.rowNumber, m_rowCount, state));
+    } else if (outcome == RowOutcome::Sent) {
+        drawBar(state);
+    } else {
+        // Everything but a sent row stays on the screen above the bar.
+        clearBar();
+        writeLine(plainRowLine(report.rowNumber, m_rowCount, state));
+        drawBar(state);
+    }
+}
+
+void corvane::TerminalSendHost::pauseStarted(const QString &fullText, int)
+{
+    if (m_current)
+        finishRow(RowOutcome::Sent);
+    writeLine(fullText);
+}
+
+void corvane::TerminalSendHost::pauseProgress(int remainingMilliseconds)
+{
+    drawBar(pauseTimeText(remainingMilliseconds));
+}
+
+void corvane::TerminalSendHost::pauseEnded()
+{
+    clearBar();
+}
+
+void corvane::TerminalSendHost::closeProgress()
+{
+    if (m_current)
+        finishRow(RowOutcome::Sent);
+    if (m_barShown)
+        write(QStringLiteral("\n"));
+    m_barShown = false;
+}
+
+QString corvane::TerminalSendHost::summaryText(const SendSummary &summary) const
+{
+    if (summary.end == SendSummary::End::NotRun || summary.end == SendSummary::End::Refused
+        || summary.end == SendSummary::End::Cancelled)
+        return {};
+    int sent = 0, skipped = 0, excluded = 0, failed = 0;
+    QStringList failures;
+    for (const RowReport &row : m_reports) {
+        switch (row.outcome) {
+        case RowOutcome::Sent:
+            ++sent;
+            break;
+        case RowOutcome::Skipped:
+            ++skipped;
+            break;
+        case RowOutcome::Excluded:
+            ++excluded;
+            break;
+        case RowOutcome::NotSent:
+            ++failed;
+            failures << QStringLiteral("Not sent: %1: %2").arg(row.number, row.answer);
+            break;
+        case RowOutcome::LineFailure:
+            ++failed;
+            failures << QStringLiteral("Not sent: %1: %2").arg(row.number, kConnectionError);
+            break;
+        case RowOutcome::Sending:
+            break;
+        }
+    }
+    const int notAttempted = std::max(0, summary.rowCount - int(m_reports.size()));
+    QStringList lines;
+    lines << QStringLiteral("Sent: %1, skipped: %2, excluded: %3, failed: %4, not attempted: %5.")
+                 .arg(sent)
+                 .arg(skipped)
+                 .arg(excluded)
+                 .arg(failed)
+                 .arg(notAttempted);
+    lines += failures;
+    if (summary.end == SendSummary::End::Stopped)
+        lines << QStringLiteral("Stopped: the message in progress was finished; %1 of %2 rows were not attempted.")
+                     .arg(notAttempted)
+                     .arg(summary.rowCount);
+    return lines.join(QLatin1Char('\n'));
+}
+
+int corvane::exitStatusFor(const SendSummary &summary)
+{
+    switch (summary.end) {
+    case SendSummary::End::Completed:
+        return summary.notSent.isEmpty() ? 0 : 1;
+    case SendSummary::End::Refused:
+        // The device not opening is the device's fault, not the input's.
+        return summary.message == kDeviceNotWorking ? 1 : 2;
+    case SendSummary::End::Cancelled:
+        return 2;
+    case SendSummary::End::Stopped:
+        // A stop during the last row leaves nothing unsent.
+        return summary.processed < summary.rowCount || !summary.notSent.isEmpty() ? 1 : 0;
+    case SendSummary::End::NotRun:
+    case SendSummary::End::Failed:
+        return 1;
+    }
+    return 1;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The send job's host on a terminal: the inputs come from the command line,
+// the one question the job can ask is answered by --allow-blank, messages and
+// progress go to standard error. Every call comes from the job's thread, one
+// at a time, so nothing here is shared.
+
+#include "cli/ProgressText.h"
+#include "sending/SendJob.h"
+#include "sending/SendJobHost.h"
+
+#include <QIODevice>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace corvane {
+
+class TerminalSendHost final : public SendJobHost
+{
+public:
+    struct RowReport
+    {
+        int rowNumber = 0;
+        QString number;
+        RowOutcome outcome = RowOutcome::Sent;
+        QString answer; // the phone's answer for a refused row
+    };
+
+    // terminal: out is a terminal, so the row in hand is a redrawn bar.
+    TerminalSendHost(const SendInputs &inputs, QIODevice &out, bool terminal, bool allowBlank);
+
+    // Runs on the job's thread when the job starts sending (Stop becomes
+    // meaningful then: the job clears it just before).
+    void setOnSending(std::function<void()> onSending) { m_onSending = std::move(onSending); }
+
+    SendInputs inputs() override { return m_inputs; }
+    void showMessage(const QString &text, SendFocus focus) override;
+    bool askYesNo(const QString &text) override;
+    int runFillQuestion(const QString &message) override;
+    QList<RecipientEntry> rows() override { return m_inputs.rows; }
+    ExclusionNumbers rebuildExclusionNumbers() override;
+
+    void showProgressInitialising(int rowCount) override;
+    void showProgressSending() override;
+    void showRow(int rowNumber, int rowCount, const QString &number) override;
+    void setCurrentNumberText(const QString &text) override;
+    void setMessageProgress(int) override {}
+    void startActivity() override {}
+    void stopActivity() override {}
+    void pauseStarted(const QString &fullText, int milliseconds) override;
+    void pauseProgress(int remainingMilliseconds) override;
+    void pauseEnded() override;
+    void closeProgress() override;
+
+    // What became of each row the job reached, in order.
+    const QList<RowReport> &reports() const { return m_reports; }
+
+    // The closing lines: the counts, every row not sent with the phone's
+    // answer, and for a stop how many rows were not attempted. Empty when the
+    // job never reached the phone (a refusal before anything was opened).
+    QString summaryText(const SendSummary &summary) const;
+
+    // Writes one whole line (a line end is added), above the bar.
+    void writeLine(const QString &line);
+
+private:
+    void finishRow(RowOutcome outcome, const QString &answer = {});
+    void drawBar(const QString &state);
+    void clearBar();
+    void write(const QString &text);
+
+    SendInputs m_inputs;
+    QIODevice &m_out;
+    bool m_terminal;
+    bool m_allowBlank;
+    std::function<void()> m_onSending;
+    QList<RowReport> m_reports;
+    std::optional<RowReport> m_current;
+    int m_rowCount = 0;
+    bool m_barShown = false;
+};
+
+// 0: every row sent or deliberately skipped; 1: a row not sent (refused by the
+// phone, a line failure, the device could not be opened, a stop); 2: the
+// input was refused before anything was opened.
+int exitStatusFor(const SendSummary &summary);
+
+} // namespace corvane
