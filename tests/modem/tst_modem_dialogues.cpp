@@ -508,8 +508,11 @@ void TestModemDialogues::failedSubmissionsTellWhy()
         QVERIFY(fixture.modem.m_sLastResponse().contains(QLatin1String("+CMS ERROR: 500")));
     if (failure == 1)
         return;
-    // The line is brought back in step (ESC, drain, AT/OK) before the next command.
+    // After an answer that never came, the line is brought back in step (ESC,
+    // drain, AT/OK) before the next command; a refusal leaves it in step.
+    const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Check_Connection(0));
+    QCOMPARE(fixture.commandsSince(mark), failure == 2 ? QStringList({"AT", "AT"}) : QStringList({"AT"}));
     if (failure == 2)
         return; // this phone answers no message end at all
     const bool next = pduMode ? fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("next"), QString(), false, false)
