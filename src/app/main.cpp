@@ -44,9 +44,10 @@ int main(int argc, char **argv)
 
     const QStringList arguments = QApplication::arguments();
     const QString screenshot = optionValue(arguments, QStringLiteral("--screenshot"));
-    // A picture never needs the user's own data.
+    // A picture never touches the user's own data unless told where to work.
     QTemporaryDir scratch;
-    const QString resourcePath = screenshot.isEmpty() ? corvane::resolveResourcePath(arguments) : scratch.path();
+    const bool scratchData = !screenshot.isEmpty() && optionValue(arguments, QStringLiteral("--resource-dir")).isEmpty();
+    const QString resourcePath = scratchData ? scratch.path() : corvane::resolveResourcePath(arguments);
 
     // Demo mode: a virtual phone that the device search lists like an attached one.
     std::unique_ptr<corvane::DemoPhone> demoPhone;
