@@ -76,6 +76,7 @@ private slots:
     void init();
     void cleanup();
 
+    void delayedDeliveryOption();
     void sendsEachRowAsItsMessage_data();
     void sendsEachRowAsItsMessage();
     void duplicateRowIsSkipped();
@@ -151,6 +152,26 @@ SendSummary SendWindowTest::sendAndWait()
     [&] { QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs > before, kJobTimeoutMs); }();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_rig->runner()->hasWorkers(), kJobTimeoutMs); }();
     return m_rig->lastSummary.value_or(SendSummary());
+}
+
+void SendWindowTest::delayedDeliveryOption()
+{
+    QCheckBox *option = m_rig->option("_Delayed_Delivry_Chk");
+    QComboBox *count = m_rig->combo("_delayed_msg_count_combo");
+    QComboBox *time = m_rig->combo("_delayed_time_combo");
+    QVERIFY(!count->isEnabled() && !time->isEnabled());
+    // On the box itself: the row is wider than what a click toggles.
+    const QPoint onBox(6, option->height() / 2);
+
+    QTest::mouseClick(option, Qt::LeftButton, {}, onBox);
+    QVERIFY(count->isEnabled() && time->isEnabled());
+    QCOMPARE(count->currentText(), QStringLiteral("15"));
+    QCOMPARE(time->currentText(), QStringLiteral(" 2  Minutes"));
+
+    QTest::mouseClick(option, Qt::LeftButton, {}, onBox);
+    QVERIFY(!count->isEnabled() && !time->isEnabled());
+    QCOMPARE(count->currentIndex(), -1);
+    QCOMPARE(time->currentIndex(), -1);
 }
 
 void SendWindowTest::sendsEachRowAsItsMessage_data()

@@ -1,12 +1,11 @@
-// The progress window, the fill question and the delayed-delivery option on
-// their own: the wiring of their timers, buttons and results.
+// The progress window and the fill question on their own: the wiring of
+// their timers, buttons and results.
 
 #include "core/SharedState.h"
 #include "core/ui/ModalRun.h"
 #include "modem/MFCSMS.h"
 #include "recipients/RecipientTableModel.h"
 #include "sending/DelayedDelivery.h"
-#include "sending/ui/DelayedDeliveryOption.h"
 #include "sending/ui/Send_Modeless.h"
 #include "sending/ui/Send_Msg_Info.h"
 #include "support/ModalDriver.h"
@@ -24,7 +23,6 @@ class SendWindowsTest : public QObject
 private slots:
     void init();
 
-    void delayedDeliveryOption();
     void stopQuestion_data();
     void stopQuestion();
     void closingProgressWindowIsIgnored();
@@ -44,28 +42,6 @@ void SendWindowsTest::init()
     m_prompter.clear();
     Stop_SMS_Sending_Now.store(false);
     GSM_Pause_Delay_Time.store(0);
-}
-
-void SendWindowsTest::delayedDeliveryOption()
-{
-    QComboBox count;
-    QComboBox time;
-    for (int i = 0; i < 19; ++i)
-        count.addItem(QString::number(i));
-    count.setItemText(6, QStringLiteral("15"));
-    for (int i = 0; i < 26; ++i)
-        time.addItem(QString::number(i));
-    time.setItemText(12, QStringLiteral(" 2  Minutes"));
-
-    corvane::applyDelayedDeliveryOption(true, &count, &time);
-    QVERIFY(count.isEnabled() && time.isEnabled());
-    QCOMPARE(count.currentText(), QStringLiteral("15"));
-    QCOMPARE(time.currentText(), QStringLiteral(" 2  Minutes"));
-
-    corvane::applyDelayedDeliveryOption(false, &count, &time);
-    QVERIFY(!count.isEnabled() && !time.isEnabled());
-    QCOMPARE(count.currentIndex(), -1);
-    QCOMPARE(time.currentText(), QString());
 }
 
 void SendWindowsTest::stopQuestion_data()
