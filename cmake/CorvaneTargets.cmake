@@ -1,4 +1,4 @@
-# Helpers that keep the layering honest: a logic library links Qt6::Core only
+# Functions that keep the layering honest: a logic library links Qt6::Core only
 # (plus what it names), and a configure-time scan refuses widget headers in it.
 
 set(CORVANE_WIDGET_INCLUDE_REGEX "#[ \t]*include[ \t]*[<\"](QtWidgets/|QtGui/|Q(Widget|Dialog|MainWindow|MessageBox|Application|PushButton|Label|LineEdit|TextEdit|ComboBox|CheckBox|TableView|FileDialog|ProgressBar|Pixmap|Color|Palette|Font)[>\"])")

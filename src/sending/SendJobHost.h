@@ -55,8 +55,8 @@ public:
 
     // Inputs and questions.
     virtual SendInputs inputs() = 0;
-    // An information box with this text (as the spec words it; the host adds
-    // nothing but what Show_MessageBox adds), then focus on the given control.
+    // An information box with this text (the host adds nothing but what
+    // Show_MessageBox adds), then focus on the given control.
     virtual void showMessage(const QString &text, SendFocus focus) = 0;
     virtual bool askYesNo(const QString &text) = 0;
     // Records message as the composer text last applied to the list, then runs
