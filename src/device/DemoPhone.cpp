@@ -27,7 +27,7 @@ DemoPhone::DemoPhone()
 
 DemoPhone::~DemoPhone()
 {
-    if (m_phone->isRunning())
+    if (m_listed)
         setDemoDevicePath(QString());
 }
 
@@ -36,6 +36,7 @@ bool DemoPhone::start(QString *error)
     if (!m_phone->start(QString(), error))
         return false;
     setDemoDevicePath(m_phone->devicePath());
+    m_listed = true;
     return true;
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
     std::unique_ptr<VirtualPhone> m_phone;
+    bool m_listed = false;
 };
 
 // True when the arguments ask for demo mode; the later of the two options wins.
