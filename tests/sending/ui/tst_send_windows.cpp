@@ -2,7 +2,6 @@
 // their timers, buttons and results.
 
 #include "core/SharedState.h"
-#include "core/ui/ModalRun.h"
 #include "modem/MFCSMS.h"
 #include "recipients/RecipientTableModel.h"
 #include "sending/DelayedDelivery.h"
@@ -11,7 +10,7 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 
-#include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -84,12 +83,16 @@ void SendWindowsTest::activityAnimationRunsOnItsTimer()
     Send_Modeless window;
     window.showInitialising(1);
     window.setTimerIntervals(20, 1000);
+    QSignalSpy values(window.findChild<QProgressBar *>(QStringLiteral("_Curr_Progress")), &QProgressBar::valueChanged);
+
     window.startTimerThread();
-    QStringList values;
-    QTRY_VERIFY_WITH_TIMEOUT((values << QString::number(window.messageProgress()), values.contains("100")), 5000);
-    // It climbs by 20 and starts again after 100.
-    QTRY_COMPARE_WITH_TIMEOUT(window.messageProgress(), 20, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(values.count() >= 6, 5000);
     window.stopTimerThread();
+
+    QList<int> seen;
+    for (int i = 0; i < 6; ++i)
+        seen << values.at(i).at(0).toInt();
+    QCOMPARE(seen, (QList<int>{20, 40, 60, 80, 100, 20}));
     const int stoppedAt = window.messageProgress();
     QTest::qWait(100);
     QCOMPARE(window.messageProgress(), stoppedAt);
