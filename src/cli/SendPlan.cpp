@@ -1,5 +1,6 @@
 #include "cli/SendPlan.h"
 
+#include "core/TextHelpers.h"
 #include "device/CustomSmsc.h"
 #include "device/DeviceTexts.h"
 #include "recipients/ExclusionNumbers.h"
@@ -62,7 +63,10 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
             plan.error = deviceText::invalidCustomSmsc;
             return plan;
         }
-        in.serviceCentre = request.serviceCentre;
+        // The address field takes digits and a leading "+" only: a dash
+        // would make every message's PDU invalid, so the phone gets the
+        // number without them.
+        in.serviceCentre = Trim_Str(QString(request.serviceCentre).remove(QLatin1Char('-')));
     }
 
     QString message = request.message;

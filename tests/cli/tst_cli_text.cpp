@@ -1,0 +1,187 @@
+// The pieces of corvane-send that need no phone: the pause length in the
+// window's list form, the progress lines, and the host's reading of the job's
+// calls into row outcomes and a summary.
+
+#include "cli/ProgressText.h"
+#include "cli/SendArguments.h"
+#include "cli/TerminalSendHost.h"
+#include "core/TextHelpers.h"
+#include "sending/DelayedDelivery.h"
+#include "sending/SendTexts.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+using corvane::RowOutcome;
+using corvane::SendSummary;
+using corvane::TerminalSendHost;
+namespace text = corvane::sendtext;
+
+class CliTextTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pauseLengthReadsBackAsGiven_data();
+    void pauseLengthReadsBackAsGiven();
+    void optionsReachTheJobsInputs();
+    void progressBar_data();
+    void progressBar();
+    void hostTellsEachRowsOutcome();
+    void terminalKeepsUnsentRowsAboveTheBar();
+};
+
+void CliTextTest::pauseLengthReadsBackAsGiven_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+
+    // The window's own items come out as the window spells them.
+    QTest::newRow("5 s") << 5 << "5  Seconds";
+    QTest::newRow("55 s") << 55 << "55 Seconds";
+    QTest::newRow("1 min") << 60 << " 1  Minute";
+    QTest::newRow("2 min") << 120 << " 2  Minutes";
+    QTest::newRow("50 min") << 3000 << "50 Minutes";
+    QTest::newRow("1 h") << 3600 << " 1  Hour";
+    QTest::newRow("90 s") << 90 << "90 Seconds";
+    QTest::newRow("99 min") << 99 * 60 << "99 Minutes";
+    QTest::newRow("12 h") << 12 * 3600 << "12 Hours";
+    // The job reads two digits: these cannot be said.
+    QTest::newRow("150 s") << 150 << "";
+    QTest::newRow("100 h") << 100 * 3600 << "";
+    QTest::newRow("0 s") << 0 << "";
+}
+
+void CliTextTest::pauseLengthReadsBackAsGiven()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+
+    const QString timeText = corvane::delayedTimeText(seconds);
+    QCOMPARE(timeText, text);
+    if (text.isEmpty())
+        return;
+    // The job trims the list text and reads it back: the same length.
+    const corvane::PauseSettings settings = corvane::readPauseSettings(true, QStringLiteral("3"), Trim_Str(timeText));
+    QCOMPARE(corvane::pauseLengthMs(settings), qint64(seconds) * 1000);
+    QCOMPARE(settings.batchSize, 3);
+}
+
+void CliTextTest::optionsReachTheJobsInputs()
+{
+    const corvane::ParsedArguments parsed = corvane::parseSendArguments(
+        {"corvane-send", "--device", "/dev/ttyUSB0", "--flash", "--skip-duplicates", "--save-templates",
+         "--pause-every", "15", "--pause", "120", "--to", "1", "--to", "2"});
+    QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+    const corvane::SendOptions &o = parsed.request.options;
+    QCOMPARE(parsed.request.device, QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(parsed.request.typedNumbers, (QStringList{"1", "2"}));
+    QVERIFY(o.flash && o.skipDuplicates && o.saveTemplates && o.delayedDelivery);
+    QVERIFY(!o.unicode && !o.exclusion && !o.saveSentItems);
+    QCOMPARE(o.delayedCountText, QStringLiteral("15"));
+    QCOMPARE(o.delayedTimeText, QStringLiteral(" 2  Minutes"));
+
+    const corvane::ParsedArguments twice =
+        corvane::parseSendArguments({"corvane-send", "--device", "/a", "--device", "/b", "--to", "1"});
+    QCOMPARE(twice.error, QStringLiteral("--device is given more than once."));
+}
+
+void CliTextTest::progressBar_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("first of four") << 1 << 4 << "[##------] 1/4 5550001 sent.";
+    QTest::newRow("last") << 4 << 4 << "[########] 4/4 5550001 sent.";
+    QTest::newRow("one of three rounds down") << 1 << 3 << "[##------] 1/3 5550001 sent.";
+    QTest::newRow("no rows") << 0 << 0 << "[--------] 0/0 5550001 sent.";
+}
+
+void CliTextTest::progressBar()
+{
+    QFETCH(int, row);
+    QFETCH(int, count);
+    QFETCH(QString, line);
+    QCOMPARE(corvane::progressBarLine(row, count, QStringLiteral("5550001 sent."), 8), line);
+}
+
+// The calls the job makes for: a sent row, an excluded row, a row the
+// network refuses, a sent row, then a line failure; five rows of six reached.
+static void playJob(TerminalSendHost &host)
+{
+    host.showProgressInitialising(6);
+    host.showProgressSending();
+    host.showRow(1, 6, QStringLiteral("111"));
+    host.setMessageProgress(100);
+    host.showRow(2, 6, QStringLiteral("222"));
+    host.setCurrentNumberText(QStringLiteral("222") + text::kExcludedSuffix);
+    host.showRow(3, 6, QStringLiteral("333"));
+    host.setCurrentNumberText(QStringLiteral("333") + text::kNotSentInfix + QStringLiteral("+CMS ERROR: 500"));
+    host.showRow(4, 6, QStringLiteral("444"));
+    host.pauseStarted(corvane::pauseTimeText(5000), 5000);
+    host.pauseProgress(4000);
+    host.pauseEnded();
+    host.showRow(5, 6, QStringLiteral("555"));
+    host.showMessage(text::kConnectionError, corvane::SendFocus::None);
+    host.closeProgress();
+}
+
+void CliTextTest::hostTellsEachRowsOutcome()
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    TerminalSendHost host({}, out, false, false);
+    playJob(host);
+
+    QList<RowOutcome> outcomes;
+    for (const TerminalSendHost::RowReport &row : host.reports())
+        outcomes << row.outcome;
+    QCOMPARE(outcomes, (QList<RowOutcome>{RowOutcome::Sent, RowOutcome::Excluded, RowOutcome::NotSent,
+                                          RowOutcome::Sent, RowOutcome::LineFailure}));
+    QCOMPARE(host.reports().at(2).answer, QStringLiteral("+CMS ERROR: 500"));
+
+    const QString written = QString::fromUtf8(out.data());
+    QCOMPARE(written, QStringLiteral("Initializing mobile phone device to send sms ...\n"
+                                     "[1/6] 111 sent.\n"
+                                     "[2/6] 222 is Excluded.\n"
+                                     "[3/6] 333 was not sent: +CMS ERROR: 500\n"
+                                     "[4/6] 444 sent.\n"
+                                     "Pausing the process for 5 Seconds.\n"
+                                     "[5/6] 555: Device Connection Error!\n"
+                                     "Device Connection Error!\n"));
+
+    SendSummary summary;
+    summary.end = SendSummary::End::Failed;
+    summary.rowCount = 6;
+    QCOMPARE(host.summaryText(summary), QStringLiteral("Sent: 2, skipped: 0, excluded: 1, failed: 2, not attempted: 1.\n"
+                                                       "Not sent: 333: +CMS ERROR: 500\n"
+                                                       "Not sent: 555: Device Connection Error!"));
+    summary.end = SendSummary::End::Refused;
+    QVERIFY(host.summaryText(summary).isEmpty());
+}
+
+void CliTextTest::terminalKeepsUnsentRowsAboveTheBar()
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    TerminalSendHost host({}, out, true, false);
+    playJob(host);
+
+    // What stays on the screen: each redraw returns to the line start and
+    // clears it, so only the text after the last clear of a line remains.
+    QStringList screen;
+    for (const QString &line : QString::fromUtf8(out.data()).split(QLatin1Char('\n'))) {
+        const qsizetype cleared = line.lastIndexOf(QStringLiteral("\r\x1b[K"));
+        screen << (cleared < 0 ? line : line.mid(cleared + 4));
+    }
+    QCOMPARE(screen, (QStringList{"Initializing mobile phone device to send sms ...",
+                                  "[2/6] 222 is Excluded.",
+                                  "[3/6] 333 was not sent: +CMS ERROR: 500",
+                                  "Pausing the process for 5 Seconds.",
+                                  "[5/6] 555: Device Connection Error!",
+                                  "Device Connection Error!",
+                                  ""}));
+}
+
+QTEST_GUILESS_MAIN(CliTextTest)
+#include "tst_cli_text.moc"
