@@ -5,6 +5,7 @@
 #include "SendRig.h"
 
 #include "core/DataFolder.h"
+#include "recipients/ExclusionNumbers.h"
 #include "sending/DelayedDelivery.h"
 #include "sending/SendTexts.h"
 #include "support/ModalDriver.h"
@@ -80,6 +81,7 @@ private slots:
     void sendsEachRowAsItsMessage_data();
     void sendsEachRowAsItsMessage();
     void duplicateRowIsSkipped();
+    void excludedRowIsSkippedAndTableRebuilt();
     void preconditions_data();
     void preconditions();
     void blankMessageQuestionNoSendsNothing();
@@ -118,6 +120,7 @@ void SendWindowTest::init()
     m_rig = std::make_unique<SendRig>(m_data.path());
     QFile::remove(Sent_Item_Path);
     QFile::remove(Templates_Path);
+    QFile::remove(Applied_Exclusion_Path);
     Check_Path_And_Create_Files();
     m_rig->window->show();
     m_rig->window->activateWindow();
@@ -241,6 +244,34 @@ void SendWindowTest::duplicateRowIsSkipped()
     for (const QList<QVariant> &args : numbersShown)
         texts << args.at(0).toString();
     QVERIFY2(texts.contains(QStringLiteral("111") + text::kSkippedSuffix), qPrintable(texts.join('|')));
+}
+
+void SendWindowTest::excludedRowIsSkippedAndTableRebuilt()
+{
+    auto write = [](const QString &path, const QByteArray &content) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    };
+    write(Exclusion_Folder_Path + QStringLiteral("/Blocked.KOLT"), "222\n");
+    write(Applied_Exclusion_Path, "Blocked\n");
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
+    m_rig->option("_Exclusion_Chk")->setChecked(true);
+    m_rig->option("_Save_Sent_Item_Chk")->setChecked(true);
+    QSignalSpy numbersShown(m_rig->progress(), &Send_Modeless::currentNumberTextShown);
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "333"}));
+    QCOMPARE(sentRecords().size(), 2);
+    QCOMPARE(m_rig->window->nsExclusionListDataObject()->list().numbers(), QStringList{"222"});
+    bool excludedShown = false;
+    for (const QList<QVariant> &args : numbersShown)
+        excludedShown |= args.at(0).toString() == QStringLiteral("222") + text::kExcludedSuffix;
+    QVERIFY(excludedShown);
 }
 
 void SendWindowTest::preconditions_data()
