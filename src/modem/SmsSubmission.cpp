@@ -32,11 +32,19 @@ QByteArray textModeData(const QString &text)
     return data.toUtf8();
 }
 
+// Pieces of at most size units; a piece never ends between the two halves of
+// a surrogate pair, or both messages would show a broken character.
 QStringList textPieces(const QString &message, int size)
 {
     QStringList pieces;
-    for (qsizetype from = 0; from < message.size(); from += size)
-        pieces.append(message.mid(from, size));
+    qsizetype from = 0;
+    while (from < message.size()) {
+        qsizetype end = qMin(from + size, message.size());
+        if (end < message.size() && message.at(end - 1).isHighSurrogate() && message.at(end).isLowSurrogate())
+            --end;
+        pieces.append(message.mid(from, end - from));
+        from = end;
+    }
     if (pieces.isEmpty())
         pieces.append(QString());
     return pieces;

@@ -354,6 +354,10 @@ void TestModemDialogues::submissionReachesThePhone_data()
                                << QStringList {longText.left(160), longText.mid(160)} << 2;
     QTest::newRow("text ucs2 long") << false << cyrillic << false << true
                                     << QStringList {cyrillic.left(70), cyrillic.mid(70)} << 2;
+    // A piece never ends inside a surrogate pair: the emoji opens the second message.
+    const QString emojiAtCut = repeated("Ж", 69) + QStringLiteral("\U0001F600y");
+    QTest::newRow("text ucs2 long, pair at the cut") << false << emojiAtCut << false << true
+                                                     << QStringList {emojiAtCut.left(69), emojiAtCut.mid(69)} << 2;
 }
 
 void TestModemDialogues::submissionReachesThePhone()
