@@ -1,7 +1,6 @@
 #include "sending/ui/DelayedDeliveryOption.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 
 namespace {
 

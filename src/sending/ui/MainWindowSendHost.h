@@ -6,7 +6,6 @@
 
 #include "sending/SendJobHost.h"
 
-#include <QPointer>
 
 class QAbstractItemView;
 class QCheckBox;
