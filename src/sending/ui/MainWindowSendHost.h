@@ -6,7 +6,6 @@
 
 #include "sending/SendJobHost.h"
 
-
 class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
