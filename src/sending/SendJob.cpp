@@ -73,6 +73,10 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
 {
     m_summary = SendSummary();
     m_in = m_host.inputs();
+    // The custom service centre is kept as typed, dashes included; the phone
+    // gets the number alone (a dash would make every PDU's address invalid
+    // and reach AT+CSCA as it stands).
+    m_in.serviceCentre = Trim_Str(QString(m_in.serviceCentre).remove(QLatin1Char('-')));
     m_rows = m_in.rows;
     m_excluded = ExclusionNumbers();
     m_error = false;

@@ -121,6 +121,8 @@ private slots:
     void rowsReachThePhoneAndTheRecords();
     void duplicateAndExclusionSkips_data();
     void duplicateAndExclusionSkips();
+    void customServiceCentreWithoutDashes_data();
+    void customServiceCentreWithoutDashes();
     void templatesAreKeptOnce();
     void messageOverTheLimitIsCut();
     void preconditions_data();
@@ -293,6 +295,31 @@ void SendJobTest::duplicateAndExclusionSkips()
     for (const corvane::ReceivedMessage &m : rig->phone.messages())
         sentRows.append(RecipientEntry{m.destination, m.text});
     QCOMPARE(fileContent(Sent_Item_Path), recordsFor(sentRows));
+}
+
+void SendJobTest::customServiceCentreWithoutDashes_data()
+{
+    QTest::addColumn<QString>("modes");
+    QTest::newRow("PDU mode") << "(0)";
+    QTest::newRow("text mode") << "(1)";
+}
+
+void SendJobTest::customServiceCentreWithoutDashes()
+{
+    QFETCH(QString, modes);
+    VirtualPhoneProfile profile;
+    profile.cmgfModes = modes;
+    auto rig = makeRig(rowsOf({"5551001"}, "Hi"), profile);
+    QVERIFY(rig);
+    rig->host.given.serviceCentre = " +44-7700-900123 ";
+
+    QCOMPARE(run(*rig).sent, 1);
+    if (modes == "(0)") {
+        QCOMPARE(rig->phone.submissions().size(), 1);
+        QCOMPARE(rig->phone.submissions().first().serviceCentre, QStringLiteral("+447700900123"));
+    } else {
+        QVERIFY(rig->phone.commandLog().contains(QStringLiteral("AT+CSCA=\"+447700900123\",145")));
+    }
 }
 
 void SendJobTest::templatesAreKeptOnce()
