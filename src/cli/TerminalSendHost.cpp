@@ -207,10 +207,12 @@ QString corvane::TerminalSendHost::summaryText(const SendSummary &summary) const
                  .arg(failed)
                  .arg(notAttempted);
     lines += failures;
-    if (summary.end == SendSummary::End::Stopped)
-        lines << QStringLiteral("Stopped: the message in progress was finished; %1 of %2 rows were not attempted.")
-                     .arg(notAttempted)
-                     .arg(summary.rowCount);
+    if (summary.end == SendSummary::End::Stopped) {
+        const QString stopped = m_reports.isEmpty()
+            ? QStringLiteral("Stopped before the first row; %1 of %2 rows were not attempted.")
+            : QStringLiteral("Stopped: the message in progress was finished; %1 of %2 rows were not attempted.");
+        lines << stopped.arg(notAttempted).arg(summary.rowCount);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
