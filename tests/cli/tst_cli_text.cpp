@@ -4,6 +4,7 @@
 
 #include "cli/ProgressText.h"
 #include "cli/SendArguments.h"
+#include "cli/SendPlan.h"
 #include "cli/TerminalSendHost.h"
 #include "core/TextHelpers.h"
 #include "sending/DelayedDelivery.h"
@@ -24,6 +25,7 @@ private slots:
     void pauseLengthReadsBackAsGiven_data();
     void pauseLengthReadsBackAsGiven();
     void optionsReachTheJobsInputs();
+    void planGivesEveryRowTheCappedMessage();
     void progressBar_data();
     void progressBar();
     void hostTellsEachRowsOutcome();
@@ -83,6 +85,30 @@ void CliTextTest::optionsReachTheJobsInputs()
     const corvane::ParsedArguments twice =
         corvane::parseSendArguments({"corvane-send", "--device", "/a", "--device", "/b", "--to", "1"});
     QCOMPARE(twice.error, QStringLiteral("--device is given more than once."));
+}
+
+void CliTextTest::planGivesEveryRowTheCappedMessage()
+{
+    corvane::SendRequest request;
+    request.device = QStringLiteral("/dev/ttyUSB0");
+    request.typedNumbers = {QStringLiteral("+44-123"), QStringLiteral(" 555 ")};
+    request.message = QString(1700, QLatin1Char('x'));
+    request.serviceCentre = QStringLiteral(" +44-7700-900123 ");
+
+    const corvane::SendPlan plan = corvane::buildSendPlan(request);
+
+    QVERIFY2(plan.error.isEmpty(), qPrintable(plan.error));
+    const QString capped(1600, QLatin1Char('x'));
+    QCOMPARE(plan.inputs.rows.size(), 2);
+    QCOMPARE(plan.inputs.rows.at(0).Number, QStringLiteral("0044123"));
+    QCOMPARE(plan.inputs.rows.at(1).Number, QStringLiteral("555"));
+    for (const RecipientEntry &row : plan.inputs.rows)
+        QCOMPARE(row.Message, capped);
+    // The composer holds what the rows hold: the fill question never arises.
+    QCOMPARE(plan.inputs.composerText, capped);
+    QCOMPARE(plan.inputs.previousComposerMessage, capped);
+    QCOMPARE(plan.inputs.serviceCentre, QStringLiteral("+447700900123"));
+    QCOMPARE(plan.notes.size(), 1);
 }
 
 void CliTextTest::progressBar_data()
