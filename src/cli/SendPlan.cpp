@@ -1,6 +1,5 @@
 #include "cli/SendPlan.h"
 
-#include "core/TextHelpers.h"
 #include "device/CustomSmsc.h"
 #include "device/DeviceTexts.h"
 #include "recipients/ExclusionNumbers.h"
@@ -63,10 +62,9 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
             plan.error = deviceText::invalidCustomSmsc;
             return plan;
         }
-        // The address field takes digits and a leading "+" only: a dash
-        // would make every message's PDU invalid, so the phone gets the
-        // number without them.
-        in.serviceCentre = Trim_Str(QString(request.serviceCentre).remove(QLatin1Char('-')));
+        // Kept exactly as typed, as the wizard keeps it; the job hands the
+        // phone the number without its dashes.
+        in.serviceCentre = request.serviceCentre;
     }
 
     QString message = request.message;

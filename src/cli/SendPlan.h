@@ -21,7 +21,7 @@ struct SendPlan
 // typing rules. Duplicates and excluded numbers are kept in the rows: the job
 // skips them itself (with --skip-duplicates, --exclusions), so they show in
 // the progress and the summary instead of vanishing. A --smsc number is
-// checked as the wizard checks it and handed on without its dashes.
+// checked as the wizard checks it and kept as typed.
 SendPlan buildSendPlan(const SendRequest &request);
 
 // The message file as UTF-8 text without a byte-order mark and without one

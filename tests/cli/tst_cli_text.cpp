@@ -107,7 +107,7 @@ void CliTextTest::planGivesEveryRowTheCappedMessage()
     // The composer holds what the rows hold: the fill question never arises.
     QCOMPARE(plan.inputs.composerText, capped);
     QCOMPARE(plan.inputs.previousComposerMessage, capped);
-    QCOMPARE(plan.inputs.serviceCentre, QStringLiteral("+447700900123"));
+    QCOMPARE(plan.inputs.serviceCentre, request.serviceCentre);
     QCOMPARE(plan.notes.size(), 1);
 }
 
