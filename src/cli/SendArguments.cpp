@@ -57,9 +57,9 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {help,     version,        listDevices, probe,      device,   numbers,  to,
-                message,  messageFile,    allowBlank,  unicode,    flash,    skipDuplicates,
-                exclusions, saveSent,     saveTemplates, pauseEvery, pause,  smsc,     resourceDir};
+        return {help,       version,  listDevices,   probe,      device, numbers, to,
+                message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
+                exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir};
     }
 };
 
