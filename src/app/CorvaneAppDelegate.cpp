@@ -95,6 +95,8 @@ void CorvaneAppDelegate::awakeFromNib()
     connect(m_ui->_help_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Help_Btn);
     connectRecipientControls();
     connectComposerControls();
+    connectDeviceControls();
+    connectSendControls();
 
     if (!corvane::createResourceFolder(m_resourcePath)) {
         Show_MessageBox(QString::fromLatin1(corvane::texts::kCannotAccessData));

@@ -75,14 +75,7 @@ public:
     // --- loading numbers (CorvaneAppDelegate_Load.cpp) ---
     bool loadRunning() const;
 
-    // --- device (CorvaneAppDelegate_Device.cpp) ---
-    // Wires the search button and the no-device link to the device wizard.
-    void connectDeviceControls();
-
     // --- sending (CorvaneAppDelegate_Send.cpp) ---
-    // Makes the progress window and the fill question and wires Send and the
-    // delayed-delivery option (once, like the device controls).
-    void connectSendControls();
     corvane::MainWindowSend *sendControls() const { return m_send; }
 
 signals:
@@ -127,6 +120,11 @@ private:
     void awakeFromNib();
     void connectRecipientControls();
     void connectComposerControls();
+    // Wires the search button and the no-device link to the device wizard.
+    void connectDeviceControls();
+    // Makes the progress window and the fill question and wires Send and the
+    // delayed-delivery option.
+    void connectSendControls();
     void fillDelayedDeliveryLists();
     void styleNoDeviceTicker();
 

@@ -61,8 +61,6 @@ int main(int argc, char **argv)
     int result = 1;
     {
         CorvaneAppDelegate window(resourcePath);
-        window.connectDeviceControls();
-        window.connectSendControls();
         if (!window.startedUp()) {
             result = 1;
         } else if (!screenshot.isEmpty()) {

@@ -80,7 +80,6 @@ void DeviceMainWindowTest::init()
     m_prompter.clear();
     m_window = std::make_unique<CorvaneAppDelegate>(m_resources.path());
     QVERIFY(m_window->startedUp());
-    m_window->connectDeviceControls();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }

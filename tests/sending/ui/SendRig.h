@@ -23,8 +23,6 @@ struct SendRig : MainWindowFixture
     {
         if (!window->startedUp())
             qFatal("main window did not start");
-        window->connectDeviceControls();
-        window->connectSendControls();
         QObject::connect(runner(), &corvane::SendJobRunner::jobFinished, window.get(),
                          [this](const corvane::SendSummary &summary) {
                              lastSummary = summary;
