@@ -18,6 +18,14 @@ int budget(bool unicode)
 
 } // namespace
 
+QString corvane::cutToMessageLimit(const QString &message)
+{
+    if (message.size() <= kMaxMessageLength)
+        return message;
+    const bool splitsPair = message.at(kMaxMessageLength - 1).isHighSurrogate();
+    return message.left(kMaxMessageLength - (splitsPair ? 1 : 0));
+}
+
 int corvane::smsCount(int length, bool unicode)
 {
     const int n = counted(length);

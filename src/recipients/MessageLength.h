@@ -10,6 +10,10 @@ constexpr int kMaxMessageLength = 1600;
 constexpr int kSmsBudget = 160;
 constexpr int kUnicodeSmsBudget = 70;
 
+// The message cut to the 1600-unit cap; a character of two code units that
+// would straddle the cap is left out whole, never cut in half.
+QString cutToMessageLimit(const QString &message);
+
 // Number of SMS a message of this length takes (at most 1600 counted); 1 for
 // anything that fits one SMS, including the empty message.
 int smsCount(int length, bool unicode);

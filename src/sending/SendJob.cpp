@@ -214,7 +214,7 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
 {
     const SendOptions &opt = m_in.options;
     const QString number = m_rows.at(index).Number;
-    const QString message = m_rows.at(index).Message.left(kMaxMessageLength);
+    const QString message = cutToMessageLimit(m_rows.at(index).Message);
 
     m_host.showRow(index + 1, m_summary.rowCount, number);
     ++m_summary.processed;

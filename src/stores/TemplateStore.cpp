@@ -30,7 +30,7 @@ QString corvane::templateLine(const QString &message)
 
 bool corvane::appendTemplateIfNew(const QString &message)
 {
-    const QString text = message.left(kMaxMessageLength);
+    const QString text = cutToMessageLimit(message);
     if (Trim_Str(text).isEmpty())
         return false;
     Check_Path_And_Create_Files();

@@ -12,6 +12,8 @@ private slots:
     void noticeDue_data();
     void noticeDue();
     void noticeTexts();
+    void cutToLimit_data();
+    void cutToLimit();
 };
 
 void MessageLengthTest::label_data()
@@ -87,6 +89,24 @@ void MessageLengthTest::noticeTexts()
                             "messages of 70 characters to each recipient.\n\nEither shorten the length of your "
                             "existing text message or click OK to continue anyway by delivering each message in "
                             "multiple parts of 70 characters."));
+}
+
+void MessageLengthTest::cutToLimit_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("kept");
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("at the cap") << QString(1600, u'a') << 1600;
+    QTest::newRow("over the cap") << QString(1601, u'a') << 1600;
+    QTest::newRow("pair ends at the cap") << QString(1598, u'a') + emoji + u'b' << 1600;
+    QTest::newRow("pair across the cap") << QString(1599, u'a') + emoji << 1599;
+}
+
+void MessageLengthTest::cutToLimit()
+{
+    QFETCH(QString, message);
+    QFETCH(int, kept);
+    QCOMPARE(corvane::cutToMessageLimit(message), message.left(kept));
 }
 
 QTEST_APPLESS_MAIN(MessageLengthTest)

@@ -124,6 +124,7 @@ private slots:
     void customServiceCentreWithoutDashes_data();
     void customServiceCentreWithoutDashes();
     void templatesAreKeptOnce();
+    void messageOverTheLimitIsCut_data();
     void messageOverTheLimitIsCut();
     void preconditions_data();
     void preconditions();
@@ -337,18 +338,30 @@ void SendJobTest::templatesAreKeptOnce()
     QCOMPARE(fileContent(Sent_Item_Path), once + once);
 }
 
+void SendJobTest::messageOverTheLimitIsCut_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("sent");
+    QString letters;
+    for (int i = 0; i < 1700; ++i)
+        letters += QChar(u'a' + i % 26);
+    QTest::newRow("1700 letters") << letters << letters.left(1600);
+    // Half an emoji would reach the phone as a broken character.
+    const QString emojiAtCap = QString(1599, u'a') + QStringLiteral("\U0001F600 tail");
+    QTest::newRow("two-unit character across the cap") << emojiAtCap << QString(1599, u'a');
+}
+
 void SendJobTest::messageOverTheLimitIsCut()
 {
-    QString message;
-    for (int i = 0; i < 1700; ++i)
-        message += QChar(u'a' + i % 26);
+    QFETCH(QString, message);
+    QFETCH(QString, sent);
     auto rig = makeRig(rowsOf({"111"}, message));
     QVERIFY(rig);
 
     QCOMPARE(run(*rig).sent, 1);
 
-    QCOMPARE(texts(rig->phone.messages()), QStringList{message.left(1600)});
-    QCOMPARE(fileContent(Sent_Item_Path), recordsFor(rowsOf({"111"}, message.left(1600))));
+    QCOMPARE(texts(rig->phone.messages()), QStringList{sent});
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor(rowsOf({"111"}, sent)));
 }
 
 void SendJobTest::preconditions_data()
