@@ -545,7 +545,11 @@ void TestModemDialogues::lineRecoversAfterARejection()
     QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
     QVERIFY(!fixture.modem.Send_Text_SMS(0, QString(), QStringLiteral("x"), QString(), false, false));
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("after"), QString(), false, false));
+    // The missing prompt brought the line back in step (ESC, drain, AT/OK) first.
+    QCOMPARE(fixture.commandsSince(mark),
+             (QStringList {"AT", "AT+CSMP=17,255,0,0", QStringLiteral("AT+CMGS=\"%1\"").arg(kNumber)}));
     QCOMPARE(fixture.phone->messages().size(), 1);
     QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("after"));
 }
