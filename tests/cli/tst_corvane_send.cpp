@@ -170,6 +170,11 @@ void CorvaneSendTest::exitStatus_data()
         << 0 << QStringList{"111"}
         << QStringList{"[2/3] 222 is Excluded.", "[3/3] 111 is Skipped.",
                        "Sent: 1, skipped: 1, excluded: 1, failed: 0, not attempted: 0."};
+    // A pause after the second message; none after the last.
+    QTest::newRow("pause between batches")
+        << VirtualPhoneProfile() << (three + QStringList{"--pause-every", "2", "--pause", "1"}) << 0
+        << QStringList{"111", "222", "333"}
+        << QStringList{"[2/3] 222 sent.\nPausing the process for 1 Seconds.\n[3/3] 333 sent.\n"};
     QTest::newRow("blank message allowed") << VirtualPhoneProfile() << QStringList{"--to", "111", "--allow-blank"} << 0
                                            << QStringList{"111"} << QStringList{"Yes (--allow-blank)."};
     QTest::newRow("refused by the network: the rest is sent")
