@@ -34,8 +34,11 @@ bool MFCSMS::writeBytes(const QByteArray &bytes)
     return m_port && m_port->write(bytes);
 }
 
-MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind)
+MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind, const QByteArray &echo)
 {
+    const auto parse = [kind, &echo](const QByteArray &text) {
+        return kind == AnswerKind::Submission ? corvane::parseSubmitReply(text, echo) : corvane::parseAtReply(text);
+    };
     Answer answer;
     ExchangeLine::ReadRule rule;
     if (kind == AnswerKind::Submission) {
@@ -45,15 +48,15 @@ MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind)
     } else {
         rule.limitMs = m_port ? m_port->readTimeoutMs() : 0;
     }
-    rule.complete = [kind](const QByteArray &text) {
-        const corvane::AtReply reply = corvane::parseAtReply(text);
+    rule.complete = [kind, &parse](const QByteArray &text) {
+        const corvane::AtReply reply = parse(text);
         switch (kind) {
         case AnswerKind::Command:
             return reply.state == corvane::AtReplyState::Ok || reply.state == corvane::AtReplyState::Error;
         case AnswerKind::Prompt:
             return reply.state != corvane::AtReplyState::NeedMore;
         case AnswerKind::Submission:
-            // Echoed message text may hold a line "OK"; the confirmation carries +CMGS.
+            // Only the confirmation carries +CMGS.
             return reply.state == corvane::AtReplyState::Error
                    || (reply.state == corvane::AtReplyState::Ok && reply.hasSubmitReference);
         }
@@ -65,7 +68,7 @@ MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind)
         read = m_port->read(rule);
     answer.arrived = !read.bytes.isEmpty();
     answer.complete = read.complete;
-    answer.reply = corvane::parseAtReply(read.bytes);
+    answer.reply = parse(read.bytes);
     // A late answer would be taken for the next command's: clear the line first.
     if (!answer.complete)
         m_needsResync = true;

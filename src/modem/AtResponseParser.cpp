@@ -72,4 +72,15 @@ AtReply parseAtReply(QByteArrayView received)
     return reply;
 }
 
+AtReply parseSubmitReply(QByteArrayView received, QByteArrayView data)
+{
+    if (!data.isEmpty()) {
+        if (received.size() < data.size() && data.startsWith(received))
+            return AtReply(); // the echo is still arriving
+        if (received.startsWith(data))
+            return parseAtReply(received.sliced(data.size()));
+    }
+    return parseAtReply(received);
+}
+
 } // namespace corvane

@@ -29,4 +29,10 @@ bool isFinalResultLine(QByteArrayView line);
 // and at the unterminated rest, where the prompt arrives without a line end.
 AtReply parseAtReply(QByteArrayView received);
 
+// The answer to the end of a message. A phone with echo on first sends back
+// the data it was given, and a line of message text may read like a result
+// code, so an echo of data at the start is passed over (NeedMore while it is
+// still arriving); what follows is judged as parseAtReply does.
+AtReply parseSubmitReply(QByteArrayView received, QByteArrayView data);
+
 } // namespace corvane

@@ -139,7 +139,8 @@ private:
     };
 
     bool writeBytes(const QByteArray &bytes);
-    Answer readAnswer(AnswerKind kind);
+    // echo: the data just written, whose echo a Submission answer passes over.
+    Answer readAnswer(AnswerKind kind, const QByteArray &echo = QByteArray());
     void resynchroniseIfNeeded();
     bool readOk();
 

@@ -80,7 +80,7 @@ SubmitOutcome MFCSMS::finishSubmission(const QByteArray &data)
         m_needsResync = true;
         return SubmitOutcome::LineFailure;
     }
-    const Answer answer = readAnswer(AnswerKind::Submission);
+    const Answer answer = readAnswer(AnswerKind::Submission, data);
     if (answer.reply.state == corvane::AtReplyState::Ok && answer.reply.hasSubmitReference)
         return SubmitOutcome::Sent;
     if (answer.reply.state == corvane::AtReplyState::Ok || answer.reply.state == corvane::AtReplyState::Error)

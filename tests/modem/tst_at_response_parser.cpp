@@ -17,6 +17,8 @@ private slots:
     void judgesReceivedText_data();
     void judgesReceivedText();
     void splitArrivalEndsOnlyWithTheWholeFinalLine();
+    void submitReplyPassesOverTheEcho_data();
+    void submitReplyPassesOverTheEcho();
 };
 
 void TestAtResponseParser::judgesReceivedText_data()
@@ -73,6 +75,39 @@ void TestAtResponseParser::judgesReceivedText()
     const corvane::AtReply reply = corvane::parseAtReply(received);
     QCOMPARE(reply.state, state);
     QCOMPARE(reply.errorCode, errorCode);
+    QCOMPARE(reply.hasSubmitReference, submitReference);
+}
+
+void TestAtResponseParser::submitReplyPassesOverTheEcho_data()
+{
+    QTest::addColumn<QByteArray>("received");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<AtReplyState>("state");
+    QTest::addColumn<bool>("submitReference");
+
+    const QByteArray text("Fine\nOK\nsee you");
+    const QByteArray confirmed("\r\n+CMGS: 5\r\n\r\nOK\r\n");
+    QTest::newRow("no echo") << confirmed << text << AtReplyState::Ok << true;
+    QTest::newRow("echo, then the confirmation") << text + confirmed << text << AtReplyState::Ok << true;
+    // Without the echo rule the echoed line OK would end the answer unconfirmed.
+    QTest::newRow("echo still arriving") << text.left(8) << text << AtReplyState::NeedMore << false;
+    QTest::newRow("whole echo, no answer yet") << text << text << AtReplyState::NeedMore << false;
+    QTest::newRow("echoed ERROR line, then the confirmation")
+        << QByteArray("a\nERROR\nb") + confirmed << QByteArray("a\nERROR\nb") << AtReplyState::Ok << true;
+    QTest::newRow("echo, then a refusal") << text + "\r\n+CMS ERROR: 500\r\n" << text << AtReplyState::Error << false;
+    QTest::newRow("other text first is judged whole")
+        << QByteArray("\r\nOK\r\n") + confirmed << text << AtReplyState::Ok << false;
+}
+
+void TestAtResponseParser::submitReplyPassesOverTheEcho()
+{
+    QFETCH(QByteArray, received);
+    QFETCH(QByteArray, data);
+    QFETCH(AtReplyState, state);
+    QFETCH(bool, submitReference);
+
+    const corvane::AtReply reply = corvane::parseSubmitReply(received, data);
+    QCOMPARE(reply.state, state);
     QCOMPARE(reply.hasSubmitReference, submitReference);
 }
 

@@ -347,6 +347,12 @@ void TestModemDialogues::submissionReachesThePhone_data()
         QTest::addRow("%s ucs2 flash", mode) << pdu << QStringLiteral("Ж") << true << true
                                              << QStringList {"Ж"} << 1;
     }
+    // An echoing phone sends the text back first: a line of it that reads like
+    // a result code is not the phone's answer.
+    QTest::newRow("text echoed line OK") << false << QStringLiteral("Fine\nOK\nsee you") << false << false
+                                         << QStringList {"Fine\nOK\nsee you"} << 1;
+    QTest::newRow("text echoed line ERROR") << false << QStringLiteral("Status:\nERROR\nfixed") << false << false
+                                            << QStringList {"Status:\nERROR\nfixed"} << 1;
     // PDU mode joins the parts into one message; text mode sends separate ones.
     QTest::newRow("pdu long") << true << longText << false << false << QStringList {longText} << 2;
     QTest::newRow("pdu ucs2 long") << true << cyrillic << false << true << QStringList {cyrillic} << 2;
