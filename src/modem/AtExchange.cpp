@@ -14,7 +14,9 @@
 namespace {
 
 constexpr char kEscape = 0x1b;
-constexpr int kLongestDrainMs = 500;
+constexpr int kDrainQuietMs = 500;
+// A phone that keeps sending unsolicited lines is never quiet; stop dropping then.
+constexpr int kLongestDrainTotalMs = 2000;
 const QByteArray kOk = QByteArrayLiteral("\r\nOK\r\n");
 
 QString decodeUtf8(const QByteArray &bytes)
@@ -87,7 +89,7 @@ void MFCSMS::resynchroniseIfNeeded()
     // Leave a message mode the phone may still be in, drop what is pending,
     // and start again from an AT answered with OK.
     m_port->write(QByteArray(1, kEscape));
-    m_port->drain(std::min(m_port->readTimeoutMs(), kLongestDrainMs));
+    m_port->drain(std::min(m_port->readTimeoutMs(), kDrainQuietMs), kLongestDrainTotalMs);
     if (!writeBytes(QByteArrayLiteral("AT\r\n")) || readAnswer(AnswerKind::Command).reply.state != corvane::AtReplyState::Ok)
         m_needsResync = true;
 }

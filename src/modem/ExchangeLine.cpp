@@ -118,14 +118,15 @@ ExchangeLine::ReadResult ExchangeLine::read(const ReadRule &rule)
     return result;
 }
 
-QByteArray ExchangeLine::drain(int quietMs)
+QByteArray ExchangeLine::drain(int quietMs, int longestMs)
 {
     QByteArray dropped;
     if (!isOpen())
         return dropped;
+    const QDeadlineTimer deadline = longestMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(longestMs);
     for (;;) {
         dropped += m_port->readAll();
-        if (!m_port->waitForReadyRead(quietMs))
+        if (deadline.hasExpired() || !m_port->waitForReadyRead(quietMs))
             break;
     }
     dropped += m_port->readAll();

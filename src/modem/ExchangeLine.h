@@ -49,8 +49,9 @@ public:
     // Every byte in one go; false for an empty text, a closed line or a short write.
     bool write(const QByteArray &bytes);
     ReadResult read(const ReadRule &rule);
-    // Drops what arrives until the line has been quiet for quietMs.
-    QByteArray drain(int quietMs);
+    // Drops what arrives until the line has been quiet for quietMs, or for at
+    // most longestMs in all (negative: no such bound) on a line that never stops.
+    QByteArray drain(int quietMs, int longestMs = -1);
 
 private:
     QString m_path;

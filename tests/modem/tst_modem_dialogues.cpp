@@ -86,6 +86,7 @@ private slots:
     void slowConfirmationIsAwaited();
     void stopRequestDoesNotCutALongMessage();
     void unsafeNumberIsNeverWritten();
+    void resynchronisationEndsOnAChattyLine();
     void unsolicitedCodesDoNotBreakADialogue();
 
     // Identity and status.
@@ -597,6 +598,23 @@ void TestModemDialogues::unsafeNumberIsNeverWritten()
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
     QVERIFY(!fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("x"), QStringLiteral("+44\"\rAT"), false, false));
     QVERIFY(fixture.commandsSince(mark).isEmpty());
+}
+
+// A phone that never stops talking still lets the line be brought back in step.
+void TestModemDialogues::resynchronisationEndsOnAChattyLine()
+{
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
+        p.silentAfterMessageEnd = true;
+        p.unsolicitedEveryMs = 20;
+    }));
+    QVERIFY(fixture.ready());
+    fixture.modem.setSubmissionAnswerTimeout(300);
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::LineFailure);
+    const qsizetype mark = fixture.phone->commandLog().size();
+    QVERIFY(fixture.modem.Check_Connection(0));
+    QCOMPARE(fixture.commandsSince(mark), (QStringList {"AT", "AT"}));
 }
 
 void TestModemDialogues::unsolicitedCodesDoNotBreakADialogue()
