@@ -45,14 +45,19 @@ int MFCSMS::OpenSerialPort(const QByteArray &bsdPath)
         logFailure("Error opening serial port %1 - %2(%3).\n", bsdPath, errno);
         return -1;
     }
+    bool exclusive = false;
     auto fail = [&](const char *format) {
         logFailure(format, bsdPath, errno);
+        // As in CloseSerialPort: a pseudo-terminal would keep the flag past the close.
+        if (exclusive)
+            ioctl(fileDescriptor, TIOCNXCL);
         ::close(fileDescriptor);
         return -1;
     };
 
     if (ioctl(fileDescriptor, TIOCEXCL) == -1)
         return fail("Error setting TIOCEXCL on %1 - %2(%3).\n");
+    exclusive = true;
     if (fcntl(fileDescriptor, F_SETFL, 0) == -1)
         return fail("Error clearing O_NONBLOCK %1 - %2(%3).\n");
     if (tcgetattr(fileDescriptor, &gOriginalTTYAttrs) == -1)
