@@ -1,6 +1,8 @@
 #pragma once
 // The send job's fixed texts.
 
+#include "recipients/RecipientTexts.h"
+
 #include <QString>
 
 namespace corvane::sendtext {
@@ -9,7 +11,7 @@ inline const QString kNoDevice = QStringLiteral(
     "Either Mobile Device is not connected properly or No Mobile Phone Device is selected.\n\n"
     "Please use Mobile Phone Connection Wizard for finding device or establishing connection.");
 inline const QString kNumberNotInserted = QStringLiteral("Please insert entered number to the list.");
-inline const QString kListEmpty = QStringLiteral("Phone numbers-Messages list is empty.");
+inline const QString kListEmpty = QString::fromLatin1(corvane::texts::kListEmpty);
 inline const QString kNoDelayValues = QStringLiteral("No values have been selected in 'Delayed Delivery Options'.");
 inline const QString kBlankQuestion = QStringLiteral(
     "\nYou have composed no text message yet for any of the contacts in the entire list. This action will "
