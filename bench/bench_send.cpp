@@ -5,8 +5,6 @@
 
 #include "Bench.h"
 
-#ifdef CORVANE_BENCH_SEND
-
 #include "sending/ui/SendRig.h"
 #include "support/ScriptedPrompter.h"
 
@@ -90,4 +88,3 @@ CORVANE_BENCH("send: 20 messages through the progress window")
     bench::print(QStringLiteral("first row shown at: %1 s").arg(firstRowAt / 1000.0, 0, 'f', 2));
 }
 
-#endif // CORVANE_BENCH_SEND
