@@ -25,9 +25,7 @@ void CorvaneAppDelegate::textDidChange()
     QString text = composerText();
     int n = int(text.size());
     if (n > corvane::kMaxMessageLength) {
-        // Never keep half of a character that takes two code units.
-        const bool splitsPair = text.at(corvane::kMaxMessageLength - 1).isHighSurrogate();
-        text.truncate(corvane::kMaxMessageLength - (splitsPair ? 1 : 0));
+        text = corvane::cutToMessageLimit(text);
         Message_IS = text;
         {
             // The cut must not come back here as a second edit.
