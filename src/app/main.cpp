@@ -7,31 +7,17 @@
 
 #include "app/CorvaneAppDelegate.h"
 #include "app/Screenshot.h"
+#include "core/CommandLine.h"
 #include "core/DataFolder.h"
+#include "core/DeveloperLog.h"
 #include "core/Prompter.h"
 #include "core/ui/WidgetPrompter.h"
 #include "device/DemoPhone.h"
-#include "core/DeveloperLog.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
 #include <memory>
-
-namespace {
-
-QString optionValue(const QStringList &arguments, const QString &option)
-{
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments.at(i) == option && i + 1 < arguments.size())
-            return arguments.at(i + 1);
-        if (arguments.at(i).startsWith(option + QLatin1Char('=')))
-            return arguments.at(i).mid(option.size() + 1);
-    }
-    return {};
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -43,10 +29,11 @@ int main(int argc, char **argv)
     corvane::setPrompter(&prompter);
 
     const QStringList arguments = QApplication::arguments();
-    const QString screenshot = optionValue(arguments, QStringLiteral("--screenshot"));
+    const QString screenshot = corvane::commandLineValue(arguments, QStringLiteral("--screenshot"));
     // A picture never touches the user's own data unless told where to work.
     QTemporaryDir scratch;
-    const bool scratchData = !screenshot.isEmpty() && optionValue(arguments, QStringLiteral("--resource-dir")).isEmpty();
+    const bool scratchData =
+        !screenshot.isEmpty() && corvane::commandLineValue(arguments, QStringLiteral("--resource-dir")).isEmpty();
     const QString resourcePath = scratchData ? scratch.path() : corvane::resolveResourcePath(arguments);
 
     // Demo mode: a virtual phone that the device search lists like an attached one.

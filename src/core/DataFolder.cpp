@@ -1,5 +1,7 @@
 #include "core/DataFolder.h"
 
+#include "core/CommandLine.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -77,22 +79,6 @@ void createEmptyFileIfMissing(const QString &path)
     ::close(fd);
 }
 
-QString optionValue(const QStringList &arguments)
-{
-    static const QString option = QStringLiteral("--resource-dir");
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        if (arg == option) {
-            if (i + 1 < arguments.size())
-                return arguments.at(i + 1);
-            return QString();
-        }
-        if (arg.startsWith(option + QLatin1Char('=')))
-            return arg.mid(option.size() + 1);
-    }
-    return QString();
-}
-
 QString platformResourcePath()
 {
 #if defined(Q_OS_MACOS)
@@ -106,7 +92,7 @@ QString platformResourcePath()
 
 QString corvane::resolveResourcePath(const QStringList &arguments)
 {
-    const QString fromOption = optionValue(arguments);
+    const QString fromOption = commandLineValue(arguments, QStringLiteral("--resource-dir"));
     if (!fromOption.isEmpty())
         return QFileInfo(fromOption).absoluteFilePath();
     const QString fromEnvironment = qEnvironmentVariable("CORVANE_RESOURCE_DIR");
