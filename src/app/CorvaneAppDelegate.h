@@ -119,6 +119,9 @@ private:
     void init();
     void awakeFromNib();
     void connectRecipientControls();
+    // Rows were just added: the composer text becomes the one last applied
+    // to the list unless one is recorded already.
+    void notePreviousComposerMessage();
     void connectComposerControls();
     // Wires the search button and the no-device link to the device wizard.
     void connectDeviceControls();

@@ -121,9 +121,7 @@ void CorvaneAppDelegate::appendLoadedNumbers(const QStringList &numbers, const Q
         return;
     // One insertion for the whole file keeps a long load from redrawing the table per row.
     m_recipients->append(rows);
-    const QString current = composerText();
-    if (m_prevComposerMsg.isEmpty() && !current.isEmpty())
-        m_prevComposerMsg = current;
+    notePreviousComposerMessage();
 }
 
 void CorvaneAppDelegate::waitForLoad()

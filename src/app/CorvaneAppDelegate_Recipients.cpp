@@ -59,6 +59,11 @@ void CorvaneAppDelegate::Create_Num_Msg_List(const QString &number, const QStrin
     if (trimmed.isEmpty())
         return;
     m_recipients->append(RecipientEntry{trimmed, message_val});
+    notePreviousComposerMessage();
+}
+
+void CorvaneAppDelegate::notePreviousComposerMessage()
+{
     // The first row added while the composer holds text records that text as
     // the one last applied to the list.
     const QString current = composerText();

@@ -596,6 +596,8 @@ void MainWindowTest::loadFile()
     QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : %1").arg(expected.size()));
     for (const RecipientEntry &row : m_main->window->nsListDataObject()->list().rows())
         QCOMPARE(row.Message, QStringLiteral("Loaded message"));
+    // Loaded rows record the composer text as applied, the way a typed row does.
+    QCOMPARE(m_main->window->prev_composer_msg(), expected.isEmpty() ? QString() : QStringLiteral("Loaded message"));
     QCOMPARE(m_chooser->asked, 1);
 }
 
