@@ -74,7 +74,7 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
             return plan;
     }
     if (message.size() > kMaxMessageLength) {
-        message.truncate(kMaxMessageLength);
+        message = cutToMessageLimit(message);
         plan.notes << QStringLiteral("The message is cut to its first %1 characters.").arg(kMaxMessageLength);
     }
 

@@ -25,6 +25,7 @@ private slots:
     void pauseLengthReadsBackAsGiven_data();
     void pauseLengthReadsBackAsGiven();
     void optionsReachTheJobsInputs();
+    void planGivesEveryRowTheCappedMessage_data();
     void planGivesEveryRowTheCappedMessage();
     void progressBar_data();
     void progressBar();
@@ -87,18 +88,30 @@ void CliTextTest::optionsReachTheJobsInputs()
     QCOMPARE(twice.error, QStringLiteral("--device is given more than once."));
 }
 
+void CliTextTest::planGivesEveryRowTheCappedMessage_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("capped");
+
+    QTest::newRow("1700 letters") << QString(1700, QLatin1Char('x')) << QString(1600, QLatin1Char('x'));
+    // Half an emoji in the rows would reach the stores as a broken character.
+    QTest::newRow("two-unit character across the cap")
+        << QString(1599, QLatin1Char('x')) + QStringLiteral("\U0001F600 tail") << QString(1599, QLatin1Char('x'));
+}
+
 void CliTextTest::planGivesEveryRowTheCappedMessage()
 {
+    QFETCH(QString, message);
+    QFETCH(QString, capped);
     corvane::SendRequest request;
     request.device = QStringLiteral("/dev/ttyUSB0");
     request.typedNumbers = {QStringLiteral("+44-123"), QStringLiteral(" 555 ")};
-    request.message = QString(1700, QLatin1Char('x'));
+    request.message = message;
     request.serviceCentre = QStringLiteral(" +44-7700-900123 ");
 
     const corvane::SendPlan plan = corvane::buildSendPlan(request);
 
     QVERIFY2(plan.error.isEmpty(), qPrintable(plan.error));
-    const QString capped(1600, QLatin1Char('x'));
     QCOMPARE(plan.inputs.rows.size(), 2);
     QCOMPARE(plan.inputs.rows.at(0).Number, QStringLiteral("0044123"));
     QCOMPARE(plan.inputs.rows.at(1).Number, QStringLiteral("555"));
