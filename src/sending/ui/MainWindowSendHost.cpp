@@ -40,7 +40,7 @@ QString textOf(const QComboBox *combo)
 
 corvane::MainWindowSendHost::MainWindowSendHost(const SendWindowControls &controls) : m_controls(controls)
 {
-    Q_ASSERT(m_controls.progress);
+    Q_ASSERT(m_controls.progress && m_controls.fillQuestion);
 }
 
 corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
@@ -111,9 +111,6 @@ int corvane::MainWindowSendHost::runFillQuestion(const QString &message)
     return callOnInterfaceThread([&] {
         if (m_controls.previousComposerMessage)
             *m_controls.previousComposerMessage = message;
-        if (!m_controls.fillQuestion)
-            return 0;
-        m_controls.fillQuestion->setRecipientModel(m_controls.recipients);
         const int result = m_controls.fillQuestion->runQuestion();
         if (result == 1 && m_controls.recipientTable)
             m_controls.recipientTable->viewport()->update();
@@ -141,10 +138,7 @@ corvane::ExclusionNumbers corvane::MainWindowSendHost::rebuildExclusionNumbers()
 
 void corvane::MainWindowSendHost::showProgressInitialising(int rowCount)
 {
-    callOnInterfaceThread([&] {
-        if (m_controls.progress)
-            m_controls.progress->showInitialising(rowCount);
-    });
+    callOnInterfaceThread([&] { m_controls.progress->showInitialising(rowCount); });
 }
 
 void corvane::MainWindowSendHost::showProgressSending()
@@ -198,8 +192,5 @@ void corvane::MainWindowSendHost::pauseEnded()
 
 void corvane::MainWindowSendHost::closeProgress()
 {
-    callOnInterfaceThread([this] {
-        if (m_controls.progress)
-            m_controls.progress->closeProgress();
-    });
+    callOnInterfaceThread([this] { m_controls.progress->closeProgress(); });
 }

@@ -20,7 +20,8 @@ class ExclusionTableModel;
 class RecipientTableModel;
 
 // The main window's controls and state a send reads or changes. Every pointer
-// must outlive the host; progress is required, recipientTable may be null.
+// must outlive the host; progress and fillQuestion (already given the
+// recipients) are required, recipientTable may be null.
 struct SendWindowControls
 {
     QWidget *window = nullptr;
