@@ -64,8 +64,7 @@ bool Send_Msg_Info::allChosen() const
 
 void Send_Msg_Info::resetChoice()
 {
-    m_ui->_fill_msg_all->setChecked(true);
-    m_ui->_fill_msg_blank->setChecked(false);
+    Fill_To_ALL_Pressed();
 }
 
 void Send_Msg_Info::Fill_To_ALL_Pressed()
