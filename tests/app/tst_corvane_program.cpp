@@ -1,12 +1,12 @@
 // The corvane program itself: its options, its data folder and its picture.
 
+#include "support/FileMode.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 class CorvaneProgramTest : public QObject
 {
@@ -48,16 +48,12 @@ void CorvaneProgramTest::freshResourceFolderAndPicture()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 
-    auto mode = [](const QString &path) {
-        struct stat st;
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-    };
     const QString data = resources + QStringLiteral("/CORVANE_DATA");
-    QCOMPARE(mode(resources), 0700);
-    QCOMPARE(mode(data), 0700);
-    QCOMPARE(mode(data + QStringLiteral("/Exclusion")), 0700);
+    QCOMPARE(fileMode(resources), 0700);
+    QCOMPARE(fileMode(data), 0700);
+    QCOMPARE(fileMode(data + QStringLiteral("/Exclusion")), 0700);
     for (const char *file : {"SentItem.KOLT", "Templates.KOLT", "AppExclusion.KOLT", "Exclusion/ExListIndex.KOLT"})
-        QCOMPARE(mode(data + QLatin1Char('/') + QLatin1String(file)), 0600);
+        QCOMPARE(fileMode(data + QLatin1Char('/') + QLatin1String(file)), 0600);
 
     const QImage image(picture);
     QVERIFY(!image.isNull());

@@ -6,6 +6,7 @@
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
+#include "support/FileMode.h"
 #include "support/ModalDriver.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTimer>
-
-#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
@@ -32,14 +31,6 @@ const QString kLoadNothing = QStringLiteral(
     "\nEither file is corrupted or selected file contains invalid characters.\n\nOR\n\nRecipient number is skipped "
     "because of using 'Skip Dulicate Numbers' or 'Exclusion List' option.");
 const QString kExitQuestion = QStringLiteral("\nDo you really want to exit from 'KOLT Corvane'?");
-
-int modeOf(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return -1;
-    return int(st.st_mode & 07777);
-}
 
 // Closes every long-message notice that comes up and keeps its text, for as
 // long as it lives.
@@ -160,14 +151,14 @@ void MainWindowTest::startUpCreatesUserOnlyDataFolder()
 {
     const QString data = m_dir->filePath(QStringLiteral("Resources/CORVANE_DATA"));
     QCOMPARE(Corvane_Data_Folder_Path, data);
-    QCOMPARE(modeOf(m_dir->filePath(QStringLiteral("Resources"))), 0700);
-    QCOMPARE(modeOf(data), 0700);
-    QCOMPARE(modeOf(data + "/Exclusion"), 0700);
+    QCOMPARE(fileMode(m_dir->filePath(QStringLiteral("Resources"))), 0700);
+    QCOMPARE(fileMode(data), 0700);
+    QCOMPARE(fileMode(data + "/Exclusion"), 0700);
     for (const char *file : {"SentItem.KOLT", "Templates.KOLT", "AppExclusion.KOLT", "Exclusion/ExListIndex.KOLT"}) {
         const QString path = data + QLatin1Char('/') + QLatin1String(file);
         QVERIFY2(QFileInfo(path).isFile(), file);
         QCOMPARE(QFileInfo(path).size(), 0);
-        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(fileMode(path), 0600);
     }
 
     // A second start over the same folder leaves the files as they are.

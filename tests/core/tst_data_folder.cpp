@@ -1,4 +1,5 @@
 #include "core/DataFolder.h"
+#include "support/FileMode.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,14 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-mode_t modeOf(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return mode_t(-1);
-    return st.st_mode & 07777;
-}
 
 QByteArray contentOf(const QString &path)
 {
@@ -133,16 +126,16 @@ void DataFolderTest::firstStartCreatesUserOnlyFolderAndEmptyFiles()
     const UmaskGuard guard{static_cast<mode_t>(mask)};
     const QString resource = tmp.path() + "/a/b/Resources";
     QVERIFY(corvane::createResourceFolder(resource));
-    QCOMPARE(modeOf(tmp.path() + "/a"), mode_t(0700));
-    QCOMPARE(modeOf(resource), mode_t(0700));
+    QCOMPARE(fileMode(tmp.path() + "/a"), 0700);
+    QCOMPARE(fileMode(resource), 0700);
 
     corvane::setStorePaths(resource);
     Check_Path_And_Create_Files();
-    QCOMPARE(modeOf(Corvane_Data_Folder_Path), mode_t(0700));
-    QCOMPARE(modeOf(Exclusion_Folder_Path), mode_t(0700));
+    QCOMPARE(fileMode(Corvane_Data_Folder_Path), 0700);
+    QCOMPARE(fileMode(Exclusion_Folder_Path), 0700);
     for (const QString &file : storeFiles()) {
         QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
-        QCOMPARE(modeOf(file), mode_t(0600));
+        QCOMPARE(fileMode(file), 0600);
         QCOMPARE(QFileInfo(file).size(), 0);
     }
 }
@@ -161,7 +154,7 @@ void DataFolderTest::existingFilesAreNeverTouched()
     Check_Path_And_Create_Files();
     for (const QString &file : storeFiles()) {
         QCOMPARE(contentOf(file), before[file]);
-        QCOMPARE(modeOf(file), mode_t(0640));
+        QCOMPARE(fileMode(file), 0640);
     }
 }
 
@@ -177,7 +170,7 @@ void DataFolderTest::deletedTemplatesFileIsRecreatedEmpty()
     Check_Path_And_Create_Files();
     QVERIFY(QFileInfo(Templates_Path).isFile());
     QCOMPARE(contentOf(Templates_Path), QByteArray());
-    QCOMPARE(modeOf(Templates_Path), mode_t(0600));
+    QCOMPARE(fileMode(Templates_Path), 0600);
     QCOMPARE(contentOf(Sent_Item_Path), QByteArray("record\n"));
 }
 
@@ -202,12 +195,12 @@ void DataFolderTest::resourceFolderCreation()
 {
     QTemporaryDir tmp;
     QVERIFY(corvane::createResourceFolder(tmp.path()));  // an existing folder is fine
-    QCOMPARE(modeOf(tmp.path()), mode_t(0700));           // QTemporaryDir's own, unchanged
+    QCOMPARE(fileMode(tmp.path()), 0700);           // QTemporaryDir's own, unchanged
 
     QVERIFY(QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                   | QFile::ReadGroup | QFile::ExeGroup));
     QVERIFY(corvane::createResourceFolder(tmp.path()));
-    QCOMPARE(modeOf(tmp.path()), mode_t(0750));  // an existing folder keeps its modes
+    QCOMPARE(fileMode(tmp.path()), 0750);  // an existing folder keeps its modes
 
     writeFile(tmp.path() + "/file", "x");
     QVERIFY(!corvane::createResourceFolder(tmp.path() + "/file"));
