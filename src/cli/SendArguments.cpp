@@ -1,5 +1,7 @@
 #include "cli/SendArguments.h"
 
+#include "core/DataFolder.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -94,6 +96,14 @@ QString corvane::delayedTimeText(int seconds)
     return {};
 }
 
+QString corvane::resourcePathFor(const SendRequest &request)
+{
+    QStringList arguments{QStringLiteral("corvane-send")};
+    if (!request.resourceDir.isEmpty())
+        arguments << QStringLiteral("--resource-dir") << request.resourceDir;
+    return resolveResourcePath(arguments);
+}
+
 corvane::ParsedArguments corvane::parseSendArguments(const QStringList &arguments)
 {
     ParsedArguments parsed;
@@ -144,6 +154,7 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     }
 
     r.action = SendRequest::Action::Send;
+    r.resourceDir = parser.value(o.resourceDir);
     r.device = parser.value(o.device);
     if (r.device.isEmpty())
         return fail(QStringLiteral("--device PATH is required to send (--list-devices shows the devices)."));

@@ -22,6 +22,7 @@ struct SendRequest
     QString messageFile;        // --message-file
     bool allowBlank = false;
     QString serviceCentre;      // --smsc exactly as typed; empty: the phone's own
+    QString resourceDir;        // --resource-dir; empty: CORVANE_RESOURCE_DIR or the usual place
     // unicode, flash, skip, exclusion, save options and the delayed-delivery
     // texts in the form of the window's two lists.
     SendOptions options;
@@ -36,6 +37,11 @@ struct ParsedArguments
 
 // arguments[0] is the program name, as in QCoreApplication::arguments().
 ParsedArguments parseSendArguments(const QStringList &arguments);
+
+// The resource folder of the request: the parser's --resource-dir, so that
+// the folder is the one the parser read (also as -resource-dir, and never a
+// message text that happens to start with the option's name).
+QString resourcePathFor(const SendRequest &request);
 
 // The pause length as an item text of the window's time list ("5  Seconds",
 // "10 Minutes", " 1  Hour" read the same way), or empty when the job could

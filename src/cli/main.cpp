@@ -55,7 +55,7 @@ void writeLine(QIODevice &device, const QString &line)
     device.write((line + QLatin1Char('\n')).toUtf8());
 }
 
-int runSend(const corvane::SendRequest &request, const QStringList &arguments, QIODevice &err)
+int runSend(const corvane::SendRequest &request, QIODevice &err)
 {
     const corvane::SendPlan plan = corvane::buildSendPlan(request);
     if (!plan.error.isEmpty()) {
@@ -67,17 +67,15 @@ int runSend(const corvane::SendRequest &request, const QStringList &arguments, Q
 
     // The data folder is made only when a store is used, so a plain send
     // needs no writable home.
-    const QString resourcePath = corvane::resolveResourcePath(arguments);
+    const QString resourcePath = corvane::resourcePathFor(request);
+    corvane::setStorePaths(resourcePath);
     const corvane::SendOptions &options = request.options;
     if (options.saveSentItems || options.saveTemplates || options.exclusion) {
         if (!corvane::createResourceFolder(resourcePath)) {
             writeLine(err, kCannotAccessData);
             return 2;
         }
-        corvane::setStorePaths(resourcePath);
         Check_Path_And_Create_Files();
-    } else {
-        corvane::setStorePaths(resourcePath);
     }
 
     MFCSMS modem;
@@ -141,5 +139,5 @@ int main(int argc, char **argv)
     case Action::Send:
         break;
     }
-    return runSend(parsed.request, arguments, err);
+    return runSend(parsed.request, err);
 }

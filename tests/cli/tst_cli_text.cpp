@@ -25,6 +25,8 @@ private slots:
     void pauseLengthReadsBackAsGiven_data();
     void pauseLengthReadsBackAsGiven();
     void optionsReachTheJobsInputs();
+    void resourceFolderIsTheParsedOne_data();
+    void resourceFolderIsTheParsedOne();
     void planGivesEveryRowTheCappedMessage_data();
     void planGivesEveryRowTheCappedMessage();
     void progressBar_data();
@@ -86,6 +88,30 @@ void CliTextTest::optionsReachTheJobsInputs()
     const corvane::ParsedArguments twice =
         corvane::parseSendArguments({"corvane-send", "--device", "/a", "--device", "/b", "--to", "1"});
     QCOMPARE(twice.error, QStringLiteral("--device is given more than once."));
+}
+
+void CliTextTest::resourceFolderIsTheParsedOne_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("long option") << QStringList{"--resource-dir", "/srv/corvane"} << "/srv/corvane";
+    QTest::newRow("single dash") << QStringList{"-resource-dir", "/srv/corvane"} << "/srv/corvane";
+    // A message is not an option, whatever it starts with.
+    QTest::newRow("message that reads like the option")
+        << QStringList{"--message", "--resource-dir=/tmp/elsewhere", "--resource-dir", "/srv/corvane"}
+        << "/srv/corvane";
+}
+
+void CliTextTest::resourceFolderIsTheParsedOne()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, folder);
+
+    const corvane::ParsedArguments parsed =
+        corvane::parseSendArguments(QStringList{"corvane-send", "--device", "/dev/ttyUSB0", "--to", "1"} + options);
+    QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+    QCOMPARE(corvane::resourcePathFor(parsed.request), folder);
 }
 
 void CliTextTest::planGivesEveryRowTheCappedMessage_data()
