@@ -697,14 +697,17 @@ void MainWindowTest::aboutWindow()
 {
     ModalDriver driver;
     QStringList labels;
+    QColor background;
     driver.whenShown([&](QWidget *modal) {
         labels = ModalDriver::labelTexts(modal);
+        background = modal->palette().color(QPalette::Window);
         QCOMPARE(modal->windowModality(), Qt::WindowModal);
         QVERIFY(ModalDriver::click(modal, "OK"));
     });
     QTest::mouseClick(m_main->button("_about_btn"), Qt::LeftButton);
     QVERIFY(driver.shown());
     QVERIFY(labels.join(' ').contains("Corvane"));
+    QCOMPARE(background, QColor(241, 244, 250));
     QVERIFY(m_main->window->isVisible());
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/CorvaneAppDelegate.h"
 #include "core/SharedState.h"
+#include "core/ui/Appearance.h"
 #include "device/DemoPhone.h"
 #include "device/DeviceNames.h"
 #include "device/DeviceTableModel.h"
@@ -96,15 +97,24 @@ void DeviceMainWindowTest::runWizard(QPushButton *opener, ModalDriver::Action on
 {
     ModalDriver information;
     ModalDriver wizard;
+    QColor informationBackground, wizardBackground;
     information.whenShown([&](QWidget *modal) {
         QVERIFY(qobject_cast<Connection_Info *>(modal));
-        wizard.whenShown(onWizard, kWizardTimeoutMs);
+        informationBackground = modal->palette().color(QPalette::Window);
+        wizard.whenShown(
+            [&](QWidget *shown) {
+                wizardBackground = shown->palette().color(QPalette::Window);
+                onWizard(shown);
+            },
+            kWizardTimeoutMs);
         QVERIFY(ModalDriver::click(modal, QStringLiteral("Continue")));
     });
     QVERIFY(opener->isEnabled());
     QTest::mouseClick(opener, Qt::LeftButton);
     QVERIFY(information.shown());
     QVERIFY(wizard.shown());
+    QCOMPARE(informationBackground, corvane::applicationBackground());
+    QCOMPARE(wizardBackground, corvane::applicationBackground());
 }
 
 void DeviceMainWindowTest::selectShowsDeviceName()
