@@ -49,7 +49,6 @@ public:
     void Show_Create_Modeless();
     void Hide_Destroy_Modeless();
 
-    QWidget *window() { return this; }
     corvane::RecipientTableModel *nsListDataObject() const { return m_recipients; }
     corvane::ExclusionTableModel *nsExclusionListDataObject() const { return m_exclusions; }
     QAbstractItemView *idTableView() const;
