@@ -14,6 +14,7 @@
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
+#include "sending/ui/MainWindowSend.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -53,6 +54,9 @@ CorvaneAppDelegate::CorvaneAppDelegate(const QString &resourcePath, QWidget *par
 
 CorvaneAppDelegate::~CorvaneAppDelegate()
 {
+    // A send job uses this window's modem object, which goes before the
+    // child objects that own the job: the job ends first.
+    m_send->stopAndWait();
     waitForLoad();
     if (Main_App_wnd == this)
         Main_App_wnd = nullptr;

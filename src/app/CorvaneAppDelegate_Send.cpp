@@ -8,12 +8,8 @@
 #include "sending/ui/DelayedDeliveryOption.h"
 #include "sending/ui/MainWindowSend.h"
 
-#include <QCoreApplication>
-
 void CorvaneAppDelegate::connectSendControls()
 {
-    if (m_send)
-        return;
     corvane::SendWindowControls controls;
     controls.window = this;
     controls.numberField = m_ui->_numberEdit;
@@ -35,8 +31,6 @@ void CorvaneAppDelegate::connectSendControls()
 
     connect(m_ui->_sent_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Send_SMS_Btn);
     connect(m_ui->_Delayed_Delivry_Chk, &QCheckBox::toggled, this, &CorvaneAppDelegate::Delayed_Delivery_Chk);
-    // The job uses this window's modem object: it must be gone before the window is.
-    connect(qApp, &QCoreApplication::aboutToQuit, m_send, &corvane::MainWindowSend::stopAndWait);
     Delayed_Delivery_Chk();
     m_ui->_Delayed_Delivry_Chk->setEnabled(true);
     m_ui->_sent_btn->setEnabled(true);
@@ -44,8 +38,7 @@ void CorvaneAppDelegate::connectSendControls()
 
 void CorvaneAppDelegate::Send_SMS_Btn()
 {
-    if (m_send)
-        m_send->send();
+    m_send->send();
 }
 
 void CorvaneAppDelegate::Delayed_Delivery_Chk()

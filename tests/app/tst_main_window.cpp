@@ -8,6 +8,7 @@
 #include "recipients/ui/Long_SMS_Dlg.h"
 #include "support/FileMode.h"
 #include "support/ModalDriver.h"
+#include "virtualphone/VirtualPhone.h"
 
 #include <QApplication>
 #include <QFile>
@@ -95,6 +96,7 @@ private slots:
     void helpWithoutHelpFile();
     void aboutWindow();
     void exitNoKeepsRunning();
+    void destroyedDuringSendFinishesTheMessageFirst();
 
 private:
     QString writeFile(const QString &name, const QByteArray &content);
@@ -729,6 +731,29 @@ void MainWindowTest::exitNoKeepsRunning()
     m_prompter->answer(true);
     QVERIFY(window->close());
     QVERIFY(!window->isVisible());
+}
+
+void MainWindowTest::destroyedDuringSendFinishesTheMessageFirst()
+{
+    corvane::VirtualPhoneProfile profile;
+    profile.submissionLatencyMs = 1500;
+    corvane::VirtualPhone phone(profile);
+    QString error;
+    QVERIFY2(phone.start({}, &error), qPrintable(error));
+    sel_port_bsd_str = phone.devicePath();
+    sel_port_name_str = QStringLiteral("Virtual Phone");
+
+    m_main->composer()->setPlainText(QStringLiteral("Closing soon"));
+    m_main->typeNumberAndAdd(QStringLiteral("0044123"));
+    QTest::mouseClick(m_main->button("_sent_btn"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(phone.commandLog().join(' ').contains(QStringLiteral("AT+CMGS")), 30000);
+
+    // The job uses the window's modem object: it ends before the window's parts go.
+    m_main.reset();
+    sel_port_bsd_str.clear();
+    sel_port_name_str.clear();
+    QCOMPARE(phone.submissions().size(), 1);
+    QCOMPARE(phone.submissions().first().text, QStringLiteral("Closing soon"));
 }
 
 QTEST_MAIN(MainWindowTest)
