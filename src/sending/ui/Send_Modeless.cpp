@@ -53,7 +53,6 @@ Send_Modeless *Send_Modeless::defaultInstance()
 void Send_Modeless::awakeFromNib()
 {
     corvane::applyApplicationBackground(this);
-    setWindowModality(Qt::WindowModal);
 }
 
 void Send_Modeless::setTimerIntervals(int activityMs, int countdownMs)
