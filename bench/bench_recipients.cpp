@@ -99,13 +99,15 @@ CORVANE_BENCH("recipients: number-file load, duplicate option on")
                      .arg(indexedSmall.seconds, 0, 'f', 4)
                      .arg(linearSmall.seconds, 0, 'f', 4)
                      .arg(linearSmall.seconds / std::max(indexedSmall.seconds, 1e-9), 0, 'f', 1));
-    // The walk's comparisons grow with n squared: (100000/10000)^2 = 100 times.
-    const double linearBigEstimate = linearSmall.seconds * 100.0;
-    bench::print(QStringLiteral("walk at %1 lines, extrapolated from %2 by n^2 (not measured): %3 s, ratio %4x")
+    // The walk at full size, measured in this run (it takes about a minute).
+    const Result linearBig = bestOf(1, [&] { return loadLinear(bigFile); });
+    if (linearBig.rows != indexedBig.rows)
+        bench::print(QStringLiteral("MISMATCH: walk gave %1 rows, index %2").arg(linearBig.rows).arg(indexedBig.rows));
+    bench::print(QStringLiteral("at %1 lines, both measured: indexed %2 s, walk %3 s, ratio %4x (target: indexed under 0.3 s)")
                      .arg(big)
-                     .arg(small)
-                     .arg(linearBigEstimate, 0, 'f', 1)
-                     .arg(linearBigEstimate / std::max(indexedBig.seconds, 1e-9), 0, 'f', 0));
+                     .arg(indexedBig.seconds, 0, 'f', 4)
+                     .arg(linearBig.seconds, 0, 'f', 2)
+                     .arg(linearBig.seconds / std::max(indexedBig.seconds, 1e-9), 0, 'f', 0));
 
     // What the real developer log adds per line, on a short run.
     const int logLines = 2000;
