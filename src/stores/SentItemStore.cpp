@@ -16,5 +16,5 @@ bool corvane::appendSentRecord(const QString &number, const QString &message, co
 {
     const QByteArray line = sentRecordLine(number, message, date).toUtf8();
     Check_Path_And_Create_Files();
-    return appendToFile(Sent_Item_Path, line);
+    return appendStoreLines(Sent_Item_Path, line);
 }

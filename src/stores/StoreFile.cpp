@@ -1,13 +1,135 @@
 #include "stores/StoreFile.h"
 
+#include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+std::atomic<int> g_lockWaitMilliseconds{10000};
+
+thread_local int t_lockDepth = 0;
+thread_local QLockFile *t_lockFile = nullptr;
+
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QString failure(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1: %2").arg(fileName(path), reason);
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void setError(QString *error, const QString &text)
+{
+    Show_NSLog_Message(text);
+    if (error)
+        *error = text;
+}
+
+QString notRegularReason()
+{
+    return QStringLiteral("not a regular file");
+}
+
+// Opens path without ever waiting on it (a FIFO with no writer would block a
+// plain open) and accepts only a regular file behind it.
+int openRegular(const QString &path, int flags, QString *reason)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // Opening a folder for writing or a reader-less FIFO for writing
+        // fails before fstat could tell.
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            *reason = notRegularReason();
+        else
+            *reason = systemReason(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *reason = notRegularReason();
+        return -1;
+    }
+    const int current = ::fcntl(fd, F_GETFL);
+    if (current >= 0)
+        ::fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
+    return fd;
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    qsizetype written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size_t(size - written));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        written += n;
+    }
+    return true;
+}
+
+void splitLines(const QByteArray &bytes, corvane::StoreContent *content)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const bool ended = end >= 0;
+        if (!ended)
+            end = bytes.size();
+        corvane::StoreLine line;
+        line.bytes = bytes.mid(start, end - start);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        line.text = decoder.decode(line.bytes);
+        if (decoder.hasError()) {
+            line.readable = false;
+            line.text.clear();
+        }
+        content->lines.append(line);
+        content->endsWithLineFeed = ended;
+        start = end + 1;
+    }
+}
+
+// QSaveFile would replace a symbolic link by a plain file; write its target.
+QString rewriteTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+} // namespace
 
 QString corvane::escapeLineFeeds(const QString &text)
 {
@@ -23,44 +145,197 @@ QString corvane::restoreLineFeeds(const QString &text)
     return restored;
 }
 
-QString corvane::readUtf8File(const QString &path)
+int corvane::StoreContent::unreadableLines() const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return QString();
-    if (text.isNull())
-        text = QLatin1String(""); // an empty file is text, just no lines
-    return text;
+    int count = 0;
+    for (const StoreLine &line : lines)
+        count += line.readable ? 0 : 1;
+    return count;
 }
 
-bool corvane::appendToFile(const QString &path, const QByteArray &bytes)
+QStringList corvane::StoreContent::readableTexts() const
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    QStringList texts;
+    texts.reserve(lines.size());
+    for (const StoreLine &line : lines) {
+        if (line.readable)
+            texts.append(line.text);
+    }
+    return texts;
+}
+
+bool corvane::readStoreFile(const QString &path, StoreContent *content, QString *error)
+{
+    *content = StoreContent();
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return true;
+    QString reason;
+    const int fd = openRegular(path, O_RDONLY, &reason);
     if (fd < 0) {
-        Show_NSLog_Message(QStringLiteral("Cannot open %1 for appending").arg(path));
+        if (reason == systemReason(ENOENT))
+            return true;
+        setError(error, failure(path, reason));
         return false;
     }
-    qsizetype written = 0;
-    bool ok = true;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+    content->exists = true;
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ok = false;
-            break;
+            const int saved = errno;
+            ::close(fd);
+            setError(error, failure(path, systemReason(saved)));
+            return false;
         }
-        written += n;
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
     }
-    if (::close(fd) != 0)
+    ::close(fd);
+    splitLines(bytes, content);
+    return true;
+}
+
+QString corvane::readUtf8File(const QString &path)
+{
+    StoreContent content;
+    if (!readStoreFile(path, &content) || !content.exists || content.unreadableLines() > 0)
+        return QString();
+    QString text = QLatin1String(""); // an empty file is text, just no lines
+    for (qsizetype i = 0; i < content.lines.size(); ++i) {
+        text += content.lines.at(i).text;
+        if (i + 1 < content.lines.size() || content.endsWithLineFeed)
+            text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void corvane::StoreLock::setWaitMilliseconds(int milliseconds)
+{
+    g_lockWaitMilliseconds = milliseconds;
+}
+
+corvane::StoreLock::StoreLock()
+{
+    if (t_lockDepth > 0) {
+        ++t_lockDepth;
+        m_locked = true;
+        return;
+    }
+    Check_Path_And_Create_Files();
+    const QString lockPath = QDir(Corvane_Data_Folder_Path).filePath(QStringLiteral("Stores.lock"));
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    // A writer holds the lock for one append or one rewrite; only a lock whose
+    // process is gone counts as stale, however old it is.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(g_lockWaitMilliseconds)) {
+        m_error = lock->error() == QLockFile::LockFailedError
+                      ? QStringLiteral("the stores are in use by another Corvane program")
+                      : QStringLiteral("the lock file %1 cannot be made").arg(lockPath);
+        Show_NSLog_Message(m_error);
+        return;
+    }
+    t_lockFile = lock.release();
+    t_lockDepth = 1;
+    m_locked = true;
+    m_outer = true;
+}
+
+corvane::StoreLock::~StoreLock()
+{
+    if (!m_locked)
+        return;
+    if (--t_lockDepth == 0 && m_outer) {
+        t_lockFile->unlock();
+        delete t_lockFile;
+        t_lockFile = nullptr;
+    }
+}
+
+bool corvane::appendStoreLines(const QString &path, const QByteArray &bytes, QString *error)
+{
+    StoreLock lock;
+    if (!lock.isLocked()) {
+        setError(error, failure(path, lock.error()));
+        return false;
+    }
+    QString reason;
+    const int fd = openRegular(path, O_RDWR | O_APPEND | O_CREAT, &reason);
+    if (fd < 0) {
+        setError(error, failure(path, reason));
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    QByteArray data;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n')
+            data.append('\n');
+    }
+    data.append(bytes);
+    bool ok = writeAll(fd, data.constData(), data.size());
+    int saved = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
         ok = false;
+        saved = errno;
+    }
     if (!ok)
-        Show_NSLog_Message(QStringLiteral("Cannot write to %1").arg(path));
+        setError(error, failure(path, systemReason(saved)));
     return ok;
+}
+
+bool corvane::rewriteStoreFile(const QString &path,
+                               const std::function<QByteArray(const StoreContent &)> &build,
+                               QString *error)
+{
+    StoreLock lock;
+    if (!lock.isLocked()) {
+        setError(error, failure(path, lock.error()));
+        return false;
+    }
+    StoreContent current;
+    if (!readStoreFile(path, &current, error))
+        return false;
+    const QByteArray bytes = build(current);
+    QSaveFile file(rewriteTarget(path));
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, failure(path, file.errorString()));
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size()) {
+        setError(error, failure(path, file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        setError(error, failure(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool corvane::writeStoreFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    return rewriteStoreFile(path, [&bytes](const StoreContent &) { return bytes; }, error);
+}
+
+bool corvane::removeStoreFile(const QString &path, QString *error)
+{
+    StoreLock lock;
+    if (!lock.isLocked()) {
+        setError(error, failure(path, lock.error()));
+        return false;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) {
+        setError(error, failure(path, systemReason(errno)));
+        return false;
+    }
+    return true;
 }

@@ -36,5 +36,5 @@ bool corvane::appendTemplateIfNew(const QString &message)
     Check_Path_And_Create_Files();
     if (Check_Duplicate_Template(text))
         return false;
-    return appendToFile(Templates_Path, templateLine(text).toUtf8());
+    return appendStoreLines(Templates_Path, templateLine(text).toUtf8());
 }
