@@ -1,4 +1,5 @@
 #include "core/DataFolder.h"
+#include "support/FileContent.h"
 #include "support/FileMode.h"
 
 #include <QFile>
@@ -10,19 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 class UmaskGuard
 {

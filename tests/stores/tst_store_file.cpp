@@ -1,5 +1,6 @@
 #include "core/DataFolder.h"
 #include "stores/StoreFile.h"
+#include "support/FileContent.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,23 +11,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
-
-namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(content);
-}
-
-} // namespace
 
 class StoreFileTest : public QObject
 {
