@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 using corvane::ExportMode;
@@ -37,9 +39,44 @@ QString htmlHeader(QLatin1StringView name)
         + name + QLatin1String(":</th></tr>");
 }
 
-QString htmlRow(const QString &innerTable)
+// One field for the page, appended to piece: "&", "<" and ">" escaped; in a
+// message also every "\n" as "<br>" and every space as "&nbsp;". One pass,
+// no copy of the field.
+void appendHtml(QString &piece, const QString &field, bool message)
 {
-    return QLatin1String("<tr><td  height = 50 class = style2>") + innerTable + QLatin1String("</td></tr>");
+    const QChar *begin = field.constData();
+    const QChar *run = begin;
+    const QChar *end = begin + field.size();
+    for (const QChar *c = begin; c != end; ++c) {
+        QLatin1String replacement;
+        switch (c->unicode()) {
+        case '&':
+            replacement = QLatin1String("&amp;");
+            break;
+        case '<':
+            replacement = QLatin1String("&lt;");
+            break;
+        case '>':
+            replacement = QLatin1String("&gt;");
+            break;
+        case '\n':
+            if (message)
+                replacement = QLatin1String("<br>");
+            break;
+        case ' ':
+            if (message)
+                replacement = QLatin1String("&nbsp;");
+            break;
+        default:
+            break;
+        }
+        if (replacement.isNull())
+            continue;
+        piece += QStringView(run, c);
+        piece += replacement;
+        run = c + 1;
+    }
+    piece += QStringView(run, end);
 }
 
 // One piece: the byte-order mark, then the text in UTF-16 little-endian.
@@ -53,36 +90,63 @@ void appendUtf16Piece(QByteArray &out, const QString &piece)
     qToLittleEndian<char16_t>(piece.utf16(), piece.size(), dest + 2);
 }
 
-template<class Record, class Piece>
-QByteArray utf16Export(const QString &header, const QList<Record> &records, Piece piece)
+// The header, then one piece per record that build appends to a buffer kept
+// across records (so its memory is allocated once).
+template<class Record, class Build>
+QByteArray utf16Export(const QString &header, const QList<Record> &records, Build build)
 {
     QByteArray out;
     appendUtf16Piece(out, header);
-    for (const Record &record : records)
-        appendUtf16Piece(out, piece(record));
+    QString piece;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        piece.resize(0);
+        build(piece, records.at(i));
+        // Room for the rest at this piece's size, at least doubling: one
+        // allocation for lists of like records, never one per piece.
+        const qsizetype need = 2 + piece.size() * 2;
+        if (out.capacity() - out.size() < need)
+            out.reserve(std::max(out.size() * 2, out.size() + need * (records.size() - i)));
+        appendUtf16Piece(out, piece);
+    }
     return out;
 }
 
-QString sentTextPiece(const corvane::SentExportRecord &record, const QString &separator)
+void sentTextPiece(QString &piece, const corvane::SentExportRecord &record, const QString &separator)
 {
-    return QLatin1String("Date\t: ") + record.Date + QLatin1String("\nNumber\t: ") + record.Number
-        + QLatin1String("\nMessage\t: ") + record.Message + QLatin1Char('\n') + separator + QLatin1Char('\n');
+    piece += QLatin1String("Date\t: ");
+    piece += record.Date;
+    piece += QLatin1String("\nNumber\t: ");
+    piece += record.Number;
+    piece += QLatin1String("\nMessage\t: ");
+    piece += record.Message;
+    piece += QLatin1Char('\n');
+    piece += separator;
+    piece += QLatin1Char('\n');
 }
 
-QString sentHtmlPiece(const corvane::SentExportRecord &record)
+const QLatin1String kRowStart("<tr><td  height = 50 class = style2>");
+const QLatin1String kRowEnd("</td></tr>");
+
+void sentHtmlPiece(QString &piece, const corvane::SentExportRecord &record)
 {
-    return htmlRow(QLatin1String("<table><tr><td width=60>Date</td><td>:&nbsp;&nbsp;</td><td>")
-                   + corvane::htmlEscaped(record.Date)
-                   + QLatin1String("</td><tr><td width=60>Number</td><td>:&nbsp;&nbsp;</td><td>")
-                   + corvane::htmlEscaped(record.Number)
-                   + QLatin1String("</td><tr><td width=60>Message</td><td>:&nbsp;&nbsp;</td><td>")
-                   + corvane::htmlMessage(record.Message) + QLatin1String("</td></table>"));
+    piece += kRowStart;
+    piece += QLatin1String("<table><tr><td width=60>Date</td><td>:&nbsp;&nbsp;</td><td>");
+    appendHtml(piece, record.Date, false);
+    piece += QLatin1String("</td><tr><td width=60>Number</td><td>:&nbsp;&nbsp;</td><td>");
+    appendHtml(piece, record.Number, false);
+    piece += QLatin1String("</td><tr><td width=60>Message</td><td>:&nbsp;&nbsp;</td><td>");
+    appendHtml(piece, record.Message, true);
+    piece += QLatin1String("</td></table>");
+    piece += kRowEnd;
 }
 
-QString templateHtmlPiece(const corvane::TemplateExportRecord &record)
+void templateHtmlPiece(QString &piece, const corvane::TemplateExportRecord &record)
 {
-    return htmlRow(QLatin1String("<table><tr><td width=1></td><td></td><td>") + corvane::htmlMessage(record.Message)
-                   + QLatin1String("</td></table>"));
+    piece += kRowStart;
+    piece += QLatin1String("<table><tr><td width=1></td><td></td><td>");
+    appendHtml(piece, record.Message, true);
+    piece += QLatin1String("</td></table>");
+    piece += kRowEnd;
 }
 
 } // namespace
@@ -108,7 +172,7 @@ QByteArray corvane::sentItemsExport(const QList<SentExportRecord> &records, Expo
         return utf16Export(htmlHeader(QLatin1String("Sent Items")), records, sentHtmlPiece);
     const QString separator = exportSeparator();
     return utf16Export(textHeader(QLatin1String("[ Corvane - Sent Items]")), records,
-                       [&](const SentExportRecord &record) { return sentTextPiece(record, separator); });
+                       [&](QString &piece, const SentExportRecord &record) { sentTextPiece(piece, record, separator); });
 }
 
 QByteArray corvane::templatesExport(const QList<TemplateExportRecord> &records, ExportMode mode)
@@ -117,25 +181,26 @@ QByteArray corvane::templatesExport(const QList<TemplateExportRecord> &records, 
         return utf16Export(htmlHeader(QLatin1String("Templates")), records, templateHtmlPiece);
     const QString separator = exportSeparator();
     return utf16Export(textHeader(QLatin1String("[ Corvane - Templates]")), records,
-                       [&](const TemplateExportRecord &record) {
-                           return record.Message + QLatin1Char('\n') + separator + QLatin1Char('\n');
+                       [&](QString &piece, const TemplateExportRecord &record) {
+                           piece += record.Message;
+                           piece += QLatin1Char('\n');
+                           piece += separator;
+                           piece += QLatin1Char('\n');
                        });
 }
 
 QString corvane::htmlEscaped(const QString &text)
 {
-    // The page must show a field as typed, never run it as markup.
-    QString escaped = text;
-    return escaped.replace(QLatin1Char('&'), QLatin1String("&amp;"))
-        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
-        .replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    QString out;
+    appendHtml(out, text, false);
+    return out;
 }
 
 QString corvane::htmlMessage(const QString &text)
 {
-    return htmlEscaped(text)
-        .replace(QLatin1Char('\n'), QLatin1String("<br>"))
-        .replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
+    QString out;
+    appendHtml(out, text, true);
+    return out;
 }
 
 QString corvane::withExportExtension(const QString &path, const QString &extension)
