@@ -7,5 +7,7 @@ inline constexpr char kSentItemsEmpty[] = "Sent items list is empty.";
 inline constexpr char kTemplatesEmpty[] = "Templates list is empty.";
 inline constexpr char kFileAccessError[] = "Error in file accessing.";
 inline constexpr char kExportOpenFailed[] = "The exported file could not be opened.";
+// Format: arg(file name).
+inline constexpr char kReplaceQuestion[] = "A file named \"%1\" already exists.\n\nDo you want to replace it?";
 
 } // namespace corvane::texts

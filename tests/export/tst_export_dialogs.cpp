@@ -71,6 +71,7 @@ private slots:
     void openBoxTurnsItselfOnAgain();
     void failedWriteIsReportedAndOffersNothing();
     void recipientListGoesStraightToSavePanel();
+    void fileUnderAddedExtensionIsReplacedOnlyWhenConfirmed();
 
 private:
     QWidget *m_window = nullptr;
@@ -249,6 +250,34 @@ void ExportDialogsTest::recipientListGoesStraightToSavePanel()
     QVERIFY(offer.shown());
     QCOMPARE(readAll(chosen), corvane::recipientListExport(rows));
     QCOMPARE(m_chooser->proposed, QStringList{"Contact List.txt"});
+}
+
+void ExportDialogsTest::fileUnderAddedExtensionIsReplacedOnlyWhenConfirmed()
+{
+    const QString existing = m_dir->filePath("list.txt");
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me\n");
+    }
+    const QList<RecipientEntry> rows = {{"0044123", "Hi"}};
+    const QString question = "A file named \"list.txt\" already exists.\n\nDo you want to replace it?";
+    m_chooser->paths << m_dir->filePath("list");
+    m_prompter->answer(false);
+    QVERIFY(!corvane::exportRecipientList(m_window, rows, m_focus));
+    QCOMPARE(m_prompter->questions(), QStringList{question});
+    QCOMPARE(readAll(existing), QByteArray("keep me\n"));
+
+    ModalDriver offer;
+    for (const QString &chosen : {m_dir->filePath("list"), existing}) {
+        m_prompter->clear();
+        m_chooser->paths << chosen;
+        offer.whenShown([](QWidget *box) { ModalDriver::click(box, "_cancel_btn"); });
+        QVERIFY(corvane::exportRecipientList(m_window, rows, m_focus));
+        // The panel itself asked about the name it showed: no second question.
+        QCOMPARE(m_prompter->questions(), chosen == existing ? QStringList{} : QStringList{question});
+        QCOMPARE(readAll(existing), corvane::recipientListExport(rows));
+    }
 }
 
 QTEST_MAIN(ExportDialogsTest)

@@ -1,6 +1,9 @@
 #include "core/ui/FileChooser.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -30,5 +33,13 @@ QString corvane::chooseFileToSave(QWidget *parent, const QString &proposedName)
 {
     if (g_saveChooser)
         return g_saveChooser->chooseFileToSave(parent, proposedName);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save"), proposedName);
+    // A bare name starts in the user's documents, not wherever the program was started.
+    QString start = proposedName;
+    if (!proposedName.isEmpty() && QFileInfo(proposedName).isRelative()) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
+        start = QDir(folder).filePath(proposedName);
+    }
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save"), start);
 }

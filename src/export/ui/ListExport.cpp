@@ -12,6 +12,7 @@
 #include "recipients/RecipientEntry.h"
 #include "recipients/RecipientTexts.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 #include <functional>
@@ -47,9 +48,14 @@ void bringToFront(QWidget *window)
 bool writeChosen(QWidget *window, const QString &chosen, const QString &extension,
                  const std::function<QByteArray()> &layout)
 {
+    const QString path = corvane::withExportExtension(chosen, extension);
+    // The save panel asked about the name it showed; a file under the name
+    // with the extension added has not been asked about yet.
+    if (path != chosen && QFileInfo::exists(path)
+        && !Show_YES_NO_MessageBox(QString::fromLatin1(corvane::texts::kReplaceQuestion).arg(QFileInfo(path).fileName())))
+        return false;
     PleaseWait_Modeless wait(window);
     wait.Show_Create_Modeless();
-    const QString path = corvane::withExportExtension(chosen, extension);
     Export_File_Path = path;
     const bool written = corvane::writeExportFile(path, layout());
     wait.Hide_Destroy_Modeless();
