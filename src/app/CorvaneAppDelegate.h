@@ -17,6 +17,9 @@ class QThread;
 class PleaseWait_Modeless;
 class Help_Support;
 class Connection_Info;
+class Fill_Msg_In_List;
+class Update_Num_SMS;
+class Open_Export_Log;
 
 namespace Ui {
 class CorvaneAppDelegate;
@@ -105,6 +108,15 @@ public slots:
     void Send_SMS_Btn();
     void Delayed_Delivery_Chk();
 
+    // --- fill and edit dialogs (CorvaneAppDelegate_Edit.cpp) ---
+    void Fill_Msg_Btn();
+    void doubleClickInTable();
+    void OnGetSelected();
+    void Update_Sel_Msgs_Btn();
+
+    // --- export (CorvaneAppDelegate_Export.cpp) ---
+    void Export_Btn();
+
     // --- device ---
     // Runs the connection information and the device wizard, then shows the
     // selected device (or none) in the device label.
@@ -127,6 +139,8 @@ private:
     // Makes the progress window and the fill question and wires Send and the
     // delayed-delivery option.
     void connectSendControls();
+    // Makes the fill, edit and open-after-export dialogs and wires their buttons.
+    void connectEditControls();
     void fillDelayedDeliveryLists();
     void styleNoDeviceTicker();
 
@@ -146,6 +160,9 @@ private:
     PleaseWait_Modeless *plz_wait_Window = nullptr;
     Help_Support *HelpWindow = nullptr;
     Connection_Info *m_connectionInfo = nullptr;
+    Fill_Msg_In_List *Fill_Msg_Window = nullptr;
+    Update_Num_SMS *Update_Num_Msg_Window = nullptr;
+    Open_Export_Log *Open_Export_Files = nullptr;
 
     QString m_prevComposerMsg;
     int prev_list_item = 0;

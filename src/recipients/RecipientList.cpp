@@ -56,6 +56,12 @@ void RecipientList::replace(int index, const RecipientEntry &entry)
     indexAdd(entry.Number);
 }
 
+void RecipientList::replaceMessage(int index, const QString &message)
+{
+    if (index >= 0 && index < m_rows.size())
+        m_rows[index].Message = message;
+}
+
 bool RecipientList::containsNumberLinear(const QString &number) const
 {
     for (const RecipientEntry &row : m_rows) {

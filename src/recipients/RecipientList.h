@@ -21,6 +21,8 @@ public:
     void clear();
     // Replaces the row at index (out of range: nothing happens).
     void replace(int index, const RecipientEntry &entry);
+    // Gives the row at index a new message; its number stays (out of range: nothing happens).
+    void replaceMessage(int index, const QString &message);
 
     const RecipientEntry &at(int index) const { return m_rows.at(index); }
     int size() const { return int(m_rows.size()); }

@@ -67,6 +67,22 @@ void RecipientTableModel::replace(int row, const RecipientEntry &entry)
     emit dataChanged(index(row, NumberColumn), index(row, MessageColumn));
 }
 
+void RecipientTableModel::fillMessages(const QList<int> &rows, const QString &message)
+{
+    assertOwnThread();
+    int first = m_list.size();
+    int last = -1;
+    for (int row : rows) {
+        if (row < 0 || row >= m_list.size())
+            continue;
+        m_list.replaceMessage(row, message);
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (last >= 0)
+        emit dataChanged(index(first, MessageColumn), index(last, MessageColumn));
+}
+
 int RecipientTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_list.size();

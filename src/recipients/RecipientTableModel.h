@@ -26,6 +26,10 @@ public:
     void removeRows(const QList<int> &indexes);
     void clear();
     void replace(int row, const RecipientEntry &entry);
+    // Gives these rows one message, numbers and places unchanged, with one
+    // change notice over them: no reset, so the table keeps its selection.
+    // Rows out of range are ignored.
+    void fillMessages(const QList<int> &rows, const QString &message);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -8,6 +8,7 @@
 #include "recipients/ui/Long_SMS_Dlg.h"
 #include "support/FileMode.h"
 #include "support/ModalDriver.h"
+#include "support/NoticeCloser.h"
 #include "virtualphone/VirtualPhone.h"
 
 #include <QApplication>
@@ -32,29 +33,6 @@ const QString kLoadNothing = QStringLiteral(
     "\nEither file is corrupted or selected file contains invalid characters.\n\nOR\n\nRecipient number is skipped "
     "because of using 'Skip Dulicate Numbers' or 'Exclusion List' option.");
 const QString kExitQuestion = QStringLiteral("\nDo you really want to exit from 'KOLT Corvane'?");
-
-// Closes every long-message notice that comes up and keeps its text, for as
-// long as it lives.
-class NoticeCloser
-{
-public:
-    NoticeCloser()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *notice = qobject_cast<Long_SMS_Dlg *>(QApplication::activeModalWidget());
-            if (notice && notice->isVisible()) {
-                texts << notice->noticeText();
-                notice->findChild<QPushButton *>(QStringLiteral("_OK_Btn"))->click();
-            }
-        });
-        m_timer.start();
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 
@@ -204,8 +182,7 @@ void MainWindowTest::startUpFillsListsAndPublishesWindow()
     QVERIFY(m_main->get<QLineEdit>("_HIDE_messageEdit")->isHidden());
 
     // Features that are not in this window yet are offered disabled, never as dead buttons.
-    for (const char *name : {"_Fill_Msg_btn", "_sent_items_btn", "_templates_btn", "_exclusion_wizard_btn",
-                             "_export_btn"})
+    for (const char *name : {"_sent_items_btn", "_templates_btn", "_exclusion_wizard_btn"})
         QVERIFY2(!m_main->button(name)->isEnabled(), name);
 }
 

@@ -156,6 +156,19 @@ void RecipientListTest::modelChangesSignalTheView()
     model.replace(7, {"77", ""});
     QCOMPARE(changed.size(), 1);
 
+    // A fill: one notice from the first to the last row changed, message
+    // column only; rows out of range are passed over; numbers stay indexed.
+    const int countsBefore = int(counts.size());
+    model.fillMessages({2, -1, 0, 9}, "filled");
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.last().at(0).toModelIndex(), model.index(0, RecipientTableModel::MessageColumn));
+    QCOMPARE(changed.last().at(1).toModelIndex(), model.index(2, RecipientTableModel::MessageColumn));
+    QCOMPARE(model.list().rows(), (QList<RecipientEntry>{{"1", "filled"}, {"33", "new"}, {"5", "filled"}}));
+    QVERIFY(model.list().Check_Duplicate_Number("33"));
+    QCOMPARE(counts.size(), countsBefore);
+    model.fillMessages({5}, "none");
+    QCOMPARE(changed.size(), 2);
+
     model.clear();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(counts.last().at(0).toInt(), 0);

@@ -1,6 +1,6 @@
 #pragma once
-// The open panel behind one replaceable chooser, so that tests can script
-// which file the user picks (or that the user cancels).
+// The open and save panels behind replaceable choosers, so that tests can
+// script which file the user picks (or that the user cancels).
 
 #include <QString>
 
@@ -21,5 +21,20 @@ void setFileChooser(FileChooser *chooser);
 
 // nameFilter is in the open panel's form, e.g. "Numbers (*.txt *.rtf)"; empty: any file.
 QString chooseFileToOpen(QWidget *parent, const QString &nameFilter = QString());
+
+class SaveFileChooser
+{
+public:
+    virtual ~SaveFileChooser() = default;
+    // The path to write, or an empty string when the user cancelled.
+    virtual QString chooseFileToSave(QWidget *parent, const QString &proposedName) = 0;
+};
+
+// Installs the chooser (not owned); null restores the system's save panel.
+void setSaveFileChooser(SaveFileChooser *chooser);
+
+// proposedName is the file name the panel offers first; the panel asks before
+// it lets the user pick a file that exists.
+QString chooseFileToSave(QWidget *parent, const QString &proposedName = QString());
 
 } // namespace corvane

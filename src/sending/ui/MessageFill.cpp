@@ -4,14 +4,12 @@
 
 int corvane::fillRecipientMessages(RecipientTableModel &model, const QString &message, FillTarget target)
 {
-    int changed = 0;
+    QList<int> rows;
     const int count = model.list().size();
     for (int i = 0; i < count; ++i) {
-        const RecipientEntry &row = model.list().at(i);
-        if (target == FillTarget::BlankRows && !row.Message.isEmpty())
-            continue;
-        model.replace(i, RecipientEntry{row.Number, message});
-        ++changed;
+        if (target == FillTarget::AllRows || model.list().at(i).Message.isEmpty())
+            rows.append(i);
     }
-    return changed;
+    model.fillMessages(rows, message);
+    return int(rows.size());
 }
