@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "app/HelpLocations.h"
 #include "core/DataFolder.h"
 #include "core/SharedState.h"
 #include "core/ui/PleaseWait_Modeless.h"
@@ -8,6 +9,7 @@
 #include "recipients/ui/Long_SMS_Dlg.h"
 #include "support/FileMode.h"
 #include "support/ModalDriver.h"
+#include "support/RecordingOpener.h"
 #include "virtualphone/VirtualPhone.h"
 
 #include <QApplication>
@@ -93,7 +95,8 @@ private slots:
     void loadIntoNonEmptyList();
     void loadRestoresSendButtonAndCoversWindow();
 
-    void helpWithoutHelpFile();
+    void helpOpensGuide_data();
+    void helpOpensGuide();
     void aboutWindow();
     void exitNoKeepsRunning();
     void destroyedDuringSendFinishesTheMessageFirst();
@@ -677,8 +680,26 @@ void MainWindowTest::loadRestoresSendButtonAndCoversWindow()
 
 // --- help, about, exit ---
 
-void MainWindowTest::helpWithoutHelpFile()
+void MainWindowTest::helpOpensGuide_data()
 {
+    QTest::addColumn<bool>("guideInResources");
+    QTest::newRow("guide in the resource folder") << true;
+    QTest::newRow("no guide anywhere") << false;
+}
+
+void MainWindowTest::helpOpensGuide()
+{
+    QFETCH(bool, guideInResources);
+    // Only the resource folder counts here; the other places are tested with the help window.
+    corvane::setHelpFolders({});
+    const auto restore = qScopeGuard([] { corvane::resetHelpFolders(); });
+    const QString guide = m_dir->filePath(QStringLiteral("Resources/Help.pdf"));
+    if (guideInResources) {
+        QFile file(guide);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+    RecordingOpener opener;
     ModalDriver driver;
     QString name;
     QColor background;
@@ -692,7 +713,13 @@ void MainWindowTest::helpWithoutHelpFile()
     QVERIFY(driver.shown());
     QCOMPARE(name, QStringLiteral("Help_Support"));
     QCOMPARE(background, QColor(241, 244, 250));
-    QCOMPARE(m_prompter->messages(), QStringList{"\nHelp file does not exist!"});
+    if (guideInResources) {
+        QCOMPARE(opener.opened, QStringList{guide});
+        QCOMPARE(m_prompter->messages(), QStringList());
+    } else {
+        QCOMPARE(opener.opened, QStringList());
+        QCOMPARE(m_prompter->messages(), QStringList{"\nHelp file does not exist!"});
+    }
 }
 
 void MainWindowTest::aboutWindow()
