@@ -55,15 +55,22 @@ std::optional<int> answerInformationOptions(const QStringList &arguments)
         std::printf("corvane %s\n", CORVANE_VERSION);
         return 0;
     }
+    if (parser.isSet(QStringLiteral("screenshot-windows"))) {
+        for (const QString &name : corvane::screenshotWindowNames())
+            std::printf("%s\n", qPrintable(name));
+        return 0;
+    }
     return std::nullopt;
 }
 
-// --help and --version work without a display: they need no window system.
+// --help, --version and the list of pictures need no window system, so they
+// work without a display.
 bool asksForInformation(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (argument == "-h" || argument == "--help" || argument == "-v" || argument == "--version")
+        if (argument == "-h" || argument == "--help" || argument == "-v" || argument == "--version"
+            || argument == "--screenshot-windows")
             return true;
     }
     return false;
@@ -111,7 +118,13 @@ int main(int argc, char **argv)
         if (!window.startedUp()) {
             result = 1;
         } else if (!screenshot.isEmpty()) {
-            result = corvane::writeMainWindowPicture(window, screenshot) ? 0 : 1;
+            QString windowName = corvane::commandLineValue(arguments, QStringLiteral("--screenshot-window"));
+            if (windowName.isEmpty())
+                windowName = QStringLiteral("main-window");
+            QString error;
+            result = corvane::writeScreenshot(windowName, window, screenshot, &error) ? 0 : 1;
+            if (result != 0)
+                std::fprintf(stderr, "corvane: %s\n", qPrintable(error));
         } else {
             window.applicationDidFinishLaunching();
             result = QApplication::exec();
