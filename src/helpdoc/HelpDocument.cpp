@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 
@@ -21,6 +22,7 @@ namespace {
 constexpr int kResolution = 300;     // dots per inch of the PDF's coordinate space
 constexpr qreal kScreenDpi = 96.0;   // pictures and image formats count in 96-dpi pixels
 constexpr qreal kFooterMillimetres = 9.0;
+constexpr qreal kBoundarySlack = 1.0; // device pixels at a page boundary that count for the next page
 const QString kFontFamily = QStringLiteral("DejaVu Sans");
 
 struct PageGeometry
@@ -107,9 +109,16 @@ void styleBlocks(QTextDocument &doc)
     }
 }
 
+// The page of a block's first line: a block moved to the next page keeps its
+// top margin at the foot of the page before.
 int pageOf(const QTextDocument &doc, const QTextBlock &block, const PageGeometry &page)
 {
-    return int(doc.documentLayout()->blockBoundingRect(block).top() / page.bodyHeight);
+    qreal top = doc.documentLayout()->blockBoundingRect(block).top();
+    if (block.layout() && block.layout()->lineCount() > 0)
+        top += block.layout()->lineAt(0).y();
+    // The layout rounds to 1/64 pixel, so a page's first line may sit a hair
+    // above the page's top; the painting clip below allows for the same pixel.
+    return int((top + kBoundarySlack) / page.bodyHeight);
 }
 
 // Every top-level chapter starts a page, and a heading that would be left at
@@ -212,7 +221,9 @@ void paintPages(QPainter &painter, QPdfWriter &writer, QTextDocument &doc, const
         painter.translate(0, -view.top());
         painter.setClipRect(view);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = view;
+        // A line that starts exactly where the next page begins belongs there
+        // only; drawn here as well it would be hidden but still in the text.
+        context.clip = view.adjusted(0, -kBoundarySlack, 0, -kBoundarySlack);
         context.palette.setColor(QPalette::Text, Qt::black);
         doc.documentLayout()->draw(&painter, context);
         painter.restore();

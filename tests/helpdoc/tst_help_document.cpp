@@ -51,9 +51,10 @@ QStringList pdfPages(const QString &pdf)
     return pages;
 }
 
+// Compatibility form, so the typesetter's ligatures (U+FB01 for "fi") compare as their letters.
 QString simplified(const QString &text)
 {
-    return text.simplified();
+    return text.normalized(QString::NormalizationForm_KC).simplified();
 }
 
 } // namespace
@@ -94,7 +95,11 @@ void HelpDocumentTest::builtGuideTextHasHeadingsAndPageNumbers()
         QSKIP("pdftotext (poppler-utils) is not installed");
     QVERIFY(pages.size() > 3);
     const QString all = simplified(pages.join(QLatin1Char(' ')));
-    const QString contents = simplified(pages.first());
+    // The title and contents pages are the ones before the first heading's.
+    const int firstHeadingPage =
+        readText(QStringLiteral(CORVANE_HELP_CONTENTS)).section(QLatin1Char('\t'), 0, 0).toInt();
+    QVERIFY(firstHeadingPage > 1);
+    const QString contents = simplified(pages.mid(0, firstHeadingPage - 1).join(QLatin1Char(' ')));
     for (const QString &heading : markdownHeadings(readText(QStringLiteral(CORVANE_HELP_SOURCE)))) {
         QVERIFY2(all.contains(simplified(heading)), qPrintable(heading));
         QVERIFY2(contents.contains(simplified(heading)), qPrintable(QStringLiteral("not in contents: ") + heading));
