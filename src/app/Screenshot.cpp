@@ -1,6 +1,5 @@
 #include "app/Screenshot.h"
 
-#include "app/AboutDialog.h"
 #include "app/CorvaneAppDelegate.h"
 #include "app/Help_Support.h"
 #include "device/DemoPhone.h"
@@ -64,11 +63,6 @@ Scene helpWindow(CorvaneAppDelegate &main)
     return ownedWindow(std::make_unique<Help_Support>(QString(), &main));
 }
 
-Scene aboutWindow(CorvaneAppDelegate &main)
-{
-    return ownedWindow(std::make_unique<corvane::AboutDialog>(&main));
-}
-
 Scene connectionNote(CorvaneAppDelegate &main)
 {
     return ownedWindow(std::make_unique<Connection_Info>(&main));
@@ -129,7 +123,8 @@ struct Entry
     std::function<Scene(CorvaneAppDelegate &)> make;
 };
 
-// One entry per window; the main window behind them always holds the sample list.
+// One entry per window the guide or the README shows; the main window behind
+// them always holds the sample list.
 const std::vector<Entry> &registry()
 {
     static const std::vector<Entry> entries = {
@@ -140,7 +135,6 @@ const std::vector<Entry> &registry()
         {"send-fill-question", sendFillQuestion},
         {"load-question", loadQuestion},
         {"help-window", helpWindow},
-        {"about-window", aboutWindow},
     };
     return entries;
 }
