@@ -3,8 +3,11 @@
 # As root it runs apt-get itself; otherwise it prints the one command to run.
 set -euo pipefail
 
+# help2man writes the manual pages; dpkg-dev (dpkg-shlibdeps) the package's
+# dependencies; the validators and pdftotext let the install tests run
+# instead of skipping.
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
-          qt6-qpa-plugins fonts-dejavu-core)
+          qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev desktop-file-utils appstream poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,14 +3,11 @@
 #include "ui_Help_Support.h"
 
 #include "app/AppTexts.h"
+#include "app/HelpLocations.h"
 #include "core/DeveloperLog.h"
 #include "core/Prompter.h"
 #include "core/ui/Appearance.h"
-
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
+#include "core/ui/DocumentOpener.h"
 
 Help_Support::Help_Support(const QString &resourcePath, QWidget *parent)
     : QDialog(parent)
@@ -36,16 +33,19 @@ void Help_Support::awakeFromNib()
 
 QString Help_Support::helpFilePath() const
 {
-    return QDir(m_resourcePath).filePath(QString::fromLatin1(corvane::texts::kHelpFileName));
+    return corvane::findInFolders(corvane::helpSearchFolders(m_resourcePath),
+                                  QString::fromLatin1(corvane::texts::kHelpFileName));
 }
 
 void Help_Support::HelpFilePressed()
 {
     const QString path = helpFilePath();
-    if (!QFileInfo(path).isFile()) {
+    if (path.isEmpty()) {
         Show_MessageBox(QString::fromLatin1(corvane::texts::kHelpMissing));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!corvane::openDocument(path)) {
         Show_NSLog_Message(QStringLiteral("No viewer opened the help file ") + path);
+        Show_MessageBox(QString::fromLatin1(corvane::texts::kHelpNotOpened));
+    }
 }

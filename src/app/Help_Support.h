@@ -1,6 +1,7 @@
 #pragma once
-// The help window: a link to the user guide ("Help.pdf" in the resource
-// folder), opened in the desktop's viewer for it.
+// The help window: a link to the user guide ("Help.pdf", looked for in the
+// resource folder first; see HelpLocations.h), opened with the desktop's
+// application for it.
 
 #include <QDialog>
 
@@ -16,6 +17,7 @@ public:
     Help_Support(const QString &resourcePath, QWidget *parent = nullptr);
     ~Help_Support() override;
 
+    // The guide that the link opens; empty when no folder has one.
     QString helpFilePath() const;
 
 public slots:

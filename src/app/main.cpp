@@ -1,9 +1,5 @@
-// corvane: the window application.
-//   --resource-dir DIR   keep the data folder in DIR instead of the usual place
-//   --demo               try everything against a virtual phone
-//   --no-demo            no virtual phone (undoes an earlier --demo)
-//   --screenshot FILE    write a picture of the main window with sample rows and exit
-//                        (run with QT_QPA_PLATFORM=offscreen to keep it off the screen)
+// corvane: the window application. --help lists its options; a picture
+// (--screenshot) is best taken with QT_QPA_PLATFORM=offscreen, off the screen.
 
 #include "app/CorvaneAppDelegate.h"
 #include "app/Screenshot.h"
@@ -15,20 +11,91 @@
 #include "device/DemoPhone.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
+
+namespace {
+
+// --help, --version and refused options are answered before any window is
+// made; the other options are read where they are used.
+std::optional<int> answerInformationOptions(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Sends text messages to many recipients through a mobile phone or GSM modem."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    parser.addOptions({
+        help,
+        version,
+        {QStringLiteral("resource-dir"),
+         QStringLiteral("Keep the data folder CORVANE_DATA in <dir> instead of the usual place."), QStringLiteral("dir")},
+        {QStringLiteral("demo"), QStringLiteral("Try everything against a virtual phone.")},
+        {QStringLiteral("no-demo"), QStringLiteral("No virtual phone (undoes an earlier --demo).")},
+        {QStringLiteral("screenshot"),
+         QStringLiteral("Write a picture of a window in a sample state to <file> and exit."), QStringLiteral("file")},
+        {QStringLiteral("screenshot-window"),
+         QStringLiteral("The window that --screenshot pictures (default: main-window)."), QStringLiteral("name")},
+        {QStringLiteral("screenshot-windows"), QStringLiteral("List the windows that --screenshot can picture.")},
+    });
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "corvane: %s\nTry corvane --help.\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("corvane %s\n", CORVANE_VERSION);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("screenshot-windows"))) {
+        for (const QString &name : corvane::screenshotWindowNames())
+            std::printf("%s\n", qPrintable(name));
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// --help, --version and the list of pictures need no window system, so they
+// work without a display.
+bool asksForInformation(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-h" || argument == "--help" || argument == "-v" || argument == "--version"
+            || argument == "--screenshot-windows")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (asksForInformation(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return answerInformationOptions(QCoreApplication::arguments()).value_or(0);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
 
+    const QStringList arguments = QApplication::arguments();
+    if (const std::optional<int> answered = answerInformationOptions(arguments))
+        return *answered;
+
     corvane::WidgetPrompter prompter;
     corvane::setPrompter(&prompter);
 
-    const QStringList arguments = QApplication::arguments();
     const QString screenshot = corvane::commandLineValue(arguments, QStringLiteral("--screenshot"));
     // A picture never touches the user's own data unless told where to work.
     QTemporaryDir scratch;
@@ -51,7 +118,13 @@ int main(int argc, char **argv)
         if (!window.startedUp()) {
             result = 1;
         } else if (!screenshot.isEmpty()) {
-            result = corvane::writeMainWindowPicture(window, screenshot) ? 0 : 1;
+            QString windowName = corvane::commandLineValue(arguments, QStringLiteral("--screenshot-window"));
+            if (windowName.isEmpty())
+                windowName = QStringLiteral("main-window");
+            QString error;
+            result = corvane::writeScreenshot(windowName, window, screenshot, &error) ? 0 : 1;
+            if (result != 0)
+                std::fprintf(stderr, "corvane: %s\n", qPrintable(error));
         } else {
             window.applicationDidFinishLaunching();
             result = QApplication::exec();

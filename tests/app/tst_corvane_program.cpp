@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,7 +16,52 @@ class CorvaneProgramTest : public QObject
 private slots:
     void freshResourceFolderAndPicture_data();
     void freshResourceFolderAndPicture();
+    void informationWithoutDisplay();
+    void everyWindowPictured();
+    void unknownWindowRefused();
 };
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs corvane to its end; platform empty runs it with no window system at all.
+Run runCorvane(const QStringList &arguments, const QString &platform = QStringLiteral("offscreen"))
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("CORVANE_RESOURCE_DIR"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (platform.isEmpty())
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    else
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(CORVANE_PROGRAM), arguments);
+    Run run;
+    if (program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit)
+        run.exitCode = program.exitCode();
+    run.out = program.readAllStandardOutput();
+    run.err = program.readAllStandardError();
+    return run;
+}
+
+int sampledColours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+} // namespace
 
 void CorvaneProgramTest::freshResourceFolderAndPicture_data()
 {
@@ -58,6 +104,55 @@ void CorvaneProgramTest::freshResourceFolderAndPicture()
     const QImage image(picture);
     QVERIFY(!image.isNull());
     QVERIFY(image.width() >= 800 && image.height() >= 500);
+}
+
+void CorvaneProgramTest::informationWithoutDisplay()
+{
+    const Run version = runCorvane({QStringLiteral("--version")}, QString());
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, QByteArray("corvane " CORVANE_VERSION "\n"));
+
+    const Run help = runCorvane({QStringLiteral("--help")}, QString());
+    QCOMPARE(help.exitCode, 0);
+    for (const char *option : {"--resource-dir <dir>", "--demo", "--no-demo", "--screenshot <file>",
+                               "--screenshot-window <name>", "--version"})
+        QVERIFY2(help.out.contains(option), option);
+
+    const Run refused = runCorvane({QStringLiteral("--no-such-option")});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY(refused.err.contains("no-such-option"));
+}
+
+void CorvaneProgramTest::everyWindowPictured()
+{
+    const Run list = runCorvane({QStringLiteral("--screenshot-windows")}, QString());
+    QCOMPARE(list.exitCode, 0);
+    const QStringList names = QString::fromUtf8(list.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(names.contains(QStringLiteral("main-window")));
+    QVERIFY(names.contains(QStringLiteral("device-wizard")));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString &name : names) {
+        const QString picture = dir.filePath(name + QStringLiteral(".png"));
+        const Run run = runCorvane({QStringLiteral("--screenshot"), picture, QStringLiteral("--screenshot-window"), name});
+        QVERIFY2(run.exitCode == 0, qPrintable(name + QLatin1Char(' ') + QString::fromUtf8(run.err)));
+        const QImage image(picture);
+        QVERIFY2(image.width() >= 300 && image.height() >= 120, qPrintable(name));
+        // A drawn window (background, frames, text), not an empty surface.
+        QVERIFY2(sampledColours(image) >= 3, qPrintable(name));
+    }
+}
+
+void CorvaneProgramTest::unknownWindowRefused()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("x.png"));
+    const Run run = runCorvane({QStringLiteral("--screenshot"), picture, QStringLiteral("--screenshot-window"),
+                                QStringLiteral("no-such-window")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains("no-such-window"));
+    QVERIFY(!QFileInfo::exists(picture));
 }
 
 QTEST_GUILESS_MAIN(CorvaneProgramTest)

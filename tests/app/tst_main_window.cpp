@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "app/HelpLocations.h"
 #include "core/DataFolder.h"
 #include "core/SharedState.h"
 #include "core/ui/PleaseWait_Modeless.h"
@@ -9,6 +10,7 @@
 #include "support/FileMode.h"
 #include "support/ModalDriver.h"
 #include "support/NoticeCloser.h"
+#include "support/RecordingOpener.h"
 #include "virtualphone/VirtualPhone.h"
 
 #include <QApplication>
@@ -71,7 +73,8 @@ private slots:
     void loadIntoNonEmptyList();
     void loadRestoresSendButtonAndCoversWindow();
 
-    void helpWithoutHelpFile();
+    void helpOpensGuide_data();
+    void helpOpensGuide();
     void aboutWindow();
     void exitNoKeepsRunning();
     void destroyedDuringSendFinishesTheMessageFirst();
@@ -654,8 +657,26 @@ void MainWindowTest::loadRestoresSendButtonAndCoversWindow()
 
 // --- help, about, exit ---
 
-void MainWindowTest::helpWithoutHelpFile()
+void MainWindowTest::helpOpensGuide_data()
 {
+    QTest::addColumn<bool>("guideInResources");
+    QTest::newRow("guide in the resource folder") << true;
+    QTest::newRow("no guide anywhere") << false;
+}
+
+void MainWindowTest::helpOpensGuide()
+{
+    QFETCH(bool, guideInResources);
+    // Only the resource folder counts here; the other places are tested with the help window.
+    corvane::setHelpFolders({});
+    const auto restore = qScopeGuard([] { corvane::resetHelpFolders(); });
+    const QString guide = m_dir->filePath(QStringLiteral("Resources/Help.pdf"));
+    if (guideInResources) {
+        QFile file(guide);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+    RecordingOpener opener;
     ModalDriver driver;
     QString name;
     QColor background;
@@ -669,7 +690,13 @@ void MainWindowTest::helpWithoutHelpFile()
     QVERIFY(driver.shown());
     QCOMPARE(name, QStringLiteral("Help_Support"));
     QCOMPARE(background, QColor(241, 244, 250));
-    QCOMPARE(m_prompter->messages(), QStringList{"\nHelp file does not exist!"});
+    if (guideInResources) {
+        QCOMPARE(opener.opened, QStringList{guide});
+        QCOMPARE(m_prompter->messages(), QStringList());
+    } else {
+        QCOMPARE(opener.opened, QStringList());
+        QCOMPARE(m_prompter->messages(), QStringList{"\nHelp file does not exist!"});
+    }
 }
 
 void MainWindowTest::aboutWindow()
