@@ -38,6 +38,12 @@ struct Options
                                    QStringLiteral("FILE")};
     QCommandLineOption allowBlank{QStringLiteral("allow-blank"), QStringLiteral("Send even when the message is empty.")};
     QCommandLineOption unicode{QStringLiteral("unicode"), QStringLiteral("Send as Unicode (UCS2).")};
+    QCommandLineOption unicodeIfNeeded{QStringLiteral("unicode-if-needed"),
+                                       QStringLiteral("Send as Unicode only when 7-bit would change characters.")};
+    QCommandLineOption sendInterval{QStringLiteral("send-interval"),
+                                    QStringLiteral("Start a message or part no sooner than MS milliseconds after the "
+                                                   "previous one began (default 2000)."),
+                                    QStringLiteral("MS")};
     QCommandLineOption flash{QStringLiteral("flash"), QStringLiteral("Send as a flash message (Notification).")};
     QCommandLineOption skipDuplicates{QStringLiteral("skip-duplicates"),
                                       QStringLiteral("Send once to a number listed more than once.")};
@@ -61,7 +67,8 @@ struct Options
     {
         return {help,       version,  listDevices,   probe,      device, numbers, to,
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
-                exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir};
+                exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
+                unicodeIfNeeded, sendInterval};
     }
 };
 
@@ -135,7 +142,7 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     // Options that take one value must not be given twice: the second would
     // silently win.
     for (const QCommandLineOption &single : {o.probe, o.device, o.message, o.messageFile, o.pauseEvery, o.pause,
-                                             o.smsc, o.resourceDir}) {
+                                             o.smsc, o.resourceDir, o.sendInterval}) {
         if (parser.values(single).size() > 1)
             return fail(QStringLiteral("--%1 is given more than once.").arg(single.names().constLast()));
     }
@@ -174,6 +181,14 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
 
     SendOptions &opt = r.options;
     opt.unicode = parser.isSet(o.unicode);
+    r.unicodeIfNeeded = parser.isSet(o.unicodeIfNeeded);
+    if (parser.isSet(o.sendInterval)) {
+        bool ok = false;
+        r.sendIntervalMs = parser.value(o.sendInterval).toInt(&ok);
+        if (!ok || r.sendIntervalMs < 0)
+            return fail(QStringLiteral("--send-interval takes a whole number of milliseconds, 0 or more, not \"%1\".")
+                            .arg(parser.value(o.sendInterval)));
+    }
     opt.flash = parser.isSet(o.flash);
     opt.skipDuplicates = parser.isSet(o.skipDuplicates);
     opt.exclusion = parser.isSet(o.exclusions);

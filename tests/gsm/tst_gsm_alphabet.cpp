@@ -69,7 +69,8 @@ void TestGsmAlphabet::mapsToSeptets_data()
     // Low eight bits 0x42 would have sent Polish l-stroke as B.
     QTest::newRow("Polish l-stroke has no septet") << QStringLiteral("\u0142") << QStringLiteral("3F");
     QTest::newRow("u grave has no septet") << QStringLiteral("\u00F9") << QStringLiteral("3F");
-    QTest::newRow("euro sign is not produced") << QStringLiteral("\u20AC") << QStringLiteral("3F");
+    // Prices arrived as "?5": the euro goes as the extension table's escape pair.
+    QTest::newRow("euro sign through the escape") << QStringLiteral("5\u20AC") << QStringLiteral("351B65");
     QTest::newRow("Lambda is not produced") << QStringLiteral("\u039B") << QStringLiteral("3F");
     QTest::newRow("emoji: one per UTF-16 unit") << QStringLiteral("\U0001F600") << QStringLiteral("3F3F");
     QTest::newRow("empty") << QString() << QString();

@@ -48,9 +48,7 @@ QList<RecipientEntry> rowsOf(const QStringList &numbers, const QString &message)
 corvane::SendJobSettings fastSettings()
 {
     corvane::SendJobSettings settings;
-    settings.afterSubmissionMs = 5;
-    settings.afterSkipMs = 5;
-    settings.afterRefusalMs = 5;
+    settings.paceMs = 5;
     settings.pauseSecondMs = 10;
     return settings;
 }
@@ -174,7 +172,6 @@ std::unique_ptr<Rig> SendJobTest::makeRig(const QList<RecipientEntry> &rows, con
         qWarning("virtual phone: %s", qPrintable(error));
         return nullptr;
     }
-    rig->modem.setPartPause(5);
     rig->host.given.rows = rows;
     rig->host.given.devicePath = rig->phone.devicePath();
     rig->host.given.options.saveSentItems = true;

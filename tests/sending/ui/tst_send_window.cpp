@@ -99,7 +99,7 @@ private slots:
 
 private:
     SendSummary sendAndWait();
-    void useSettings(int afterSubmissionMs = 50, int afterSkipMs = 400);
+    void useSettings(int paceMs = 50);
 
     QTemporaryDir m_data;
     ScriptedPrompter m_prompter;
@@ -138,12 +138,10 @@ void SendWindowTest::cleanup()
     QCOMPARE(sms_thread_var.load(), 0);
 }
 
-void SendWindowTest::useSettings(int afterSubmissionMs, int afterSkipMs)
+void SendWindowTest::useSettings(int paceMs)
 {
     corvane::SendJobSettings settings;
-    settings.afterSubmissionMs = afterSubmissionMs;
-    settings.afterSkipMs = afterSkipMs;
-    settings.afterRefusalMs = 50;
+    settings.paceMs = paceMs;
     m_rig->runner()->setSettings(settings);
     m_rig->modem().setSubmissionAnswerTimeout(3000);
 }
