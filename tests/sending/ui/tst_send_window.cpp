@@ -449,7 +449,9 @@ void SendWindowTest::phoneHangsUpAfterFirstMessage()
     const SendSummary summary = sendAndWait();
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
-    QCOMPARE(m_prompter.messages(), QStringList{shown(text::kConnectionError)});
+    QCOMPARE(m_prompter.messages(),
+             QStringList{shown(corvane::SendJob::lineFailureText(summary.rows.at(1)))});
+    QVERIFY(m_prompter.messages().constFirst().contains(QLatin1String("222 was handed to the phone")));
     QCOMPARE(sentRecords().size(), 1);
     QVERIFY(!m_rig->progress()->isVisible());
     QVERIFY(!m_rig->modem().isPortOpen());
@@ -467,7 +469,9 @@ void SendWindowTest::phoneNeverAnswersMessageEnd()
     const SendSummary summary = sendAndWait();
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
-    QCOMPARE(m_prompter.messages(), QStringList{shown(text::kConnectionError)});
+    QCOMPARE(m_prompter.messages(),
+             QStringList{shown(corvane::SendJob::lineFailureText(summary.rows.at(0)))});
+    QVERIFY(m_prompter.messages().constFirst().contains(QLatin1String("it may have been sent")));
     QVERIFY(sentRecords().isEmpty());
     QVERIFY(!m_rig->progress()->isVisible());
 }
