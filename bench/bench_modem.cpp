@@ -98,6 +98,6 @@ CORVANE_BENCH("modem: phone queries and a three-part PDU submission")
             return modem.Send_PDU_SMS(0, QStringLiteral("+447700900001"), threeParts, QString(), false, false);
         });
         report("three-part PDU submission (pace 200 ms)", latency, submission,
-               ">= 30 s at 5 s per read, plus 3 x 2 s");
+               ">= 30 s at 5 s per read");
     }
 }
