@@ -92,6 +92,7 @@ private slots:
     void refusedPromptLeavesTheLineInStep();
     void failedResynchronisationIsNotRepeatedForEver();
     void deadlineBoundsTheWholeRead();
+    void echoWithoutPromptIsNoPrompt();
     void failedSubmissionsTellWhy_data();
     void failedSubmissionsTellWhy();
     void rejectedPartEndsItsMessage();
@@ -275,6 +276,27 @@ void TestModemDialogues::deadlineBoundsTheWholeRead()
     phone.join();
     QCOMPARE(modem.m_sLastResponse(), QStringLiteral("+CMTI: \"SM\",1"));
     QVERIFY2(elapsed < kTimeoutMs + kTimeoutMs / 2, qPrintable(QString::number(elapsed)));
+    modem.closePort();
+}
+
+// The echo of AT+CMGS is not the phone's answer: with neither prompt nor
+// final line the row shows "no prompt", and the data is never written.
+void TestModemDialogues::echoWithoutPromptIsNoPrompt()
+{
+    BareLine line;
+    QVERIFY(!line.slave.isEmpty());
+    MFCSMS modem;
+    modem.initPort(line.slave);
+    QVERIFY(modem.isPortOpen());
+    modem.setReadTimeout(0.2);
+    QVERIFY(line.say("AT+CMGS=14\r"));
+    QVERIFY(!modem.Send_PDU_SMS(0, QStringLiteral("+12345"), QStringLiteral("abc"), QString(), false, false));
+    QCOMPARE(modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(modem.lastSubmitAnswer(), QStringLiteral("no prompt"));
+    char written[256] = {};
+    const ssize_t size = ::read(line.master, written, sizeof written - 1);
+    QVERIFY(size > 0);
+    QVERIFY(!QByteArray(written, int(size)).contains("0011"));
     modem.closePort();
 }
 
