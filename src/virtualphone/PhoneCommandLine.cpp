@@ -57,6 +57,8 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
                                            QStringLiteral("list"));
     const QCommandLineOption rejectCsms(QStringLiteral("reject-csms"), QStringLiteral("Answer AT+CSMS=0 with ERROR."));
     const QCommandLineOption rejectAt(QStringLiteral("reject-at"), QStringLiteral("Answer AT with ERROR."));
+    const QCommandLineOption rejectMode(QStringLiteral("reject-mode-setting"),
+                                        QStringLiteral("Answer AT+CMGF=<mode> with ERROR."));
     const QCommandLineOption manufacturer(QStringLiteral("manufacturer"), QStringLiteral("AT+GMI answer."),
                                           QStringLiteral("text"), defaults.manufacturer);
     const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("AT+GMM answer."), QStringLiteral("text"),
@@ -101,7 +103,7 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
                                          QStringLiteral("Send +CMTI every <ms> between answers."), QStringLiteral("ms"),
                                          QStringLiteral("0"));
     parser.addOptions({help, link, received, maxSeconds, noEcho, cmgf, sets, dataInSet, parametersInSet, refusePrompts,
-                       rejectCsms, rejectAt, manufacturer, model,
+                       rejectCsms, rejectAt, rejectMode, manufacturer, model,
                        imei, imsi, battery, signal, operatorName, revision, serviceCentre, undefinedQueries,
                        errorQueries, answerLatency, submissionLatency, refuse, refuseAfter, hangUpAfter, silent,
                        unsolicited});
@@ -130,6 +132,7 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
     p.parametersInCharacterSet = parser.isSet(parametersInSet);
     p.rejectCsms = parser.isSet(rejectCsms);
     p.rejectAt = parser.isSet(rejectAt);
+    p.rejectModeSetting = parser.isSet(rejectMode);
     p.manufacturer = parser.value(manufacturer);
     p.model = parser.value(model);
     p.imei = parser.value(imei);

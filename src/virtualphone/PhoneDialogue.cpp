@@ -318,7 +318,7 @@ QByteArray PhoneDialogue::messageFormat(const Request &request)
         // A phone that lists its modes takes only those; one that lists none takes both.
         const bool listsModes = m_profile.cmgfModes.contains(QLatin1Char('0'))
                                 || m_profile.cmgfModes.contains(QLatin1Char('1'));
-        if (listsModes && !m_profile.cmgfModes.contains(request.argument))
+        if (m_profile.rejectModeSetting || (listsModes && !m_profile.cmgfModes.contains(request.argument)))
             return error();
         m_textMode = request.argument == QLatin1String("1");
         return ok();

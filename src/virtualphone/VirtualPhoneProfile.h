@@ -18,6 +18,7 @@ struct VirtualPhoneProfile
                                       // IRA and others: one character per byte); false: UTF-8 in any set
     bool parametersInCharacterSet = false; // while the set is UCS2, the AT+CMGS number must be UCS2 hex too
     bool rejectCsms = false;          // AT+CSMS=0 answers ERROR
+    bool rejectModeSetting = false;   // AT+CMGF=<mode> answers ERROR, though AT+CMGF=? lists the mode
     bool rejectAt = false;            // AT answers ERROR (a broken phone)
 
     // Identity and status answers: the text after the "+XXX: " prefix where a

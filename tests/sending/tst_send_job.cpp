@@ -491,27 +491,32 @@ void SendJobTest::phoneMode_data()
 {
     QTest::addColumn<QString>("cmgfModes");
     QTest::addColumn<bool>("rejectCsms");
+    QTest::addColumn<bool>("rejectMode");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("mode"); // empty: nothing may be sent
 
-    QTest::newRow("text mode only") << "(1)" << false << "Hi" << "text";
-    QTest::newRow("PDU mode only") << "(0)" << false << "Hi" << "pdu";
-    QTest::newRow("no usable mode") << "ERROR" << false << "Hi" << "";
+    QTest::newRow("text mode only") << "(1)" << false << false << "Hi" << "text";
+    QTest::newRow("PDU mode only") << "(0)" << false << false << "Hi" << "pdu";
+    QTest::newRow("no usable mode") << "ERROR" << false << false << "Hi" << "";
     // The mode is set all the same; a phone left in text mode refuses every PDU.
-    QTest::newRow("service selection refused") << "(0,1)" << true << "Hi" << "pdu";
+    QTest::newRow("service selection refused") << "(0,1)" << true << false << "Hi" << "pdu";
+    // A phone that will not take the mode would refuse (or misread) every message.
+    QTest::newRow("mode refused") << "(0,1)" << false << true << "Hi" << "";
     // A blank row is an empty message, as in PDU mode, not a line failure.
-    QTest::newRow("text mode, blank rows") << "(1)" << false << "" << "text";
+    QTest::newRow("text mode, blank rows") << "(1)" << false << false << "" << "text";
 }
 
 void SendJobTest::phoneMode()
 {
     QFETCH(QString, cmgfModes);
     QFETCH(bool, rejectCsms);
+    QFETCH(bool, rejectMode);
     QFETCH(QString, message);
     QFETCH(QString, mode);
     VirtualPhoneProfile profile;
     profile.cmgfModes = cmgfModes;
     profile.rejectCsms = rejectCsms;
+    profile.rejectModeSetting = rejectMode;
     auto rig = makeRig(rowsOf({"111", "222"}, message), profile);
     QVERIFY(rig);
     rig->host.yesNoAnswers.enqueue(true); // the blank-message question, when it comes
