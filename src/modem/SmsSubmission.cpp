@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 using corvane::SubmitOutcome;
 
 namespace {
@@ -100,45 +102,56 @@ bool fitsIra(const QString &delivered)
     return true;
 }
 
-// 7-bit text for the phone in one character set: the set, and the data.
-struct SevenBitData
+QByteArray gsmSeptets(const QString &text)
 {
-    bool carried = false; // false: no offered set can carry the text
-    QString set;          // empty: the set in force (the phone names none)
-    QByteArray data;
-};
-
-// The phone's alphabet is the same in every set, so the text is given in a
-// set the phone reads unambiguously and it converts it: IRA for plain ASCII,
-// else UCS2 or HEX; GSM codes as bytes only when none of those is offered,
-// and never with an escape, a Ctrl-Z or a NUL (which end or cancel the data).
-SevenBitData sevenBitData(const QString &message, const QStringList &offered)
-{
-    const QString delivered = corvane::gsm::delivered7BitText(message);
-    if (offered.isEmpty() || offered.contains(QLatin1String("IRA"))) {
-        // A phone that names no sets is taken to read IRA, its usual default.
-        if (fitsIra(delivered))
-            return {true, offered.isEmpty() ? QString() : QStringLiteral("IRA"), delivered.toLatin1()};
-        if (offered.isEmpty())
-            return {};
-    }
-    if (offered.contains(QLatin1String("UCS2")))
-        return {true, QStringLiteral("UCS2"), ucs2Hex(delivered)};
-
     QByteArray septets;
-    for (QChar c : message) {
+    for (QChar c : text) {
         bool escaped = false;
         const int septet = corvane::gsm::sendingSeptet(c.unicode(), &escaped);
         if (escaped)
             septets.append(char(corvane::gsm::EscapeSeptet));
         septets.append(char(septet));
     }
-    if (offered.contains(QLatin1String("HEX")))
-        return {true, QStringLiteral("HEX"), septets.toHex().toUpper()};
+    return septets;
+}
+
+// The phone's alphabet is the same in every set, so the text is given in a
+// set the phone reads unambiguously and it converts it: IRA for plain ASCII,
+// else UCS2 or HEX; GSM codes as bytes only when none of those is offered,
+// and never with an escape, a Ctrl-Z or a NUL (which end or cancel the data).
+// Empty: the set in force (a phone that names none is taken to read IRA,
+// its usual default); nullopt: no offered set can carry the text.
+std::optional<QString> sevenBitSet(const QString &message, const QStringList &offered)
+{
+    if (fitsIra(corvane::gsm::delivered7BitText(message))) {
+        if (offered.isEmpty())
+            return QString();
+        if (offered.contains(QLatin1String("IRA")))
+            return QStringLiteral("IRA");
+    } else if (offered.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const char *set : {"UCS2", "HEX"}) {
+        if (offered.contains(QLatin1String(set)))
+            return QString::fromLatin1(set);
+    }
+    const QByteArray septets = gsmSeptets(message);
     if (offered.contains(QLatin1String("GSM")) && !septets.contains(char(corvane::gsm::EscapeSeptet))
         && !septets.contains(char(kCtrlZ)) && !septets.contains('\0'))
-        return {true, QStringLiteral("GSM"), septets};
-    return {};
+        return QStringLiteral("GSM");
+    return std::nullopt;
+}
+
+// A piece of 7-bit text as data in the set sevenBitSet chose.
+QByteArray sevenBitData(const QString &piece, const QString &set)
+{
+    if (set == QLatin1String("UCS2"))
+        return ucs2Hex(corvane::gsm::delivered7BitText(piece));
+    if (set == QLatin1String("HEX"))
+        return gsmSeptets(piece).toHex().toUpper();
+    if (set == QLatin1String("GSM"))
+        return gsmSeptets(piece);
+    return corvane::gsm::delivered7BitText(piece).toLatin1();
 }
 
 } // namespace
@@ -309,24 +322,20 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
         : corvane::gsm::splitBySeptets(text, kTextPartSeptets);
     m_lastParts = int(pieces.size());
 
-    // One set for the whole message; a piece it cannot carry stops the message before it.
-    const QStringList offered = offeredCharacterSets();
+    // One set for the whole message, told to the phone before the first piece.
+    const std::optional<QString> set = sevenBitSet(text, offeredCharacterSets());
+    if (!set) {
+        m_lastAnswer = kNoCharacterSet;
+        return SubmitOutcome::Rejected;
+    }
     QString previousSet;
+    if (!set->isEmpty() && !useCharacterSet(*set, &previousSet))
+        return SubmitOutcome::LineFailure;
     SubmitOutcome outcome = SubmitOutcome::Sent;
     for (int part = 1; part <= pieces.size() && outcome == SubmitOutcome::Sent; ++part) {
-        const SevenBitData piece = sevenBitData(pieces.at(part - 1), offered);
-        if (!piece.carried) {
-            m_lastAnswer = kNoCharacterSet;
-            outcome = SubmitOutcome::Rejected;
-            break;
-        }
-        if (part == 1 && !piece.set.isEmpty() && !useCharacterSet(piece.set, &previousSet)) {
-            outcome = SubmitOutcome::LineFailure;
-            break;
-        }
         if (pieces.size() > 1)
             logPartHeader(part, int(pieces.size()));
-        outcome = submitText(number, piece.data, piece.set);
+        outcome = submitText(number, sevenBitData(pieces.at(part - 1), *set), *set);
         Show_NSLog_Message(pieces.size() > 1 ? QStringLiteral("Long SMS Text :: ") : QStringLiteral("Short SMS Text :: "));
         if (outcome == SubmitOutcome::Sent)
             ++m_lastPartsConfirmed;

@@ -611,20 +611,24 @@ void TestModemDialogues::sevenBitTextArrivesAsTyped()
 }
 
 // Each piece of a long text-mode message is one SMS: 160 septets at most,
-// an extension character counting two.
+// an extension character counting two. The character set is the message's,
+// not the first piece's: the accent comes in the second.
 void TestModemDialogues::textModePiecesCountSeptets()
 {
-    ModemOnPhone fixture;
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
+        p.characterSets = {"GSM", "IRA", "UCS2"};
+        p.readsDataInCharacterSet = true;
+    }));
     QVERIFY(fixture.ready());
     QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
-    const QString brackets = repeated("[", 90); // 180 septets
-    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, brackets, QString(), false, false));
+    const QString message = repeated("[", 90) + QStringLiteral("\u00E9"); // 181 septets
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, false));
     QCOMPARE(fixture.modem.lastSubmitParts(), 2);
     QCOMPARE(fixture.modem.lastSubmitPartsConfirmed(), 2);
     const QList<corvane::ReceivedMessage> messages = fixture.phone->messages();
     QCOMPARE(messages.size(), 2);
-    QCOMPARE(messages.at(0).text, brackets.left(80));
-    QCOMPARE(messages.at(1).text, brackets.mid(80));
+    QCOMPARE(messages.at(0).text, message.left(80));
+    QCOMPARE(messages.at(1).text, message.mid(80));
 }
 
 void TestModemDialogues::ucs2SetCarriesTheNumberToo_data()
