@@ -1,6 +1,6 @@
 // The AT dialogues against the virtual phone: how close the phone queries and
-// a three-part PDU submission come to their floor, the phone's own answer
-// latency plus the fixed waits between parts.
+// a three-part PDU submission come to their floor: the phone's own answer
+// latency, and for the parts the pace, max(pace, phone time) per part.
 
 #include "Bench.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kRuns = 3;
-constexpr int kPartPauseMs = 200;
+constexpr int kPaceMs = 200;
 
 struct NullDetails : corvane::PhoneDetailSink
 {
@@ -28,11 +28,12 @@ struct Timing
     bool ok = true;
 };
 
-// Runs dialogue on a fresh phone kRuns times; the floor is one answer latency
-// per answer the phone gave (one per command line, and one more per message
-// end), plus what fixedMs adds.
+// Runs dialogue on a fresh phone kRuns times; the phone time is one answer
+// latency per answer the phone gave (one per command line, and one more per
+// message end). The floor is that time, and for paced submissions
+// max(pace, phone time of one) for every one but the last.
 template<class Dialogue>
-Timing measure(int latencyMs, double readTimeoutSeconds, double fixedMs, Dialogue dialogue)
+Timing measure(int latencyMs, double readTimeoutSeconds, int pacedSubmissions, Dialogue dialogue)
 {
     Timing timing;
     timing.ms = 1e12;
@@ -47,7 +48,7 @@ Timing measure(int latencyMs, double readTimeoutSeconds, double fixedMs, Dialogu
         MFCSMS modem;
         modem.initPort(phone.devicePath());
         modem.setReadTimeout(readTimeoutSeconds);
-        modem.setPartPause(kPartPauseMs);
+        modem.setSendPace(kPaceMs);
         const qsizetype before = phone.commandLog().size() + phone.submissions().size();
         QElapsedTimer timer;
         timer.start();
@@ -55,7 +56,13 @@ Timing measure(int latencyMs, double readTimeoutSeconds, double fixedMs, Dialogu
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         const qsizetype answers = phone.commandLog().size() + phone.submissions().size() - before;
         timing.ms = std::min(timing.ms, elapsed);
-        timing.floorMs = double(answers) * latencyMs + fixedMs;
+        const double phoneMs = double(answers) * latencyMs;
+        if (pacedSubmissions > 1) {
+            const double each = phoneMs / pacedSubmissions;
+            timing.floorMs = (pacedSubmissions - 1) * std::max(double(kPaceMs), each) + each;
+        } else {
+            timing.floorMs = phoneMs;
+        }
         modem.closePort();
     }
     return timing;
@@ -87,10 +94,10 @@ CORVANE_BENCH("modem: phone queries and a three-part PDU submission")
         });
         report("Read_Ph_Values", latency, queries, ">= 10 s at 1 s per read");
 
-        const Timing submission = measure(latency, 5.0, 3.0 * kPartPauseMs, [&](MFCSMS &modem) {
+        const Timing submission = measure(latency, 5.0, 3, [&](MFCSMS &modem) {
             return modem.Send_PDU_SMS(0, QStringLiteral("+447700900001"), threeParts, QString(), false, false);
         });
-        report("three-part PDU submission (part pause 200 ms)", latency, submission,
-               ">= 30 s at 5 s per read, plus 3 x 2 s");
+        report("three-part PDU submission (pace 200 ms)", latency, submission,
+               ">= 30 s at 5 s per read");
     }
 }

@@ -1,7 +1,7 @@
 // A send of 20 one-part messages through the main window and a virtual
-// phone, with the job's own fixed waits: seconds per message against the floor
-// (the 2-second wait after each submission plus the phone's latencies), and
-// the longest time the interface thread was kept from its event loop.
+// phone, at the job's default pace: seconds per message against the floor
+// (max(pace, phone time) per message but the last, which costs its phone
+// time), and the longest time the interface thread was kept from its event loop.
 
 #include "Bench.h"
 
@@ -77,7 +77,9 @@ CORVANE_BENCH("send: 20 messages through the progress window")
     const int received = int(phone.messages().size());
     const double perMessage = (endedAt - firstRowAt) / 1000.0 / kMessages;
     // Per message: the prompt and the final answer each wait the answer latency.
-    const double floor = (2000 + kSubmissionLatencyMs + 2 * kAnswerLatencyMs) / 1000.0;
+    const double phoneSeconds = (kSubmissionLatencyMs + 2 * kAnswerLatencyMs) / 1000.0;
+    const double pace = corvane::SendJobSettings().paceMs / 1000.0;
+    const double floor = ((kMessages - 1) * std::max(pace, phoneSeconds) + phoneSeconds) / kMessages;
     bench::print(QStringLiteral("messages received: %1 of %2").arg(received).arg(kMessages));
     bench::print(QStringLiteral("seconds per message: %1 s").arg(perMessage, 0, 'f', 3));
     bench::print(QStringLiteral("floor per message: %1 s").arg(floor, 0, 'f', 3));

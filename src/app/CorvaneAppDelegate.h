@@ -134,6 +134,7 @@ private:
     // to the list unless one is recorded already.
     void notePreviousComposerMessage();
     void connectComposerControls();
+    void showCharacterChanges(const QString &text);
     // Wires the search button and the no-device link to the device wizard.
     void connectDeviceControls();
     // Makes the progress window and the fill question and wires Send and the

@@ -39,6 +39,16 @@ void CorvaneAppDelegate::textDidChange()
     // The plain count shows while the notice is up.
     m_ui->_Msg_char_count->setText(QStringLiteral("%1 Characters").arg(n));
     m_ui->_Msg_char_count->setText(Long_SMS_Calculation(n, previous, true));
+    showCharacterChanges(text);
+}
+
+// Apart from the length label, whose text the long-message notice reads.
+void CorvaneAppDelegate::showCharacterChanges(const QString &text)
+{
+    const QString notice =
+        corvane::characterChangeText(text, m_ui->_Unicode_SMS_Chk->checkState() == Qt::Checked);
+    m_ui->_Msg_changes_label->setText(notice);
+    m_ui->_Msg_changes_label->setVisible(!notice.isEmpty());
 }
 
 void CorvaneAppDelegate::Unicode_Chk()

@@ -13,7 +13,8 @@ const QString kDescription = QStringLiteral(
     "Numbers come from --numbers files (text or RTF, one number per line) and --to, files first. The message "
     "comes from --message or --message-file (UTF-8; one final line end is not part of it); it is cut to "
     "1600 characters.\n\n"
-    "Progress goes to standard error. Ctrl-C stops after the message in progress; a second Ctrl-C ends at once.\n\n"
+    "Progress goes to standard error. Ctrl-C stops after the message in progress; a second Ctrl-C ends at once. "
+    "A message the phone took but never confirmed is reported as not confirmed: it may have been sent.\n\n"
     "Exit status: 0 every row sent or deliberately skipped; 1 a row not sent (refused, line failure, stop); "
     "2 bad arguments or input, nothing opened.\n\n"
     "Example:\n"
@@ -38,6 +39,12 @@ struct Options
                                    QStringLiteral("FILE")};
     QCommandLineOption allowBlank{QStringLiteral("allow-blank"), QStringLiteral("Send even when the message is empty.")};
     QCommandLineOption unicode{QStringLiteral("unicode"), QStringLiteral("Send as Unicode (UCS2).")};
+    QCommandLineOption unicodeIfNeeded{QStringLiteral("unicode-if-needed"),
+                                       QStringLiteral("Send as Unicode only when 7-bit would change characters.")};
+    QCommandLineOption sendInterval{QStringLiteral("send-interval"),
+                                    QStringLiteral("Start a message or part no sooner than MS milliseconds after the "
+                                                   "previous one began (default 2000)."),
+                                    QStringLiteral("MS")};
     QCommandLineOption flash{QStringLiteral("flash"), QStringLiteral("Send as a flash message (Notification).")};
     QCommandLineOption skipDuplicates{QStringLiteral("skip-duplicates"),
                                       QStringLiteral("Send once to a number listed more than once.")};
@@ -61,7 +68,8 @@ struct Options
     {
         return {help,       version,  listDevices,   probe,      device, numbers, to,
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
-                exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir};
+                exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
+                unicodeIfNeeded, sendInterval};
     }
 };
 
@@ -135,7 +143,7 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     // Options that take one value must not be given twice: the second would
     // silently win.
     for (const QCommandLineOption &single : {o.probe, o.device, o.message, o.messageFile, o.pauseEvery, o.pause,
-                                             o.smsc, o.resourceDir}) {
+                                             o.smsc, o.resourceDir, o.sendInterval}) {
         if (parser.values(single).size() > 1)
             return fail(QStringLiteral("--%1 is given more than once.").arg(single.names().constLast()));
     }
@@ -174,6 +182,14 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
 
     SendOptions &opt = r.options;
     opt.unicode = parser.isSet(o.unicode);
+    r.unicodeIfNeeded = parser.isSet(o.unicodeIfNeeded);
+    if (parser.isSet(o.sendInterval)) {
+        bool ok = false;
+        r.sendIntervalMs = parser.value(o.sendInterval).toInt(&ok);
+        if (!ok || r.sendIntervalMs < 0)
+            return fail(QStringLiteral("--send-interval takes a whole number of milliseconds, 0 or more, not \"%1\".")
+                            .arg(parser.value(o.sendInterval)));
+    }
     opt.flash = parser.isSet(o.flash);
     opt.skipDuplicates = parser.isSet(o.skipDuplicates);
     opt.exclusion = parser.isSet(o.exclusions);

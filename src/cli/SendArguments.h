@@ -23,6 +23,8 @@ struct SendRequest
     bool allowBlank = false;
     QString serviceCentre;      // --smsc exactly as typed; empty: the phone's own
     QString resourceDir;        // --resource-dir; empty: CORVANE_RESOURCE_DIR or the usual place
+    int sendIntervalMs = 2000;  // --send-interval: the pace of submissions
+    bool unicodeIfNeeded = false; // --unicode-if-needed: UCS2 only for a message 7-bit would change
     // unicode, flash, skip, exclusion, save options and the delayed-delivery
     // texts in the form of the window's two lists.
     SendOptions options;

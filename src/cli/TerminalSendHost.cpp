@@ -20,6 +20,20 @@ QString asLines(QString text)
     return text;
 }
 
+// The row the line failed on: not sent, or handed over without an answer.
+QString lineFailureLine(const corvane::TerminalSendHost::RowReport &row, const corvane::SendSummary &summary)
+{
+    const int index = row.rowNumber - 1;
+    if (index < 0 || index >= summary.rows.size()
+        || summary.rows.at(index).outcome != corvane::RowResult::Outcome::NotConfirmed)
+        return QStringLiteral("Not sent: %1: %2").arg(row.number, kConnectionError);
+    const corvane::RowResult &result = summary.rows.at(index);
+    QString line = QStringLiteral("Not confirmed: %1: handed to the phone, no answer; it may have been sent").arg(row.number);
+    if (result.parts > 1)
+        line += QStringLiteral(" (%1 of %2 parts handed over)").arg(result.partsSent).arg(result.parts);
+    return line + QLatin1Char('.');
+}
+
 } // namespace
 
 corvane::TerminalSendHost::TerminalSendHost(const SendInputs &inputs, QIODevice &out, bool terminal, bool allowBlank)
@@ -60,7 +74,7 @@ void corvane::TerminalSendHost::writeLine(const QString &line)
 void corvane::TerminalSendHost::showMessage(const QString &text, SendFocus)
 {
     // The row in hand ends with the line failure the job reports.
-    if (m_current && text == kConnectionError)
+    if (m_current && text.startsWith(kConnectionError))
         finishRow(RowOutcome::LineFailure);
     writeLine(asLines(text));
 }
@@ -192,7 +206,7 @@ QString corvane::TerminalSendHost::summaryText(const SendSummary &summary) const
             break;
         case RowOutcome::LineFailure:
             ++failed;
-            failures << QStringLiteral("Not sent: %1: %2").arg(row.number, kConnectionError);
+            failures << lineFailureLine(row, summary);
             break;
         case RowOutcome::Sending:
             break;

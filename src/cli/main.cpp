@@ -83,7 +83,9 @@ int runSend(const corvane::SendRequest &request, QIODevice &err)
     host.setOnSending([] { setInterruptBlocked(false); });
     installStopOnInterrupt();
 
-    corvane::SendJob job(modem, host);
+    corvane::SendJobSettings settings;
+    settings.paceMs = request.sendIntervalMs;
+    corvane::SendJob job(modem, host, settings);
     job.Send_SMS_Thread();
     const corvane::SendSummary summary = job.summary();
     const QString closing = host.summaryText(summary);
@@ -98,6 +100,9 @@ int main(int argc, char **argv)
 {
     // Before any thread exists, so that every later one inherits the mask.
     setInterruptBlocked(true);
+    // A reader that goes away (| head) must not end the job half way: the
+    // writes fail instead, and the job and its summary go on.
+    std::signal(SIGPIPE, SIG_IGN);
 
     QCoreApplication app(argc, argv);
     // The same name as the window application: the same data folder.

@@ -25,6 +25,7 @@ constexpr std::pair<char16_t, int> kAlphabet[] = {
 constexpr std::pair<char16_t, int> kExtension[] = {
     {u'^', 0x14}, {u'{', 0x28}, {u'}', 0x29}, {u'\\', 0x2F},
     {u'[', 0x3C}, {u'~', 0x3D}, {u']', 0x3E}, {u'|', 0x40},
+    {u'\u20AC', 0x65},
 };
 
 // Standard default alphabet, septet -> character. The escape position reads as
@@ -89,6 +90,29 @@ std::optional<int> alphabetSeptet(char16_t unit)
 std::optional<int> extensionSeptet(char16_t unit)
 {
     return find(kExtension, kExtensionLatin1, unit);
+}
+
+int sendingSeptet(char16_t unit, bool *escaped)
+{
+    if (const auto code = extensionSeptet(unit)) {
+        *escaped = true;
+        return *code;
+    }
+    *escaped = false;
+    if (const auto code = alphabetSeptet(unit))
+        return *code;
+    // Only ASCII goes under its own code; anything else has no septet, and its
+    // low eight bits would name an unrelated GSM character.
+    return unit < 0x80 ? unit : ReplacementSeptet;
+}
+
+char16_t deliveredChar(char16_t unit)
+{
+    bool escaped = false;
+    const int septet = sendingSeptet(unit, &escaped);
+    if (escaped)
+        return extensionChar(septet).value_or(defaultAlphabetChar(septet));
+    return defaultAlphabetChar(septet);
 }
 
 char16_t defaultAlphabetChar(int septet)

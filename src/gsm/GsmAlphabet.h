@@ -18,6 +18,12 @@ std::optional<int> alphabetSeptet(char16_t unit);
 // Septet that follows the escape for the character, if it is in the extension table.
 std::optional<int> extensionSeptet(char16_t unit);
 
+// The septet a UTF-16 unit is sent as; escaped: it follows the escape septet.
+int sendingSeptet(char16_t unit, bool *escaped);
+// What a handset shows for the unit sent in 7-bit (the sending septet read
+// back with the standard tables).
+char16_t deliveredChar(char16_t unit);
+
 // Standard reading of a septet (0..127) of the default alphabet.
 char16_t defaultAlphabetChar(int septet);
 // Standard reading of an escape followed by the septet; nullopt when the

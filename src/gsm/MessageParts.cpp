@@ -22,27 +22,40 @@ int dataCodingScheme(bool flash, bool unicode)
     return (flash ? 0x10 : 0x00) | (unicode ? 0x08 : 0x00);
 }
 
-QList<QString> splitIntoParts(const QString &message, bool unicode)
+QList<QString> splitBySeptets(const QString &message, int septetsPerPiece)
 {
-    QList<QString> parts;
+    QList<QString> pieces;
     const qsizetype size = message.size();
     qsizetype start = 0;
     while (start < size) {
         qsizetype end = start;
-        if (unicode) {
-            end = qMin(start + Ucs2UnitsPerPart, size);
-            if (end < size && message.at(end - 1).isHighSurrogate() && message.at(end).isLowSurrogate())
-                --end;
-        } else {
-            int septets = 0;
-            while (end < size) {
-                const int cost = extensionSeptet(message.at(end).unicode()) ? 2 : 1;
-                if (septets + cost > SeptetsPerPart)
-                    break;
-                septets += cost;
-                ++end;
-            }
+        int septets = 0;
+        while (end < size) {
+            const int cost = extensionSeptet(message.at(end).unicode()) ? 2 : 1;
+            if (septets + cost > septetsPerPiece)
+                break;
+            septets += cost;
+            ++end;
         }
+        pieces.append(message.mid(start, end - start));
+        start = end;
+    }
+    if (pieces.isEmpty())
+        pieces.append(QString());
+    return pieces;
+}
+
+QList<QString> splitIntoParts(const QString &message, bool unicode)
+{
+    if (!unicode)
+        return splitBySeptets(message, SeptetsPerPart);
+    QList<QString> parts;
+    const qsizetype size = message.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = qMin(start + Ucs2UnitsPerPart, size);
+        if (end < size && message.at(end - 1).isHighSurrogate() && message.at(end).isLowSurrogate())
+            --end;
         parts.append(message.mid(start, end - start));
         start = end;
     }

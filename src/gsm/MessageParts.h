@@ -24,6 +24,11 @@ int dataCodingScheme(bool flash, bool unicode);
 // pair. An empty message gives one empty part.
 QList<QString> splitIntoParts(const QString &message, bool unicode);
 
+// 7-bit pieces of at most septetsPerPiece septets (an extension character
+// counts two, and is never cut from its escape). An empty message gives one
+// empty piece.
+QList<QString> splitBySeptets(const QString &message, int septetsPerPiece);
+
 // True when the message goes as one SMS: at most 160 (7-bit) or 70 (UCS2)
 // characters and a TPDU of at most 153 octets as EncodePDU builds it; a 7-bit
 // message must also map to at most 160 septets.

@@ -59,16 +59,10 @@ namespace {
 // Septet of one UTF-16 unit; sets escap_char as MapChar does.
 int mapUnit(char16_t unit)
 {
-    if (const auto code = corvane::gsm::extensionSeptet(unit)) {
-        escap_char = 1;
-        return *code;
-    }
-    escap_char = 0;
-    if (const auto code = corvane::gsm::alphabetSeptet(unit))
-        return *code;
-    // Only ASCII goes under its own code; anything else has no septet, and its
-    // low eight bits would name an unrelated GSM character.
-    return unit < 0x80 ? unit : corvane::gsm::ReplacementSeptet;
+    bool escaped = false;
+    const int code = corvane::gsm::sendingSeptet(unit, &escaped);
+    escap_char = escaped ? 1 : 0;
+    return code;
 }
 
 } // namespace

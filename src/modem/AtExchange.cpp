@@ -17,6 +17,7 @@ constexpr char kEscape = 0x1b;
 constexpr int kDrainQuietMs = 500;
 // A phone that keeps sending unsolicited lines is never quiet; stop dropping then.
 constexpr int kLongestDrainTotalMs = 2000;
+constexpr int kResyncAttempts = 2;
 const QByteArray kOk = QByteArrayLiteral("\r\nOK\r\n");
 
 QString decodeUtf8(const QByteArray &bytes)
@@ -46,7 +47,6 @@ MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind, const QByteArray &echo)
     if (kind == AnswerKind::Submission) {
         // Networks take their time to confirm; silence is no sign of the end here.
         rule.limitMs = m_submissionAnswerTimeoutMs;
-        rule.endOnSilence = false;
     } else {
         rule.limitMs = m_port ? m_port->readTimeoutMs() : 0;
     }
@@ -71,9 +71,12 @@ MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind, const QByteArray &echo)
     answer.arrived = !read.bytes.isEmpty();
     answer.complete = read.complete;
     answer.reply = parse(read.bytes);
-    // A late answer would be taken for the next command's: clear the line first.
-    if (!answer.complete)
+    // A late answer would be taken for the next command's: clear the line
+    // first. New trouble gets fresh attempts; the resynchronisation judges its own read.
+    if (!answer.complete && !m_resynchronising) {
         m_needsResync = true;
+        m_failedResyncs = 0;
+    }
 
     const QString text = Trim_Str(decodeUtf8(read.bytes));
     setM_sLastResponse(text);
@@ -86,12 +89,22 @@ void MFCSMS::resynchroniseIfNeeded()
     if (!m_needsResync || !isPortOpen())
         return;
     m_needsResync = false;
-    // Leave a message mode the phone may still be in, drop what is pending,
-    // and start again from an AT answered with OK.
-    m_port->write(QByteArray(1, kEscape));
+    // Leave a message prompt the phone may still be at (ESC), end whatever
+    // line the ESC began (CR), drop what is pending, and start again from an
+    // AT answered with OK.
+    m_port->write(QByteArray(1, kEscape) + '\r');
     m_port->drain(std::min(m_port->readTimeoutMs(), kDrainQuietMs), kLongestDrainTotalMs);
-    if (!writeBytes(QByteArrayLiteral("AT\r\n")) || readAnswer(AnswerKind::Command).reply.state != corvane::AtReplyState::Ok)
-        m_needsResync = true;
+    m_resynchronising = true;
+    const bool inStep = writeBytes(QByteArrayLiteral("AT\r\n"))
+                        && readAnswer(AnswerKind::Command).reply.state == corvane::AtReplyState::Ok;
+    m_resynchronising = false;
+    if (inStep) {
+        m_failedResyncs = 0;
+        return;
+    }
+    // A phone that does not answer it now is tried once more at the next
+    // command, not before every command for ever.
+    m_needsResync = ++m_failedResyncs < kResyncAttempts;
 }
 
 bool MFCSMS::Write_Command(int32_t, const QByteArray &command_str)
@@ -168,16 +181,26 @@ bool runInOrder(MFCSMS &modem, int32_t fileDescriptor, std::initializer_list<con
     return true;
 }
 
+// The mode is what matters: a phone that refuses the service selection
+// (AT+CSMS=0) may still take the mode, and without it every message fails.
+bool prepareMode(MFCSMS &modem, int32_t fileDescriptor, const char *modeCommand)
+{
+    if (!runInOrder(modem, fileDescriptor, {"AT\r\n"}) || !modem.Write_Command(fileDescriptor, "AT+CSMS=0\r\n"))
+        return false;
+    modem.Read_Command(fileDescriptor, kOk);
+    return runInOrder(modem, fileDescriptor, {modeCommand});
+}
+
 } // namespace
 
 bool MFCSMS::Prepare_Modem_For_PDU_SMS(int32_t fileDescriptor)
 {
-    return runInOrder(*this, fileDescriptor, {"AT\r\n", "AT+CSMS=0\r\n", "AT+CMGF=0\r\n"});
+    return prepareMode(*this, fileDescriptor, "AT+CMGF=0\r\n");
 }
 
 bool MFCSMS::Prepare_Modem_For_Text_SMS(int32_t fileDescriptor)
 {
-    return runInOrder(*this, fileDescriptor, {"AT\r\n", "AT+CSMS=0\r\n", "AT+CMGF=1\r\n"});
+    return prepareMode(*this, fileDescriptor, "AT+CMGF=1\r\n");
 }
 
 bool MFCSMS::Check_Msg_Sending_Supported(int32_t fileDescriptor)

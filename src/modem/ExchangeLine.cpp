@@ -102,8 +102,9 @@ ExchangeLine::ReadResult ExchangeLine::read(const ReadRule &rule)
     const QDeadlineTimer deadline(rule.limitMs);
     for (;;) {
         if (m_port->bytesAvailable() == 0) {
-            // Silence ends the read after one whole limit; otherwise only the deadline does.
-            const int wait = rule.endOnSilence ? rule.limitMs : int(deadline.remainingTime());
+            // The deadline bounds the whole read: a line that arrived late in
+            // it leaves only the time still to go for the silence.
+            const int wait = int(deadline.remainingTime());
             if (wait <= 0 || !m_port->waitForReadyRead(wait))
                 break; // silence, the deadline, or a line that went away
         }

@@ -15,14 +15,13 @@ class QSerialPort;
 class ExchangeLine
 {
 public:
-    // When a read ends. The fallback rules (silence, time since the read
-    // began, byte limit) always hold; complete ends it as soon as the text in
-    // hand is a whole answer.
+    // When a read ends. The fallback rules (time since the read began, byte
+    // limit) always hold; complete ends it as soon as the text in hand is a
+    // whole answer. Silence of a whole limit cannot come before the deadline.
     struct ReadRule
     {
         std::function<bool(const QByteArray &)> complete;
-        int limitMs = 1000;       // time since the read began, tested as bytes arrive
-        bool endOnSilence = true; // end when nothing arrives for limitMs
+        int limitMs = 1000; // the whole read, however the bytes arrive
         qsizetype maxBytes = 4096;
     };
 

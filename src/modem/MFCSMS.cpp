@@ -6,6 +6,7 @@
 #include "modem/ExchangeLine.h"
 
 #include <QMutexLocker>
+#include <QThread>
 
 std::atomic<bool> Stop_SMS_Sending_Now {false};
 
@@ -26,6 +27,8 @@ void MFCSMS::initPort(const QString &path)
     }
     setPort(line.release());
     m_needsResync = false;
+    m_failedResyncs = 0;
+    m_lastSubmissionStart.invalidate();
     Show_NSLog_Message(QStringLiteral("Port ( %1 ) is OPENED").arg(path));
 }
 
@@ -85,17 +88,47 @@ int MFCSMS::submissionAnswerTimeout() const
     return m_submissionAnswerTimeoutMs;
 }
 
-void MFCSMS::setPartPause(int milliseconds)
+void MFCSMS::setSendPace(int milliseconds)
 {
-    m_partPauseMs = qMax(0, milliseconds);
+    m_sendPaceMs = qMax(0, milliseconds);
 }
 
-int MFCSMS::partPause() const
+int MFCSMS::sendPace() const
 {
-    return m_partPauseMs;
+    return m_sendPaceMs;
+}
+
+bool MFCSMS::waitForSendPace(bool stoppable)
+{
+    // Short slices, so that Stop is seen within a moment.
+    constexpr qint64 kSliceMs = 50;
+    while (m_lastSubmissionStart.isValid()) {
+        if (stoppable && Stop_SMS_Sending_Now.load())
+            return false;
+        const qint64 left = m_sendPaceMs - m_lastSubmissionStart.elapsed();
+        if (left <= 0)
+            break;
+        QThread::msleep(static_cast<unsigned long>(stoppable ? qMin(left, kSliceMs) : left));
+    }
+    return true;
 }
 
 corvane::SubmitOutcome MFCSMS::lastSubmitOutcome() const
 {
     return m_lastOutcome;
+}
+
+QString MFCSMS::lastSubmitAnswer() const
+{
+    return m_lastAnswer;
+}
+
+int MFCSMS::lastSubmitParts() const
+{
+    return m_lastParts;
+}
+
+int MFCSMS::lastSubmitPartsConfirmed() const
+{
+    return m_lastPartsConfirmed;
 }

@@ -7,6 +7,7 @@
 #include "modem/AtResponseParser.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -42,8 +43,10 @@ public:
 // How the last submission ended (the senders keep their boolean beside it).
 enum class SubmitOutcome {
     Sent,        // every part: prompt before the data, +CMGS and OK after it
-    Rejected,    // the phone answered, but with ERROR / +CMS ERROR / no prompt
-    LineFailure, // a write failed or nothing at all came back
+    Rejected,    // the phone answered, but with ERROR / +CMS ERROR / no prompt; or
+                 // the text cannot go as it is (nothing was written for it)
+    LineFailure, // a write failed or nothing came back before the message was handed over
+    Unconfirmed, // handed to the phone (Ctrl-Z written), but no answer came: it may have been sent
 };
 
 // Extra device paths (colon-separated) that discovery lists beside the serial ports.
@@ -98,10 +101,13 @@ public:
     void setSubmissionAnswerTimeout(int milliseconds);
     int submissionAnswerTimeout() const;
 
-    // The wait after each part of a long message, which paces the network
-    // (milliseconds; 2 s by default).
-    void setPartPause(int milliseconds);
-    int partPause() const;
+    // The pace of submissions: a part or a message starts no sooner than
+    // this long after the previous one began (milliseconds; 2 s by default).
+    void setSendPace(int milliseconds);
+    int sendPace() const;
+    // Waits until the pace allows the next submission; with stoppable, a stop
+    // request ends the wait early and it returns false.
+    bool waitForSendPace(bool stoppable);
 
     // AT exchange and initialisation.
     bool Write_Command(int32_t fileDescriptor, const QByteArray &command_str);
@@ -118,6 +124,13 @@ public:
     bool Send_Text_SMS(int32_t fileDescriptor, const QString &number, const QString &message,
                        const QString &smsc_num, bool flash_sms, bool unicode_sms);
     corvane::SubmitOutcome lastSubmitOutcome() const;
+    // The phone's final line for a refused submission ("+CMS ERROR: 500"),
+    // "no prompt" when AT+CMGS got neither prompt nor answer, "no answer"
+    // when nothing came, or why the text could not go.
+    QString lastSubmitAnswer() const;
+    // The parts of the last message, and how many of them the phone confirmed.
+    int lastSubmitParts() const;
+    int lastSubmitPartsConfirmed() const;
 
     bool Check_Msg_Sending_Supported(int32_t fileDescriptor);
     bool More_SMS_Comnd(int32_t fileDescriptor);
@@ -146,10 +159,16 @@ private:
 
     corvane::SubmitOutcome submit(const QByteArray &announcement, const QByteArray &data);
     corvane::SubmitOutcome submitPdu(const QString &pdu);
-    corvane::SubmitOutcome submitText(const QString &number, const QByteArray &data);
+    corvane::SubmitOutcome submitText(const QString &number, const QByteArray &data, const QString &characterSet);
     corvane::SubmitOutcome finishSubmission(const QByteArray &data);
-    void pauseBetweenParts();
-    bool selectCharacterSet(QString *setsAnswer, QString *previousSet);
+    void beginSubmission();
+    bool finish(corvane::SubmitOutcome outcome, const QString &reason = QString());
+    corvane::SubmitOutcome sendSevenBitText(const QString &number, const QString &message, const QString &smsc_num,
+                                            bool flash_sms);
+    corvane::SubmitOutcome sendUcs2Text(const QString &number, const QString &message, const QString &smsc_num,
+                                        bool flash_sms);
+    QStringList offeredCharacterSets();
+    bool useCharacterSet(const QString &wanted, QString *previousSet);
     void restoreCharacterSet(const QString &previousSet);
 
     QMutex writeLock;
@@ -159,7 +178,13 @@ private:
     mutable QMutex m_responseMutex;
     QString m_lastResponse;
     int m_submissionAnswerTimeoutMs = 60000;
-    int m_partPauseMs = 2000;
+    int m_sendPaceMs = 2000;
+    QElapsedTimer m_lastSubmissionStart;
     bool m_needsResync = false;
+    int m_failedResyncs = 0;
+    bool m_resynchronising = false;
     corvane::SubmitOutcome m_lastOutcome = corvane::SubmitOutcome::Sent;
+    QString m_lastAnswer;
+    int m_lastParts = 0;
+    int m_lastPartsConfirmed = 0;
 };

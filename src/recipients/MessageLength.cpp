@@ -1,6 +1,7 @@
 #include "recipients/MessageLength.h"
 
 #include "core/TextHelpers.h"
+#include "gsm/SevenBitText.h"
 
 #include <algorithm>
 
@@ -62,4 +63,14 @@ QString corvane::longSmsNoticeText(bool unicode)
         "characters will be delivered in multiple messages of 160 characters to each recipient.\n\nEither "
         "shorten the length of your existing text message or click OK to continue anyway by delivering each "
         "message in multiple parts of 160 characters.");
+}
+
+QString corvane::characterChangeText(const QString &message, bool unicode)
+{
+    const int changed = unicode ? 0 : gsm::changedCharacterCount(message);
+    if (changed == 0)
+        return {};
+    return changed == 1 ? QStringLiteral("1 character will not arrive as typed. Turn on Unicode SMS to keep it.")
+                        : QStringLiteral("%1 characters will not arrive as typed. Turn on Unicode SMS to keep them.")
+                              .arg(changed);
 }

@@ -26,6 +26,11 @@ QString lengthLabelText(int length, bool unicode);
 // previous label did not say so yet (it held no "SMS").
 bool longSmsNoticeDue(int length, bool unicode, const QString &previousLabel);
 
+// The label under the composer when a 7-bit message will not arrive as
+// typed: how many characters change, and that Unicode keeps them. Empty when
+// nothing changes or Unicode is on.
+QString characterChangeText(const QString &message, bool unicode);
+
 // The notice's text for the 160- or the 70-character budget.
 QString longSmsNoticeText(bool unicode);
 

@@ -10,7 +10,6 @@
 #include "stores/TemplateStore.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 
@@ -27,19 +26,6 @@ void waitMs(int ms)
 {
     if (ms > 0)
         QThread::msleep(static_cast<unsigned long>(ms));
-}
-
-// The phone's final answer line (the response may begin with the echo of
-// what was sent), for the progress text and the summary.
-QString answerText(const QString &response)
-{
-    const QStringList lines = response.split(QRegularExpression(QStringLiteral("[\\r\\n]")), Qt::SkipEmptyParts);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QString line = lines.at(i).simplified();
-        if (!line.isEmpty())
-            return line;
-    }
-    return QStringLiteral("no answer");
 }
 
 } // namespace
@@ -175,10 +161,10 @@ bool corvane::SendJob::initialiseModem()
     }
     m_pause = readPauseSettings(m_in.options.delayedDelivery, m_countText, m_timeText);
     m_mode = m_modem.PDU_or_Text_SMS(m_descriptor);
-    if (m_mode == 1)
-        m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor);
-    else if (m_mode == 2)
-        m_modem.Prepare_Modem_For_Text_SMS(m_descriptor);
+    // A phone that will not take the mode would refuse (or misread) every message.
+    if ((m_mode == 1 && !m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor))
+        || (m_mode == 2 && !m_modem.Prepare_Modem_For_Text_SMS(m_descriptor)))
+        m_mode = 0;
     m_date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     return true;
 }
@@ -188,9 +174,15 @@ void corvane::SendJob::sendRows()
     Stop_SMS_Sending_Now.store(false);
     m_host.showProgressSending();
     m_modem.setReadTimeout(m_settings.sendReadTimeoutSeconds);
+    m_modem.setSendPace(m_settings.paceMs);
     m_sentInBatch = 0;
     m_summary.rowCount = int(m_rows.size());
+    for (const RecipientEntry &row : std::as_const(m_rows))
+        m_summary.rows.append(RowResult{row.Number, RowResult::Outcome::NotAttempted, {}, 1, 0});
 
+    // Numbers of earlier rows, for the duplicate test. A row the phone
+    // refused is not one: the job goes on after it, so a later row may still
+    // reach the number.
     QSet<QString> earlierNumbers;
     for (int i = 0; i < m_summary.rowCount; ++i) {
         if (Stop_SMS_Sending_Now.load())
@@ -200,10 +192,10 @@ void corvane::SendJob::sendRows()
             return;
         }
         const QString &number = m_rows.at(i).Number;
-        const bool seenBefore = earlierNumbers.contains(number);
-        earlierNumbers.insert(number);
-        const RowEnd end = sendRow(i, seenBefore);
-        if (end == RowEnd::LineFailed)
+        const RowEnd end = sendRow(i, earlierNumbers.contains(number));
+        if (end != RowEnd::Refused)
+            earlierNumbers.insert(number);
+        if (end == RowEnd::LineFailed || end == RowEnd::Stopped)
             return;
         if (end == RowEnd::Sent)
             pauseIfDue();
@@ -215,44 +207,33 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
     const SendOptions &opt = m_in.options;
     const QString number = m_rows.at(index).Number;
     const QString message = cutToMessageLimit(m_rows.at(index).Message);
+    RowResult &result = m_summary.rows[index];
+
+    const bool excluded = opt.exclusion && m_excluded.Check_Exclusion_Number(number);
+    const bool skipped = !excluded && opt.skipDuplicates && seenBefore;
+    // The previous row's text stays up while the pace holds this one back.
+    if (!excluded && !skipped && !m_modem.waitForSendPace(true))
+        return RowEnd::Stopped;
 
     m_host.showRow(index + 1, m_summary.rowCount, number);
     ++m_summary.processed;
     m_host.setMessageProgress(100);
 
-    if (opt.exclusion && m_excluded.Check_Exclusion_Number(number)) {
+    if (excluded) {
         m_host.setCurrentNumberText(number + kExcludedSuffix);
         ++m_summary.excluded;
-        waitMs(m_settings.afterSkipMs);
+        result.outcome = RowResult::Outcome::Excluded;
         return RowEnd::Passed;
     }
-    if (opt.skipDuplicates && seenBefore) {
+    if (skipped) {
         m_host.setCurrentNumberText(number + kSkippedSuffix);
         ++m_summary.skipped;
-        waitMs(m_settings.afterSkipMs);
+        result.outcome = RowResult::Outcome::Skipped;
         return RowEnd::Passed;
     }
-
-    const bool ok = m_mode == 1
-        ? m_modem.Send_PDU_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode)
-        : m_modem.Send_Text_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode);
-    const SubmitOutcome outcome = m_modem.lastSubmitOutcome();
-    const QString response = m_modem.m_sLastResponse();
-    waitMs(m_settings.afterSubmissionMs);
-
-    // Sent only when the phone confirmed every part.
-    if (!ok || outcome != SubmitOutcome::Sent) {
-        if (outcome == SubmitOutcome::Rejected) {
-            // The phone is still there: this row is lost, the rest of the list is not.
-            const QString answer = answerText(response);
-            m_host.setCurrentNumberText(number + kNotSentInfix + answer);
-            m_summary.notSent.append(RefusedRow{number, answer});
-            waitMs(m_settings.afterRefusalMs);
-            return RowEnd::Passed;
-        }
-        fail(kConnectionError);
-        return RowEnd::LineFailed;
-    }
+    const RowEnd end = submitRow(index, message);
+    if (end != RowEnd::Sent)
+        return end;
 
     ++m_sentInBatch;
     ++m_summary.sent;
@@ -261,6 +242,44 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
     if (opt.saveTemplates && !Trim_Str(message).isEmpty())
         appendTemplateIfNew(message);
     return RowEnd::Sent;
+}
+
+corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &message)
+{
+    const SendOptions &opt = m_in.options;
+    RowResult &result = m_summary.rows[index];
+    const QString &number = result.number;
+    const bool ok = m_mode == 1
+        ? m_modem.Send_PDU_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode)
+        : m_modem.Send_Text_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode);
+    const SubmitOutcome outcome = m_modem.lastSubmitOutcome();
+    result.parts = m_modem.lastSubmitParts();
+    result.partsSent = m_modem.lastSubmitPartsConfirmed();
+
+    // Sent only when the phone confirmed every part.
+    if (ok && outcome == SubmitOutcome::Sent) {
+        result.outcome = RowResult::Outcome::Sent;
+        return RowEnd::Sent;
+    }
+    if (outcome == SubmitOutcome::Rejected) {
+        // The phone is still there: this row is lost, the rest of the list is not.
+        result.outcome = RowResult::Outcome::NotSent;
+        result.answer = m_modem.lastSubmitAnswer();
+        m_host.setCurrentNumberText(number + kNotSentInfix + result.answer);
+        m_summary.notSent.append(RefusedRow{number, result.answer});
+        return RowEnd::Refused;
+    }
+    // Handed over without an answer, or cut after some of its parts: the
+    // phone may well have sent it, and sending it again would repeat it.
+    if (outcome == SubmitOutcome::Unconfirmed || result.partsSent > 0) {
+        result.outcome = RowResult::Outcome::NotConfirmed;
+        result.partsSent += outcome == SubmitOutcome::Unconfirmed ? 1 : 0;
+    } else {
+        result.outcome = RowResult::Outcome::NotSent;
+        result.answer = m_modem.lastSubmitAnswer();
+    }
+    fail(lineFailureText(result));
+    return RowEnd::LineFailed;
 }
 
 void corvane::SendJob::pauseIfDue()

@@ -24,9 +24,9 @@ namespace corvane {
 // The job's fixed waits; tests shorten them.
 struct SendJobSettings
 {
-    int afterSubmissionMs = 2000;      // after every submission, sent or not
-    int afterSkipMs = 1000;            // after an excluded or skipped row
-    int afterRefusalMs = 1000;         // while " was not sent: " is shown
+    // A submission (a message or a part) starts no sooner than this after the
+    // previous one began; excluded, skipped and refused rows cost no wait.
+    int paceMs = 2000;
     int pauseSecondMs = 1000;          // one second of a delayed-delivery pause
     double probeReadTimeoutSeconds = 1.0;
     double sendReadTimeoutSeconds = 5.0;
@@ -37,6 +37,24 @@ struct RefusedRow
 {
     QString number;
     QString answer;
+};
+
+// What became of one row of the list.
+struct RowResult
+{
+    enum class Outcome {
+        NotAttempted, // the job ended before it
+        Sent,         // the phone confirmed every part
+        NotSent,      // the phone refused it (answer says how), or the line failed before it was handed over
+        NotConfirmed, // handed to the phone, but no answer came: it may have been sent
+        Excluded,
+        Skipped,
+    };
+    QString number;
+    Outcome outcome = Outcome::NotAttempted;
+    QString answer;     // the phone's answer for a NotSent row
+    int parts = 1;      // of the message
+    int partsSent = 0;  // handed to the phone (for a NotConfirmed row, the last of them unconfirmed)
 };
 
 struct SendSummary
@@ -57,6 +75,7 @@ struct SendSummary
     int excluded = 0;
     int skipped = 0;
     QList<RefusedRow> notSent;
+    QList<RowResult> rows;  // one per row of the list, in order
 };
 
 class SendJob
@@ -81,14 +100,20 @@ public:
     // "number: answer" for the first 20 of them.
     static QString completionText(const QList<RefusedRow> &notSent);
 
+    // "Device Connection Error!", and when the row in hand had been handed to
+    // the phone, that it was not confirmed and may have been sent (with how
+    // many parts went out, for a long message).
+    static QString lineFailureText(const RowResult &row);
+
 private:
-    enum class RowEnd { Sent, Passed, LineFailed };
+    enum class RowEnd { Sent, Passed, Refused, LineFailed, Stopped };
 
     // Each returns false when the job ends there (summary already set).
     bool checkPreconditions();
     bool initialiseModem();
     void sendRows();
     RowEnd sendRow(int index, bool seenBefore);
+    RowEnd submitRow(int index, const QString &message);
     void pauseIfDue();
     void pause(int32_t lengthMs);
     void setActivity(bool on);

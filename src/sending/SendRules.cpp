@@ -29,3 +29,15 @@ QString corvane::SendJob::completionText(const QList<RefusedRow> &notSent)
         text += QStringLiteral("\n... and %1 more.").arg(count - kListedRefusals);
     return text;
 }
+
+QString corvane::SendJob::lineFailureText(const RowResult &row)
+{
+    if (row.outcome != RowResult::Outcome::NotConfirmed)
+        return kConnectionError;
+    QString text = kConnectionError
+        + QStringLiteral("\n\nThe message to %1 was handed to the phone, but not confirmed: it may have been sent.")
+              .arg(row.number);
+    if (row.parts > 1)
+        text += QStringLiteral("\n%1 of its %2 parts were handed to the phone.").arg(row.partsSent).arg(row.parts);
+    return text;
+}

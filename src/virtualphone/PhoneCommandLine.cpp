@@ -48,8 +48,17 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
     const QCommandLineOption sets(QStringLiteral("character-sets"),
                                   QStringLiteral("AT+CSCS=? sets, comma-separated (default IRA,GSM,UCS2,HEX)."),
                                   QStringLiteral("list"), defaults.characterSets.join(QLatin1Char(',')));
+    const QCommandLineOption dataInSet(QStringLiteral("data-in-character-set"),
+                                       QStringLiteral("Read text-mode data in the set in force (GSM: a septet per byte)."));
+    const QCommandLineOption parametersInSet(QStringLiteral("parameters-in-character-set"),
+                                             QStringLiteral("In UCS2, take the AT+CMGS number only as UCS2 hex."));
+    const QCommandLineOption refusePrompts(QStringLiteral("refuse-prompts"),
+                                           QStringLiteral("Answer these AT+CMGS commands ERROR (1-based, comma-separated)."),
+                                           QStringLiteral("list"));
     const QCommandLineOption rejectCsms(QStringLiteral("reject-csms"), QStringLiteral("Answer AT+CSMS=0 with ERROR."));
     const QCommandLineOption rejectAt(QStringLiteral("reject-at"), QStringLiteral("Answer AT with ERROR."));
+    const QCommandLineOption rejectMode(QStringLiteral("reject-mode-setting"),
+                                        QStringLiteral("Answer AT+CMGF=<mode> with ERROR."));
     const QCommandLineOption manufacturer(QStringLiteral("manufacturer"), QStringLiteral("AT+GMI answer."),
                                           QStringLiteral("text"), defaults.manufacturer);
     const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("AT+GMM answer."), QStringLiteral("text"),
@@ -93,7 +102,8 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
     const QCommandLineOption unsolicited(QStringLiteral("unsolicited-every"),
                                          QStringLiteral("Send +CMTI every <ms> between answers."), QStringLiteral("ms"),
                                          QStringLiteral("0"));
-    parser.addOptions({help, link, received, maxSeconds, noEcho, cmgf, sets, rejectCsms, rejectAt, manufacturer, model,
+    parser.addOptions({help, link, received, maxSeconds, noEcho, cmgf, sets, dataInSet, parametersInSet, refusePrompts,
+                       rejectCsms, rejectAt, rejectMode, manufacturer, model,
                        imei, imsi, battery, signal, operatorName, revision, serviceCentre, undefinedQueries,
                        errorQueries, answerLatency, submissionLatency, refuse, refuseAfter, hangUpAfter, silent,
                        unsolicited});
@@ -118,8 +128,11 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
     p.echo = !parser.isSet(noEcho);
     p.cmgfModes = parser.value(cmgf);
     p.characterSets = parser.value(sets).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    p.readsDataInCharacterSet = parser.isSet(dataInSet);
+    p.parametersInCharacterSet = parser.isSet(parametersInSet);
     p.rejectCsms = parser.isSet(rejectCsms);
     p.rejectAt = parser.isSet(rejectAt);
+    p.rejectModeSetting = parser.isSet(rejectMode);
     p.manufacturer = parser.value(manufacturer);
     p.model = parser.value(model);
     p.imei = parser.value(imei);
@@ -148,11 +161,14 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
                                .arg(number.option.names().constFirst())
                                .arg(number.minimum));
     }
-    for (const QString &entry : parser.value(refuse).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        int order = 0;
-        if (!toInt(entry.trimmed(), 1, &order))
-            return failure(QStringLiteral("--refuse-submissions needs 1-based submission numbers"));
-        p.refuseSubmissions.insert(order);
+    struct OrderList { const QCommandLineOption &option; QSet<int> *target; };
+    for (const OrderList &list : {OrderList{refuse, &p.refuseSubmissions}, OrderList{refusePrompts, &p.refusePrompts}}) {
+        for (const QString &entry : parser.value(list.option).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            int order = 0;
+            if (!toInt(entry.trimmed(), 1, &order))
+                return failure(QStringLiteral("--%1 needs 1-based numbers").arg(list.option.names().constFirst()));
+            list.target->insert(order);
+        }
     }
     *options = result;
     return PhoneCommandLineResult::Run;

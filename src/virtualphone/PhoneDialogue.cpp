@@ -1,5 +1,7 @@
 #include "virtualphone/PhoneDialogue.h"
 
+#include <QRegularExpression>
+
 #include <cctype>
 #include <optional>
 
@@ -72,6 +74,19 @@ std::optional<QString> textFromHex(const QByteArray &hex, bool wide)
     return text;
 }
 
+// Text-mode data read in a character set that is not a hex one: GSM gives
+// each byte's septet (the escape is never data: it cancels the message),
+// any other set one character per byte.
+QString textInCharacterSet(const QByteArray &data, const QString &set)
+{
+    QString text;
+    for (char c : data) {
+        const auto byte = static_cast<unsigned char>(c);
+        text.append(set == QLatin1String("GSM") ? QChar(gsm::defaultAlphabetChar(byte)) : QChar(char16_t(byte)));
+    }
+    return text;
+}
+
 } // namespace
 
 PhoneDialogue::PhoneDialogue(const VirtualPhoneProfile &profile, MessageRecorder &recorder)
@@ -136,8 +151,15 @@ void PhoneDialogue::receiveCommandByte(char c, QList<PhoneOutput> &out)
 {
     const bool lineFeedAfterCr = c == '\n' && m_afterCr;
     m_afterCr = c == '\r';
-    if (lineFeedAfterCr || c == kCtrlZ || c == kEscape)
+    if (lineFeedAfterCr || c == kCtrlZ)
         return;
+    // ESC has no meaning at the command line: it spoils the line it is in,
+    // which is then ignored (see execute).
+    if (c == kEscape) {
+        if (m_line.size() <= kMaxLine)
+            m_line.append(c);
+        return;
+    }
     const bool terminator = c == '\r' || c == '\n';
     // After a message end the phone that never answers stays silent, echo of
     // the trailing line end included, until the next command begins.
@@ -154,6 +176,11 @@ void PhoneDialogue::receiveCommandByte(char c, QList<PhoneOutput> &out)
     m_line.clear();
     if (line.isEmpty())
         return;
+    if (line.contains(kEscape)) {
+        m_recorder.addCommand(QString::fromLatin1(line));
+        flushEcho(out);
+        return;
+    }
     answer(out, execute(line));
 }
 
@@ -291,7 +318,7 @@ QByteArray PhoneDialogue::messageFormat(const Request &request)
         // A phone that lists its modes takes only those; one that lists none takes both.
         const bool listsModes = m_profile.cmgfModes.contains(QLatin1Char('0'))
                                 || m_profile.cmgfModes.contains(QLatin1Char('1'));
-        if (listsModes && !m_profile.cmgfModes.contains(request.argument))
+        if (m_profile.rejectModeSetting || (listsModes && !m_profile.cmgfModes.contains(request.argument)))
             return error();
         m_textMode = request.argument == QLatin1String("1");
         return ok();
@@ -394,23 +421,48 @@ QByteArray PhoneDialogue::characterSet(const Request &request)
     return error();
 }
 
+std::optional<QString> PhoneDialogue::textDestination(const QString &quoted) const
+{
+    if (quoted.size() < 3 || !quoted.startsWith(QLatin1Char('"')) || !quoted.endsWith(QLatin1Char('"')))
+        return std::nullopt;
+    const QString number = unquoted(quoted);
+    if (m_characterSet != QLatin1String("UCS2"))
+        return number;
+    // In UCS2 the number is four hex digits per character; a lenient phone
+    // also takes it as it stands.
+    const std::optional<QString> decoded = textFromHex(number.toLatin1(), true);
+    static const QRegularExpression dialable(QStringLiteral("^\\+?[0-9]+$"));
+    if (decoded && dialable.match(*decoded).hasMatch())
+        return *decoded;
+    if (m_profile.parametersInCharacterSet)
+        return std::nullopt;
+    return number;
+}
+
 QByteArray PhoneDialogue::startSubmission(const QByteArray &argument)
 {
     m_data.clear();
     m_dataOverflow = false;
+    std::optional<QString> destination;
+    int octets = 0;
     if (m_textMode) {
         // Text mode: AT+CMGS="<da>"[,<toda>]
-        const QString destination = QString::fromUtf8(argument).section(QLatin1Char(','), 0, 0).trimmed();
-        if (destination.size() < 3 || !destination.startsWith(QLatin1Char('"')) || !destination.endsWith(QLatin1Char('"')))
+        destination = textDestination(QString::fromUtf8(argument).section(QLatin1Char(','), 0, 0).trimmed());
+        if (!destination)
             return cmsError(305);
-        m_textDestination = unquoted(destination);
-        m_state = State::TextData;
     } else {
         // PDU mode: AT+CMGS=<length>, the TPDU octets without the service-centre field.
         bool isNumber = false;
-        const int octets = argument.toInt(&isNumber);
+        octets = argument.toInt(&isNumber);
         if (!isNumber || octets < 1 || octets > 255)
             return cmsError(304);
+    }
+    if (m_profile.refusePrompts.contains(++m_promptOrder))
+        return error();
+    if (m_textMode) {
+        m_textDestination = *destination;
+        m_state = State::TextData;
+    } else {
         m_announcedOctets = octets;
         m_state = State::PduData;
     }
@@ -457,8 +509,11 @@ bool PhoneDialogue::decodeTextData(ReceivedMessage *message) const
         return false;
 
     const bool hexData = m_characterSet == QLatin1String("UCS2") || m_characterSet == QLatin1String("HEX");
-    if (!hexData) {
-        message->text = QString::fromUtf8(m_data);
+    if (m_data.isEmpty()) {
+        message->text.clear();
+    } else if (!hexData) {
+        message->text = m_profile.readsDataInCharacterSet ? textInCharacterSet(m_data, m_characterSet)
+                                                          : QString::fromUtf8(m_data);
     } else {
         // In UCS2 every character is four hex digits; in HEX a UCS2 message
         // has four digits per character and a 7-bit one two per septet.
@@ -468,7 +523,13 @@ bool PhoneDialogue::decodeTextData(ReceivedMessage *message) const
             return false;
         message->text = *text;
     }
-    return message->text.size() <= (ucs2 ? 70 : 160);
+    if (ucs2)
+        return message->text.size() <= 70;
+    // An extension character takes the escape and its own septet.
+    qsizetype septets = message->text.size();
+    for (QChar c : message->text)
+        septets += gsm::extensionSeptet(c.unicode()) ? 1 : 0;
+    return septets <= 160;
 }
 
 void PhoneDialogue::finishSubmission(QList<PhoneOutput> &out)

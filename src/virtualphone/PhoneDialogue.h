@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <optional>
+
 namespace corvane {
 
 struct PhoneOutput
@@ -62,6 +64,7 @@ private:
     QByteArray startSubmission(const QByteArray &argument);
     void finishSubmission(QList<PhoneOutput> &out);
     bool decodeTextData(ReceivedMessage *message) const;
+    std::optional<QString> textDestination(const QString &quoted) const;
     bool decodePduData(ReceivedMessage *message) const;
 
     VirtualPhoneProfile m_profile;
@@ -84,6 +87,7 @@ private:
     int m_dcs = 0;
     int m_moreMessages = 0;
     int m_submissionOrder = 0;
+    int m_promptOrder = 0;
     int m_accepted = 0;
     int m_messageReference = 0;
     int m_unsolicitedIndex = 0;

@@ -14,7 +14,11 @@ struct VirtualPhoneProfile
     QString cmgfModes = QStringLiteral("(0,1)"); // AT+CMGF=? list; "" answers OK alone, "ERROR" answers ERROR
     QStringList characterSets = {QStringLiteral("IRA"), QStringLiteral("GSM"), QStringLiteral("UCS2"),
                                  QStringLiteral("HEX")}; // AT+CSCS=? list; the first one is in force at start
+    bool readsDataInCharacterSet = false; // text-mode data in the set in force (GSM: a septet per byte,
+                                      // IRA and others: one character per byte); false: UTF-8 in any set
+    bool parametersInCharacterSet = false; // while the set is UCS2, the AT+CMGS number must be UCS2 hex too
     bool rejectCsms = false;          // AT+CSMS=0 answers ERROR
+    bool rejectModeSetting = false;   // AT+CMGF=<mode> answers ERROR, though AT+CMGF=? lists the mode
     bool rejectAt = false;            // AT answers ERROR (a broken phone)
 
     // Identity and status answers: the text after the "+XXX: " prefix where a
@@ -34,6 +38,7 @@ struct VirtualPhoneProfile
 
     int answerLatencyMs = 0;          // before every answer
     int submissionLatencyMs = 0;      // added before the answer to the end of a message
+    QSet<int> refusePrompts;          // 1-based order of the AT+CMGS commands answered ERROR, no prompt
     QSet<int> refuseSubmissions;      // 1-based order of the submissions answered "+CMS ERROR: 500"
     int refuseAfter = -1;             // every submission after the Nth is refused; -1: none
     int hangUpAfter = -1;             // the phone hangs up instead of answering the Nth accepted submission

@@ -63,6 +63,7 @@ private slots:
     void tableDataSource();
 
     void composerLabelAndNoticeOnce();
+    void composerSaysWhatSevenBitChanges();
     void composerCutsPasteTo1600_data();
     void composerCutsPasteTo1600();
     void unicodeSwitchingReevaluates();
@@ -431,6 +432,26 @@ void MainWindowTest::tableDataSource()
 }
 
 // --- composer ---
+
+// A 7-bit message that will not arrive as typed says so, in a label of its
+// own (the length label's text is what the long-message notice reads).
+void MainWindowTest::composerSaysWhatSevenBitChanges()
+{
+    QLabel *changes = m_main->get<QLabel>("_Msg_changes_label");
+    m_main->window->show();
+    m_main->composer()->setPlainText(QStringLiteral("Pay 5\u20AC [now]"));
+    QVERIFY(changes->isHidden());
+    m_main->composer()->setPlainText(QStringLiteral("Price \u0416 \u00F9"));
+    QVERIFY(!changes->isHidden());
+    QCOMPARE(changes->text(), QStringLiteral("2 characters will not arrive as typed. Turn on Unicode SMS to keep them."));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("9 Characters"));
+    m_main->option("_Unicode_SMS_Chk")->setChecked(true);
+    QVERIFY(changes->isHidden());
+    m_main->option("_Unicode_SMS_Chk")->setChecked(false);
+    QVERIFY(!changes->isHidden());
+    m_main->composer()->clear();
+    QVERIFY(changes->isHidden());
+}
 
 void MainWindowTest::composerLabelAndNoticeOnce()
 {

@@ -93,13 +93,19 @@ private slots:
     void exitStatus_data();
     void exitStatus();
     void interruptFinishesTheMessageInProgress();
+    void sevenBitChangesAreNeverSilent_data();
+    void sevenBitChangesAreNeverSilent();
+    void closedOutputDoesNotEndTheJob();
     void badInputSendsNothing_data();
     void badInputSendsNothing();
     void listsAndProbesDevices();
 
 private:
+    // The data folder of the test, and a quick pace unless the test sets one.
     QStringList withData(QStringList arguments) const
     {
+        if (!arguments.contains(QLatin1String("--send-interval")))
+            arguments << QStringLiteral("--send-interval") << QStringLiteral("20");
         return arguments << QStringLiteral("--resource-dir") << m_data->path();
     }
 
@@ -182,11 +188,13 @@ void CorvaneSendTest::exitStatus_data()
         << QStringList{"[2/3] 222 was not sent: +CMS ERROR: 500",
                        "Sent: 2, skipped: 0, excluded: 0, failed: 1, not attempted: 0.",
                        "Not sent: 222: +CMS ERROR: 500"};
-    // The phone takes the second message but never confirms it.
+    // The phone takes the second message but never confirms it: it may have
+    // gone out, so it is not reported as not sent.
     QTest::newRow("line failure ends the job")
         << hangingUpAt(2) << three << 1 << QStringList{"111", "222"}
-        << QStringList{text::kConnectionError, "Sent: 1, skipped: 0, excluded: 0, failed: 1, not attempted: 1.",
-                       QStringLiteral("Not sent: 222: ") + text::kConnectionError};
+        << QStringList{text::kConnectionError + "\n\nThe message to 222 was handed to the phone, but not confirmed",
+                       "Sent: 1, skipped: 0, excluded: 0, failed: 1, not attempted: 1.",
+                       "Not confirmed: 222: handed to the phone, no answer; it may have been sent."};
     QTest::newRow("phone does not answer") << broken() << three << 1 << QStringList{}
                                            << QStringList{text::kCouldNotInitialise.trimmed()};
     QTest::newRow("device cannot be opened") << VirtualPhoneProfile()
@@ -222,13 +230,13 @@ void CorvaneSendTest::exitStatus()
 void CorvaneSendTest::interruptFinishesTheMessageInProgress()
 {
     auto phone = startPhone();
-    // Three concatenated parts; the modem waits 2 seconds after each.
+    // Three concatenated parts, half a second apart.
     const QString message = QStringLiteral("Long message ").repeated(25);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
     const SendRun run = runCorvaneSend(
         withData({"--device", phone->devicePath(), "--to", "5550001", "--to", "5550002", "--to", "5550003",
-                  "--message", message, "--save-sent"}),
+                  "--message", message, "--save-sent", "--send-interval", "500"}),
         environment, [&](QProcess &process) {
             QTRY_VERIFY_WITH_TIMEOUT(!phone->submissions().isEmpty(), 30000);
             QCOMPARE(phone->messages().size(), 0); // the first part only
@@ -246,6 +254,58 @@ void CorvaneSendTest::interruptFinishesTheMessageInProgress()
     QVERIFY2(run.err.contains(QLatin1String("Stopped: the message in progress was finished; 2 of 3 rows were not attempted.")),
              qPrintable(run.err));
     QVERIFY(!run.err.contains(text::kCompleted));
+}
+
+void CorvaneSendTest::sevenBitChangesAreNeverSilent_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("coding");
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QString>("warning"); // empty: none
+
+    const QString cyrillic = QStringLiteral("Price \u0416 5\u20AC\tok");
+    QTest::newRow("warned, sent in 7-bit") << cyrillic << QStringList{} << "7bit" << QStringLiteral("Price ? 5\u20AC\u00C7ok")
+                                           << QStringLiteral("Warning: 2 character(s) of the message will not arrive as "
+                                                             "typed in 7-bit: \"\u0416\", U+0009.");
+    QTest::newRow("unicode only when needed") << cyrillic << QStringList{"--unicode-if-needed"} << "ucs2" << cyrillic
+                                              << QString();
+    QTest::newRow("not needed: 7-bit") << QStringLiteral("Price 5\u20AC") << QStringList{"--unicode-if-needed"}
+                                       << "7bit" << QStringLiteral("Price 5\u20AC") << QString();
+}
+
+void CorvaneSendTest::sevenBitChangesAreNeverSilent()
+{
+    QFETCH(QString, message);
+    QFETCH(QStringList, options);
+    QFETCH(QString, coding);
+    QFETCH(QString, received);
+    QFETCH(QString, warning);
+    auto phone = startPhone();
+    const SendRun run = runCorvaneSend(
+        withData(QStringList{"--device", phone->devicePath(), "--to", "111", "--message", message} + options));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(phone->messages().size(), 1);
+    QCOMPARE(phone->messages().first().coding, coding);
+    QCOMPARE(phone->messages().first().text, received);
+    if (warning.isEmpty())
+        QVERIFY2(!run.err.contains(QLatin1String("Warning")), qPrintable(run.err));
+    else
+        QVERIFY2(run.err.contains(warning), qPrintable(run.err));
+}
+
+// corvane-send ... 2>&1 | head -n 2: the reader goes, the job does not.
+void CorvaneSendTest::closedOutputDoesNotEndTheJob()
+{
+    auto phone = startPhone();
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                QStringList{"-c", "\"$0\" \"$@\" 2>&1 | head -n 2", QStringLiteral(CORVANE_SEND_PROGRAM)}
+                    + withData({"--device", phone->devicePath(), "--to", "111", "--to", "222", "--to", "333",
+                                "--to", "444", "--message", "Hi"}));
+    QVERIFY(shell.waitForFinished(60000));
+    // head has gone after two lines; the job carries on to the last row.
+    QTRY_COMPARE_WITH_TIMEOUT(destinations(phone->messages()), (QStringList{"111", "222", "333", "444"}), 30000);
 }
 
 void CorvaneSendTest::badInputSendsNothing_data()

@@ -86,8 +86,7 @@ Stores SendWindowAndCliTest::throughWindow(const QString &resourcePath)
     rig.option("_Save_Sent_Item_Chk")->setChecked(true);
     rig.option("_Save_Templates_Chk")->setChecked(true);
     corvane::SendJobSettings fast;
-    fast.afterSubmissionMs = 20;
-    fast.afterSkipMs = 20;
+    fast.paceMs = 20;
     rig.runner()->setSettings(fast);
 
     QTest::mouseClick(rig.sendButton(), Qt::LeftButton);

@@ -2,6 +2,7 @@
 // the number conversions, checked against the table and published examples.
 
 #include "gsm/PDU.h"
+#include "gsm/SevenBitText.h"
 
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private slots:
     void mapsToSeptets_data();
     void mapsToSeptets();
     void escapeFlagFollowsEveryCall();
+    void sevenBitChanges_data();
+    void sevenBitChanges();
     void packsSeptets_data();
     void packsSeptets();
     void encodesUcs2_data();
@@ -69,7 +72,8 @@ void TestGsmAlphabet::mapsToSeptets_data()
     // Low eight bits 0x42 would have sent Polish l-stroke as B.
     QTest::newRow("Polish l-stroke has no septet") << QStringLiteral("\u0142") << QStringLiteral("3F");
     QTest::newRow("u grave has no septet") << QStringLiteral("\u00F9") << QStringLiteral("3F");
-    QTest::newRow("euro sign is not produced") << QStringLiteral("\u20AC") << QStringLiteral("3F");
+    // Prices arrived as "?5": the euro goes as the extension table's escape pair.
+    QTest::newRow("euro sign through the escape") << QStringLiteral("5\u20AC") << QStringLiteral("351B65");
     QTest::newRow("Lambda is not produced") << QStringLiteral("\u039B") << QStringLiteral("3F");
     QTest::newRow("emoji: one per UTF-16 unit") << QStringLiteral("\U0001F600") << QStringLiteral("3F3F");
     QTest::newRow("empty") << QString() << QString();
@@ -96,6 +100,35 @@ void TestGsmAlphabet::escapeFlagFollowsEveryCall()
     QCOMPARE(escap_char, uint8_t(1)); // an empty text leaves the flag alone
     QCOMPARE(pdu.MapChar(QStringLiteral("@x"), false), 0x00); // only the first character counts
     QCOMPARE(escap_char, uint8_t(0));
+}
+
+void TestGsmAlphabet::sevenBitChanges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("delivered"); // what a handset shows
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<int>("count");
+    QTest::newRow("alphabet and extension") << QStringLiteral("a@b $5 [x] \u20AC\u00E9\n")
+                                            << QStringLiteral("a@b $5 [x] \u20AC\u00E9\n") << QStringList() << 0;
+    // The table's own choices: u acute goes as u grave, the back quote as an inverted question mark.
+    QTest::newRow("table substitutions") << QStringLiteral("\u00FA`\u201C") << QStringLiteral("\u00F9\u00BF\"")
+                                         << QStringList{"\u00FA", "`", "\u201C"} << 3;
+    QTest::newRow("no septet, counted per occurrence") << QStringLiteral("\u0416\u0416 \u00F9\t")
+                                                       << QStringLiteral("?? ?\u00C7")
+                                                       << QStringList{"\u0416", "\u00F9", "\t"} << 4;
+    QTest::newRow("a pair is one character") << QStringLiteral("ok \U0001F600") << QStringLiteral("ok ??")
+                                             << QStringList{"\U0001F600"} << 1;
+}
+
+void TestGsmAlphabet::sevenBitChanges()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, delivered);
+    QFETCH(QStringList, changed);
+    QFETCH(int, count);
+    QCOMPARE(corvane::gsm::delivered7BitText(text), delivered);
+    QCOMPARE(corvane::gsm::changedIn7Bit(text), changed);
+    QCOMPARE(corvane::gsm::changedCharacterCount(text), count);
 }
 
 void TestGsmAlphabet::packsSeptets_data()

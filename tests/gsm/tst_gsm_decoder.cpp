@@ -30,7 +30,7 @@ const QList<Piece> &sevenBitPieces()
         {QStringLiteral("\\"), QStringLiteral("\\")},         {QStringLiteral("^"), QStringLiteral("^")},
         {QStringLiteral("\u00E9"), QStringLiteral("\u00E9")}, {QStringLiteral("\u00DF"), QStringLiteral("\u00DF")},
         {QStringLiteral("\u0394"), QStringLiteral("\u0394")}, {QStringLiteral("\u00A4"), QStringLiteral("\u00A4")},
-        {QStringLiteral("\u20AC"), QStringLiteral("?")},      {QStringLiteral("\u0410"), QStringLiteral("?")},
+        {QStringLiteral("\u20AC"), QStringLiteral("\u20AC")}, {QStringLiteral("\u0410"), QStringLiteral("?")},
         {QStringLiteral("\U0001F600"), QStringLiteral("??")}, {QStringLiteral("\u00FA"), QStringLiteral("\u00F9")},
         {QStringLiteral("\u201C"), QStringLiteral("\"")},     {QStringLiteral("`"), QStringLiteral("\u00BF")},
     };

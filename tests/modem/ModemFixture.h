@@ -30,7 +30,7 @@ struct ModemOnPhone
         }
         modem.initPort(phone->devicePath());
         modem.setReadTimeout(readTimeoutSeconds);
-        modem.setPartPause(0);
+        modem.setSendPace(0);
         modem.setSubmissionAnswerTimeout(3000);
     }
 

@@ -14,7 +14,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 using corvane::PhoneDetail;
 using corvane::SubmitOutcome;
@@ -67,7 +69,7 @@ private slots:
     void modeChoice_data();
     void modeChoice();
     void prepareOperations();
-    void prepareStopsAtRejectedServiceSelection();
+    void prepareSetsTheModeWhateverTheServiceAnswer();
     void readEndsOnTheFinalResultCode();
 
     // Submission.
@@ -79,6 +81,18 @@ private slots:
     void textModeServiceCentreComesFirst();
     void textModeLeavesTheCharacterSetAsFound();
     void textModeNeverWritesControlCharacters();
+    void sevenBitTextArrivesAsTyped_data();
+    void sevenBitTextArrivesAsTyped();
+    void textModePiecesCountSeptets();
+    void ucs2SetCarriesTheNumberToo_data();
+    void ucs2SetCarriesTheNumberToo();
+    void blankTextMessageIsSent_data();
+    void blankTextMessageIsSent();
+    void refusedPromptLeavesTheLineInStep_data();
+    void refusedPromptLeavesTheLineInStep();
+    void failedResynchronisationIsNotRepeatedForEver();
+    void deadlineBoundsTheWholeRead();
+    void echoWithoutPromptIsNoPrompt();
     void failedSubmissionsTellWhy_data();
     void failedSubmissionsTellWhy();
     void rejectedPartEndsItsMessage();
@@ -239,6 +253,53 @@ void TestModemDialogues::readFallsBackToSilenceAndTheByteLimit()
     modem.closePort();
 }
 
+// A line that arrives late in a read leaves only the time still to go: the
+// read timeout bounds the whole read (before, the silence wait started afresh
+// and this read lasted almost twice the timeout).
+void TestModemDialogues::deadlineBoundsTheWholeRead()
+{
+    BareLine line;
+    QVERIFY(!line.slave.isEmpty());
+    MFCSMS modem;
+    modem.initPort(line.slave);
+    QVERIFY(modem.isPortOpen());
+    constexpr int kTimeoutMs = 600;
+    modem.setReadTimeout(kTimeoutMs / 1000.0);
+    std::thread phone([&line] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs * 3 / 4));
+        line.say("\r\n+CMTI: \"SM\",1\r\n");
+    });
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!modem.Read_Command(0, "\r\nOK\r\n"));
+    const qint64 elapsed = timer.elapsed();
+    phone.join();
+    QCOMPARE(modem.m_sLastResponse(), QStringLiteral("+CMTI: \"SM\",1"));
+    QVERIFY2(elapsed < kTimeoutMs + kTimeoutMs / 2, qPrintable(QString::number(elapsed)));
+    modem.closePort();
+}
+
+// The echo of AT+CMGS is not the phone's answer: with neither prompt nor
+// final line the row shows "no prompt", and the data is never written.
+void TestModemDialogues::echoWithoutPromptIsNoPrompt()
+{
+    BareLine line;
+    QVERIFY(!line.slave.isEmpty());
+    MFCSMS modem;
+    modem.initPort(line.slave);
+    QVERIFY(modem.isPortOpen());
+    modem.setReadTimeout(0.2);
+    QVERIFY(line.say("AT+CMGS=14\r"));
+    QVERIFY(!modem.Send_PDU_SMS(0, QStringLiteral("+12345"), QStringLiteral("abc"), QString(), false, false));
+    QCOMPARE(modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(modem.lastSubmitAnswer(), QStringLiteral("no prompt"));
+    char written[256] = {};
+    const ssize_t size = ::read(line.master, written, sizeof written - 1);
+    QVERIFY(size > 0);
+    QVERIFY(!QByteArray(written, int(size)).contains("0011"));
+    modem.closePort();
+}
+
 void TestModemDialogues::connectionCheck_data()
 {
     QTest::addColumn<bool>("echo");
@@ -304,12 +365,23 @@ void TestModemDialogues::prepareOperations()
     QVERIFY(fixture.modem.More_SMS_Comnd(0));
 }
 
-void TestModemDialogues::prepareStopsAtRejectedServiceSelection()
+// A phone left in text mode would refuse every PDU (or send its digits as
+// text): the mode is set whatever the service selection's answer, and only a
+// refused mode fails the preparation.
+void TestModemDialogues::prepareSetsTheModeWhateverTheServiceAnswer()
 {
     ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.rejectCsms = true; }));
     QVERIFY(fixture.ready());
-    QVERIFY(!fixture.modem.Prepare_Modem_For_PDU_SMS(0));
-    QVERIFY(!fixture.phone->commandLog().contains(QStringLiteral("AT+CMGF=0")));
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    QCOMPARE(fixture.phone->commandLog().mid(fixture.phone->commandLog().size() - 2),
+             QStringList({"AT+CSMS=0", "AT+CMGF=0"}));
+    QVERIFY(fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("in pdu"), QString(), false, false));
+    QCOMPARE(fixture.phone->messages().first().mode, QStringLiteral("pdu"));
+
+    ModemOnPhone textOnly(profileWith([](VirtualPhoneProfile &p) { p.cmgfModes = QStringLiteral("(1)"); }));
+    QVERIFY(textOnly.ready());
+    QVERIFY(!textOnly.modem.Prepare_Modem_For_PDU_SMS(0));
+    QVERIFY(textOnly.modem.Prepare_Modem_For_Text_SMS(0));
 }
 
 // With a 5-second read timeout, a read that waited for silence would
@@ -482,6 +554,191 @@ void TestModemDialogues::textModeNeverWritesControlCharacters()
     QVERIFY(!fixture.commandsSince(mark).contains(QStringLiteral("AT+CMGF=0")));
 }
 
+void TestModemDialogues::sevenBitTextArrivesAsTyped_data()
+{
+    QTest::addColumn<QStringList>("sets"); // the first is in force
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("chosen");   // the set the message went in; "" none, "-" refused
+
+    const QStringList all {"GSM", "IRA", "UCS2", "HEX"};
+    const QString ascii = QStringLiteral("Mail a@b.com, pay $5 to my_acct");
+    const QString extension = QStringLiteral("[ ] { } ~ ^ \\ | \u20AC");
+    const QString accented = QStringLiteral("Gr\u00FC\u00DFe \u00E0 \u00E9\u00E8 \u00C5\u00F1");
+    QTest::newRow("ascii in IRA") << all << ascii << "IRA";
+    QTest::newRow("extension through UCS2") << all << extension << "UCS2";
+    QTest::newRow("accents through UCS2") << all << accented << "UCS2";
+    QTest::newRow("extension through HEX") << QStringList {"GSM", "HEX"} << extension << "HEX";
+    QTest::newRow("GSM codes, nothing else offered") << QStringList {"GSM"} << QStringLiteral("pay $5 to my_acct, \u00E9")
+                                                     << "";
+    // In the phone's own set an escape or an @ (0x00) would end or cut the data.
+    QTest::newRow("extension in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a [b]") << "-";
+    QTest::newRow("@ in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a@b") << "-";
+}
+
+// The phone reads the data in its character set: the text must be given in
+// a set it was told, or "@" arrives as "\u00A1" and every accent as two junk characters.
+void TestModemDialogues::sevenBitTextArrivesAsTyped()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(QString, message);
+    QFETCH(QString, chosen);
+    ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) {
+        p.characterSets = sets;
+        p.readsDataInCharacterSet = true;
+    }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const qsizetype mark = fixture.phone->commandLog().size();
+    const bool sent = fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, false);
+    const QStringList settings = fixture.commandsSince(mark).filter(QStringLiteral("AT+CSCS=\""));
+    if (chosen == QLatin1String("-")) {
+        QVERIFY(!sent);
+        QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+        QVERIFY(fixture.modem.lastSubmitAnswer().contains(QLatin1String("use Unicode")));
+        QVERIFY(fixture.phone->submissions().isEmpty());
+        QVERIFY(settings.isEmpty());
+        return;
+    }
+    QVERIFY(sent);
+    QCOMPARE(fixture.phone->messages().size(), 1);
+    QCOMPARE(fixture.phone->messages().first().text, message);
+    QCOMPARE(fixture.phone->messages().first().coding, QStringLiteral("7bit"));
+    // The set is chosen for the message and the phone's own put back.
+    const QStringList expected = chosen.isEmpty()
+        ? QStringList()
+        : QStringList {QStringLiteral("AT+CSCS=\"%1\"").arg(chosen), QStringLiteral("AT+CSCS=\"%1\"").arg(sets.first())};
+    QCOMPARE(settings, expected);
+}
+
+// Each piece of a long text-mode message is one SMS: 160 septets at most,
+// an extension character counting two. The character set is the message's,
+// not the first piece's: the accent comes in the second.
+void TestModemDialogues::textModePiecesCountSeptets()
+{
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
+        p.characterSets = {"GSM", "IRA", "UCS2"};
+        p.readsDataInCharacterSet = true;
+    }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const QString message = repeated("[", 90) + QStringLiteral("\u00E9"); // 181 septets
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitParts(), 2);
+    QCOMPARE(fixture.modem.lastSubmitPartsConfirmed(), 2);
+    const QList<corvane::ReceivedMessage> messages = fixture.phone->messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.at(0).text, message.left(80));
+    QCOMPARE(messages.at(1).text, message.mid(80));
+}
+
+void TestModemDialogues::ucs2SetCarriesTheNumberToo_data()
+{
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unicode") << true << QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442");
+    QTest::newRow("7-bit through UCS2") << false << QStringLiteral("Gr\u00FC\u00DFe");
+}
+
+// A phone that reads its parameters in its character set (common in cheap
+// modules) refuses a plain number while the set is UCS2.
+void TestModemDialogues::ucs2SetCarriesTheNumberToo()
+{
+    QFETCH(bool, unicode);
+    QFETCH(QString, message);
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
+        p.characterSets = {"GSM", "UCS2"};
+        p.readsDataInCharacterSet = true;
+        p.parametersInCharacterSet = true;
+    }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QVERIFY2(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, unicode),
+             qPrintable(fixture.modem.lastSubmitAnswer()));
+    QVERIFY(fixture.phone->commandLog().contains(QStringLiteral("AT+CMGS=\"002B003400340037003700300030003900300030003000300031\"")));
+    QCOMPARE(fixture.phone->messages().size(), 1);
+    QCOMPARE(fixture.phone->messages().first().destination, kNumber);
+    QCOMPARE(fixture.phone->messages().first().text, message);
+}
+
+void TestModemDialogues::blankTextMessageIsSent_data()
+{
+    QTest::addColumn<bool>("unicode");
+    QTest::newRow("7-bit") << false;
+    QTest::newRow("unicode") << true;
+}
+
+// As in PDU mode, a blank row goes as an empty message: Ctrl-Z alone.
+void TestModemDialogues::blankTextMessageIsSent()
+{
+    QFETCH(bool, unicode);
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QString(), QString(), false, unicode));
+    QCOMPARE(fixture.phone->messages().size(), 1);
+    QCOMPARE(fixture.phone->messages().first().text, QString());
+    // The phone is back at its command line, not at the prompt.
+    QVERIFY(fixture.modem.Check_Connection(0));
+    QCOMPARE(fixture.modem.m_sLastResponse(), QStringLiteral("AT\r\r\nOK"));
+}
+
+void TestModemDialogues::refusedPromptLeavesTheLineInStep_data()
+{
+    QTest::addColumn<bool>("pduMode");
+    QTest::newRow("pdu") << true;
+    QTest::newRow("text") << false;
+}
+
+// AT+CMGS answered ERROR is a final answer: no ESC (which the phone would
+// read into its next command line), no resynchronisation, and the phone's own
+// line, not the echo of the command, is the answer shown.
+void TestModemDialogues::refusedPromptLeavesTheLineInStep()
+{
+    QFETCH(bool, pduMode);
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.refusePrompts = {1}; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(pduMode ? fixture.modem.Prepare_Modem_For_PDU_SMS(0) : fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const qsizetype mark = fixture.phone->commandLog().size();
+    const auto send = [&](const QString &text) {
+        return pduMode ? fixture.modem.Send_PDU_SMS(0, kNumber, text, QString(), false, false)
+                       : fixture.modem.Send_Text_SMS(0, kNumber, text, QString(), false, false);
+    };
+    QVERIFY(!send(QStringLiteral("one")));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(fixture.modem.lastSubmitAnswer(), QStringLiteral("ERROR"));
+    QVERIFY(send(QStringLiteral("two")));
+    QVERIFY(send(QStringLiteral("three")));
+    const QStringList commands = fixture.commandsSince(mark);
+    QVERIFY2(commands.filter(QChar(0x1b)).isEmpty(), qPrintable(commands.join(QLatin1Char('|'))));
+    QVERIFY(!commands.contains(QStringLiteral("AT")));
+    QCOMPARE(commands.filter(QStringLiteral("AT+CMGS=")).size(), 3);
+    QCOMPARE(fixture.phone->messages().size(), 2);
+}
+
+// A phone that answers the resynchronising AT with ERROR is tried twice,
+// not before every later command.
+void TestModemDialogues::failedResynchronisationIsNotRepeatedForEver()
+{
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
+        p.rejectAt = true;
+        p.silentAfterMessageEnd = true;
+    }));
+    QVERIFY(fixture.ready());
+    fixture.modem.setSubmissionAnswerTimeout(300);
+    QVERIFY(fixture.modem.Write_Command(0, "AT+CMGF=0\r\n"));
+    QVERIFY(fixture.modem.Read_Command(0, "\r\nOK\r\n"));
+    QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Unconfirmed);
+    const qsizetype mark = fixture.phone->commandLog().size();
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY(fixture.modem.Write_Command(0, "AT+CSQ\r\n"));
+        QVERIFY(fixture.modem.Read_Command(0, "\r\nOK\r\n"));
+    }
+    const QStringList commands = fixture.commandsSince(mark);
+    QCOMPARE(commands.filter(QStringLiteral("AT+CSQ")).size(), 4);
+    QCOMPARE(commands.count(QStringLiteral("AT")), 2);
+}
+
 void TestModemDialogues::failedSubmissionsTellWhy_data()
 {
     QTest::addColumn<bool>("pduMode");
@@ -490,8 +747,9 @@ void TestModemDialogues::failedSubmissionsTellWhy_data()
     for (const bool pdu : {true, false}) {
         const char *mode = pdu ? "pdu" : "text";
         QTest::addRow("%s refused", mode) << pdu << 0 << SubmitOutcome::Rejected;
-        QTest::addRow("%s hang-up", mode) << pdu << 1 << SubmitOutcome::LineFailure;
-        QTest::addRow("%s no answer", mode) << pdu << 2 << SubmitOutcome::LineFailure;
+        // Handed over, then nothing: the phone may well have sent it.
+        QTest::addRow("%s hang-up", mode) << pdu << 1 << SubmitOutcome::Unconfirmed;
+        QTest::addRow("%s no answer", mode) << pdu << 2 << SubmitOutcome::Unconfirmed;
     }
 }
 
@@ -519,11 +777,12 @@ void TestModemDialogues::failedSubmissionsTellWhy()
         QVERIFY(fixture.modem.m_sLastResponse().contains(QLatin1String("+CMS ERROR: 500")));
     if (failure == 1)
         return;
-    // After an answer that never came, the line is brought back in step (ESC,
-    // drain, AT/OK) before the next command; a refusal leaves it in step.
+    // After an answer that never came, the line is brought back in step (ESC
+    // and CR, which the phone ignores as a line; drain; AT/OK) before the next
+    // command; a refusal leaves it in step.
     const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Check_Connection(0));
-    QCOMPARE(fixture.commandsSince(mark), failure == 2 ? QStringList({"AT", "AT"}) : QStringList({"AT"}));
+    QCOMPARE(fixture.commandsSince(mark), failure == 2 ? QStringList({"\x1b", "AT", "AT"}) : QStringList({"AT"}));
     if (failure == 2)
         return; // this phone answers no message end at all
     const bool next = pduMode ? fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("next"), QString(), false, false)
@@ -544,7 +803,8 @@ void TestModemDialogues::rejectedPartEndsItsMessage()
     QVERIFY(fixture.phone->messages().isEmpty());
 }
 
-// A refused prompt: ESC, and the next message goes through on a clean line.
+// A prompt refused with a final answer leaves the phone at its command line:
+// no ESC, no resynchronisation, and the next message goes straight through.
 void TestModemDialogues::lineRecoversAfterARejection()
 {
     ModemOnPhone fixture;
@@ -552,11 +812,11 @@ void TestModemDialogues::lineRecoversAfterARejection()
     QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
     QVERIFY(!fixture.modem.Send_Text_SMS(0, QString(), QStringLiteral("x"), QString(), false, false));
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(fixture.modem.lastSubmitAnswer(), QStringLiteral("+CMS ERROR: 305"));
     const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("after"), QString(), false, false));
-    // The missing prompt brought the line back in step (ESC, drain, AT/OK) first.
-    QCOMPARE(fixture.commandsSince(mark),
-             (QStringList {"AT", "AT+CSMP=17,255,0,0", QStringLiteral("AT+CMGS=\"%1\"").arg(kNumber)}));
+    QCOMPARE(fixture.commandsSince(mark), (QStringList {"AT+CSMP=17,255,0,0", "AT+CSCS=?", "AT+CSCS?",
+                                                        QStringLiteral("AT+CMGS=\"%1\"").arg(kNumber)}));
     QCOMPARE(fixture.phone->messages().size(), 1);
     QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("after"));
 }
@@ -611,10 +871,10 @@ void TestModemDialogues::resynchronisationEndsOnAChattyLine()
     fixture.modem.setSubmissionAnswerTimeout(300);
     QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
     QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
-    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::LineFailure);
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Unconfirmed);
     const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Check_Connection(0));
-    QCOMPARE(fixture.commandsSince(mark), (QStringList {"AT", "AT"}));
+    QCOMPARE(fixture.commandsSince(mark), (QStringList {"\x1b", "AT", "AT"}));
 }
 
 void TestModemDialogues::unsolicitedCodesDoNotBreakADialogue()

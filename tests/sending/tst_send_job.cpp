@@ -48,9 +48,7 @@ QList<RecipientEntry> rowsOf(const QStringList &numbers, const QString &message)
 corvane::SendJobSettings fastSettings()
 {
     corvane::SendJobSettings settings;
-    settings.afterSubmissionMs = 5;
-    settings.afterSkipMs = 5;
-    settings.afterRefusalMs = 5;
+    settings.paceMs = 5;
     settings.pauseSecondMs = 10;
     return settings;
 }
@@ -136,8 +134,10 @@ private slots:
     void phoneMode();
     void phoneThatDoesNotAnswerTheAttentionCommand();
     void refusedRowDoesNotEndTheJob();
+    void hangUpAfterTheFirstMessage_data();
     void hangUpAfterTheFirstMessage();
     void noAnswerAfterTheEndOfAMessage();
+    void refusedNumberIsTriedAgain();
     void stopDuringARow_data();
     void stopDuringARow();
     void stopDuringAPause();
@@ -174,7 +174,6 @@ std::unique_ptr<Rig> SendJobTest::makeRig(const QList<RecipientEntry> &rows, con
         qWarning("virtual phone: %s", qPrintable(error));
         return nullptr;
     }
-    rig->modem.setPartPause(5);
     rig->host.given.rows = rows;
     rig->host.given.devicePath = rig->phone.devicePath();
     rig->host.given.options.saveSentItems = true;
@@ -491,21 +490,36 @@ void SendJobTest::fillQuestion()
 void SendJobTest::phoneMode_data()
 {
     QTest::addColumn<QString>("cmgfModes");
+    QTest::addColumn<bool>("rejectCsms");
+    QTest::addColumn<bool>("rejectMode");
+    QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("mode"); // empty: nothing may be sent
 
-    QTest::newRow("text mode only") << "(1)" << "text";
-    QTest::newRow("PDU mode only") << "(0)" << "pdu";
-    QTest::newRow("no usable mode") << "ERROR" << "";
+    QTest::newRow("text mode only") << "(1)" << false << false << "Hi" << "text";
+    QTest::newRow("PDU mode only") << "(0)" << false << false << "Hi" << "pdu";
+    QTest::newRow("no usable mode") << "ERROR" << false << false << "Hi" << "";
+    // The mode is set all the same; a phone left in text mode refuses every PDU.
+    QTest::newRow("service selection refused") << "(0,1)" << true << false << "Hi" << "pdu";
+    // A phone that will not take the mode would refuse (or misread) every message.
+    QTest::newRow("mode refused") << "(0,1)" << false << true << "Hi" << "";
+    // A blank row is an empty message, as in PDU mode, not a line failure.
+    QTest::newRow("text mode, blank rows") << "(1)" << false << false << "" << "text";
 }
 
 void SendJobTest::phoneMode()
 {
     QFETCH(QString, cmgfModes);
+    QFETCH(bool, rejectCsms);
+    QFETCH(bool, rejectMode);
+    QFETCH(QString, message);
     QFETCH(QString, mode);
     VirtualPhoneProfile profile;
     profile.cmgfModes = cmgfModes;
-    auto rig = makeRig(rowsOf({"111", "222"}, "Hi"), profile);
+    profile.rejectCsms = rejectCsms;
+    profile.rejectModeSetting = rejectMode;
+    auto rig = makeRig(rowsOf({"111", "222"}, message), profile);
     QVERIFY(rig);
+    rig->host.yesNoAnswers.enqueue(true); // the blank-message question, when it comes
 
     const SendSummary summary = run(*rig);
 
@@ -520,10 +534,13 @@ void SendJobTest::phoneMode()
         return;
     }
     QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(rig->host.messages, QStringList{text::kCompleted});
     const QList<corvane::ReceivedMessage> received = rig->phone.messages();
     QCOMPARE(destinations(received), (QStringList{"111", "222"}));
-    for (const corvane::ReceivedMessage &m : received)
+    for (const corvane::ReceivedMessage &m : received) {
         QCOMPARE(m.mode, mode);
+        QCOMPARE(m.text, message);
+    }
 }
 
 void SendJobTest::phoneThatDoesNotAnswerTheAttentionCommand()
@@ -566,11 +583,27 @@ void SendJobTest::refusedRowDoesNotEndTheJob()
              QStringList{text::kCompleted + "\n\n1 message was not sent:\n222: +CMS ERROR: 500"});
 }
 
+void SendJobTest::hangUpAfterTheFirstMessage_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("detail"); // the line after the row's number
+    QTest::newRow("one part") << "Hi" << "";
+    // The phone confirmed part 1, then hung up instead of answering part 2.
+    QTest::newRow("three parts") << QString("Long message ").repeated(25)
+                                 << "\n2 of its 3 parts were handed to the phone.";
+}
+
+// Handed to the phone and then no answer: the phone may well have sent it,
+// so the row is "not confirmed", never "not sent" (sending it again would
+// give the recipient a duplicate), and it gets no sent record.
 void SendJobTest::hangUpAfterTheFirstMessage()
 {
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
     VirtualPhoneProfile profile;
-    profile.hangUpAfter = 2; // answers the first, hangs up on the second
-    const QList<RecipientEntry> rows = rowsOf({"111", "222", "333"}, "Hi");
+    // Answers the first row, takes the second row's first part, and hangs up at its next.
+    profile.hangUpAfter = message == QLatin1String("Hi") ? 2 : 5;
+    const QList<RecipientEntry> rows = rowsOf({"111", "222", "333"}, message);
     auto rig = makeRig(rows, profile);
     QVERIFY(rig);
 
@@ -578,10 +611,17 @@ void SendJobTest::hangUpAfterTheFirstMessage()
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
     QCOMPARE(summary.sent, 1);
-    QCOMPARE(rig->host.messages, QStringList{text::kConnectionError});
+    QCOMPARE(rig->host.messages,
+             QStringList{text::kConnectionError
+                         + "\n\nThe message to 222 was handed to the phone, but not confirmed: it may have been sent."
+                         + detail});
+    using Outcome = corvane::RowResult::Outcome;
+    QCOMPARE(summary.rows.size(), 3);
+    QCOMPARE(summary.rows.at(0).outcome, Outcome::Sent);
+    QCOMPARE(summary.rows.at(1).outcome, Outcome::NotConfirmed);
+    QCOMPARE(summary.rows.at(2).outcome, Outcome::NotAttempted);
     QCOMPARE(fileContent(Sent_Item_Path), recordsFor({rows.at(0)}));
-    QCOMPARE(rig->phone.submissions().size(), 2); // the third row was never tried
-    QVERIFY(rig->host.eventsStartingWith("row 3/3").isEmpty());
+    QVERIFY(rig->host.eventsStartingWith("row 3/3").isEmpty()); // the third row was never tried
     QCOMPARE(rig->host.events.last(), QStringLiteral("close"));
 }
 
@@ -597,9 +637,34 @@ void SendJobTest::noAnswerAfterTheEndOfAMessage()
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
     QCOMPARE(summary.sent, 0);
-    QCOMPARE(rig->host.messages, QStringList{text::kConnectionError});
+    QCOMPARE(summary.rows.at(0).outcome, corvane::RowResult::Outcome::NotConfirmed);
+    QVERIFY(rig->host.messages.constFirst().startsWith(text::kConnectionError));
+    QVERIFY(rig->host.messages.constFirst().contains(QLatin1String("111 was handed to the phone")));
     QCOMPARE(fileContent(Sent_Item_Path), QByteArray());
     QCOMPARE(rig->phone.submissions().size(), 1);
+}
+
+// With skip-duplicates on, a row the phone refused is no earlier row: the
+// number's next row is tried. The phone's own answer is what is shown.
+void SendJobTest::refusedNumberIsTriedAgain()
+{
+    VirtualPhoneProfile profile;
+    profile.refusePrompts = {1};
+    auto rig = makeRig(rowsOf({"111", "111", "222", "111"}, "Hi"), profile);
+    QVERIFY(rig);
+    rig->host.given.options.skipDuplicates = true;
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(destinations(rig->phone.messages()), (QStringList{"111", "222"}));
+    QCOMPARE(summary.skipped, 1);
+    using Outcome = corvane::RowResult::Outcome;
+    QList<Outcome> outcomes;
+    for (const corvane::RowResult &row : summary.rows)
+        outcomes << row.outcome;
+    QCOMPARE(outcomes, (QList<Outcome>{Outcome::NotSent, Outcome::Sent, Outcome::Sent, Outcome::Skipped}));
+    QCOMPARE(rig->host.messages, QStringList{text::kCompleted + "\n\n1 message was not sent:\n111: ERROR"});
 }
 
 void SendJobTest::stopDuringARow_data()

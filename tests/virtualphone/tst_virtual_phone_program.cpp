@@ -130,7 +130,8 @@ void VirtualPhoneProgramTest::everyProfileFieldHasAnOption()
     PhoneOptions options;
     QString text;
     const QStringList arguments {"corvane-virtual-phone", "--no-echo", "--cmgf-modes", "(1)", "--character-sets",
-                                 "GSM,UCS2", "--reject-csms", "--reject-at", "--manufacturer", "M", "--model", "Mo",
+                                 "GSM,UCS2", "--data-in-character-set", "--parameters-in-character-set",
+                                 "--refuse-prompts", "1,3", "--reject-csms", "--reject-at", "--reject-mode-setting", "--manufacturer", "M", "--model", "Mo",
                                  "--imei", "1", "--imsi", "2", "--battery", "1,55", "--signal", "8,99", "--operator",
                                  "0", "--revision", "R", "--service-centre", "", "--undefined-queries", "+gmi,+GMR",
                                  "--error-queries", "+CBC", "--answer-latency", "5", "--submission-latency", "7",
@@ -143,6 +144,8 @@ void VirtualPhoneProgramTest::everyProfileFieldHasAnOption()
     QCOMPARE(p.cmgfModes, QStringLiteral("(1)"));
     QCOMPARE(p.characterSets, QStringList({"GSM", "UCS2"}));
     QVERIFY(p.rejectCsms && p.rejectAt && p.silentAfterMessageEnd);
+    QVERIFY(p.readsDataInCharacterSet && p.parametersInCharacterSet && p.rejectModeSetting);
+    QCOMPARE(p.refusePrompts, QSet<int>({1, 3}));
     QCOMPARE(QStringList({p.manufacturer, p.model, p.imei, p.imsi, p.battery, p.signal, p.operatorName, p.revision,
                           p.serviceCentre}),
              QStringList({"M", "Mo", "1", "2", "1,55", "8,99", "0", "R", ""}));

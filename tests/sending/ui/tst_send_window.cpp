@@ -99,7 +99,7 @@ private slots:
 
 private:
     SendSummary sendAndWait();
-    void useSettings(int afterSubmissionMs = 50, int afterSkipMs = 400);
+    void useSettings(int paceMs = 50);
 
     QTemporaryDir m_data;
     ScriptedPrompter m_prompter;
@@ -138,12 +138,10 @@ void SendWindowTest::cleanup()
     QCOMPARE(sms_thread_var.load(), 0);
 }
 
-void SendWindowTest::useSettings(int afterSubmissionMs, int afterSkipMs)
+void SendWindowTest::useSettings(int paceMs)
 {
     corvane::SendJobSettings settings;
-    settings.afterSubmissionMs = afterSubmissionMs;
-    settings.afterSkipMs = afterSkipMs;
-    settings.afterRefusalMs = 50;
+    settings.paceMs = paceMs;
     m_rig->runner()->setSettings(settings);
     m_rig->modem().setSubmissionAnswerTimeout(3000);
 }
@@ -451,7 +449,9 @@ void SendWindowTest::phoneHangsUpAfterFirstMessage()
     const SendSummary summary = sendAndWait();
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
-    QCOMPARE(m_prompter.messages(), QStringList{shown(text::kConnectionError)});
+    QCOMPARE(m_prompter.messages(),
+             QStringList{shown(corvane::SendJob::lineFailureText(summary.rows.at(1)))});
+    QVERIFY(m_prompter.messages().constFirst().contains(QLatin1String("222 was handed to the phone")));
     QCOMPARE(sentRecords().size(), 1);
     QVERIFY(!m_rig->progress()->isVisible());
     QVERIFY(!m_rig->modem().isPortOpen());
@@ -469,7 +469,9 @@ void SendWindowTest::phoneNeverAnswersMessageEnd()
     const SendSummary summary = sendAndWait();
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
-    QCOMPARE(m_prompter.messages(), QStringList{shown(text::kConnectionError)});
+    QCOMPARE(m_prompter.messages(),
+             QStringList{shown(corvane::SendJob::lineFailureText(summary.rows.at(0)))});
+    QVERIFY(m_prompter.messages().constFirst().contains(QLatin1String("it may have been sent")));
     QVERIFY(sentRecords().isEmpty());
     QVERIFY(!m_rig->progress()->isVisible());
 }
