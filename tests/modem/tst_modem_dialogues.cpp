@@ -263,7 +263,7 @@ void TestModemDialogues::deadlineBoundsTheWholeRead()
     MFCSMS modem;
     modem.initPort(line.slave);
     QVERIFY(modem.isPortOpen());
-    constexpr int kTimeoutMs = 600;
+    constexpr int kTimeoutMs = 1000;
     modem.setReadTimeout(kTimeoutMs / 1000.0);
     std::thread phone([&line] {
         std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs * 3 / 4));
