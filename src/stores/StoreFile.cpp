@@ -304,12 +304,14 @@ bool corvane::rewriteStoreFile(const QString &path,
     const QByteArray bytes = build(current);
     QSaveFile file(rewriteTarget(path));
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered write that fails only when the buffer is flushed
+    // at commit (a full disk) would still be committed, cut short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         setError(error, failure(path, file.errorString()));
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
         setError(error, failure(path, file.errorString()));
         file.cancelWriting();
         return false;

@@ -5,6 +5,7 @@
 #include "stores/TemplateStore.h"
 #include "support/FileContent.h"
 #include "support/FileMode.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,7 @@ private slots:
     void sentItemsKeepWhatTheyCannotRead();
     void sentRemovalKeepsEveryOtherLineByteForByte();
     void sentRemovalOfOneOfTwoRecordsOnALine();
+    void sentRemovalOnAFullDiskLeavesTheFileWhole();
 
     void templatesAreRead_data();
     void templatesAreRead();
@@ -332,6 +334,25 @@ void StoresTest::sentRemovalOfOneOfTwoRecordsOnALine()
     // The record that stays is written anew, with the empty status every writer writes.
     QVERIFY(corvane::removeSentLines(Sent_Item_Path, {{file.lines.at(0), {file.records.at(1)}}}));
     QCOMPARE(contentOf(Sent_Item_Path), QByteArray("\a222\vYo\a01/02/2013\v\n\a333\vX\a01/02/2013\v"));
+}
+
+void StoresTest::sentRemovalOnAFullDiskLeavesTheFileWhole()
+{
+    Check_Path_And_Create_Files();
+    QByteArray content;
+    for (int i = 0; i < 200; ++i)
+        content += corvane::sentRecordLine(QString::number(5550000 + i), "Message", "01/02/2013").toUtf8();
+    writeFile(Sent_Item_Path, content);
+    const corvane::SentItemsFile file = corvane::readSentItems(Sent_Item_Path);
+    QString error;
+    {
+        const FileSizeLimit full(1024);
+        QVERIFY(!corvane::removeSentLines(Sent_Item_Path, {{file.lines.at(0), {}}}, &error));
+    }
+    QVERIFY2(error.startsWith(QLatin1String("SentItem.KOLT: ")), qPrintable(error));
+    QCOMPARE(contentOf(Sent_Item_Path), content);
+    // Nothing of the attempt is left beside it.
+    QCOMPARE(QDir(Corvane_Data_Folder_Path).entryList(QDir::Files | QDir::Hidden).filter("SentItem").size(), 1);
 }
 
 void StoresTest::templatesAreRead_data()
