@@ -105,6 +105,10 @@ public slots:
     void Send_SMS_Btn();
     void Delayed_Delivery_Chk();
 
+    // --- sent items and templates (CorvaneAppDelegate_Stores.cpp) ---
+    void Sent_Item_Btn();
+    void View_Templates_Btn();
+
     // --- device ---
     // Runs the connection information and the device wizard, then shows the
     // selected device (or none) in the device label.
@@ -127,6 +131,8 @@ private:
     // Makes the progress window and the fill question and wires Send and the
     // delayed-delivery option.
     void connectSendControls();
+    // Makes the sent items and templates windows and wires their buttons.
+    void connectStoreControls();
     void fillDelayedDeliveryLists();
     void styleNoDeviceTicker();
 

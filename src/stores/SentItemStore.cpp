@@ -25,6 +25,16 @@ QString corvane::sentRecordLine(const QString &number, const QString &message, c
     return escapeLineFeeds(joined) + QLatin1Char('\n');
 }
 
+QByteArray corvane::sentLineBytes(const QList<SentRecord> &records)
+{
+    QByteArray bytes;
+    for (const SentRecord &record : records)
+        bytes += sentRecordLine(record.Number, record.Message, record.Date).toUtf8();
+    // The records share the line; its "\n" comes with the line.
+    bytes.replace('\n', QByteArray());
+    return bytes;
+}
+
 bool corvane::appendSentRecord(const QString &number, const QString &message, const QString &date,
                                QString *error)
 {
@@ -85,28 +95,55 @@ QList<corvane::SentRecord> corvane::SentItemParser::parseLine(const QString &lin
 
 corvane::SentItemsFile corvane::readSentItems(const QString &path)
 {
-    SentItemsFile file;
+    SentItemsFile whole;
+    const SentItemsFile result = readSentItems(path, 1 << 30, 1 << 30, [&whole](SentItemsFile &part) {
+        whole.lines += part.lines;
+        whole.records += part.records;
+        whole.recordLine += part.recordLine;
+        return true;
+    });
+    whole.ok = result.ok;
+    whole.error = result.error;
+    whole.unreadableLines = result.unreadableLines;
+    return whole;
+}
+
+corvane::SentItemsFile corvane::readSentItems(const QString &path, int firstPart, int partSize,
+                                              const std::function<bool(SentItemsFile &part)> &onPart)
+{
+    SentItemsFile result;
     StoreContent content;
-    if (!readStoreFile(path, &content, &file.error)) {
-        file.ok = false;
-        return file;
+    if (!readStoreFile(path, &content, &result.error)) {
+        result.ok = false;
+        return result;
     }
-    file.unreadableLines = content.unreadableLines();
+    result.unreadableLines = content.unreadableLines();
     SentItemParser parser;
+    SentItemsFile part;
+    int lineCount = 0;
+    int limit = firstPart;
     for (const StoreLine &line : std::as_const(content.lines)) {
         if (!line.readable || line.text.isEmpty())
             continue;
         const QList<SentRecord> records = parser.parseLine(line.text);
         if (records.isEmpty())
             continue;
-        const int index = int(file.lines.size());
-        file.lines.append(line.bytes);
+        part.lines.append(line.bytes);
         for (const SentRecord &record : records) {
-            file.records.append(record);
-            file.recordLine.append(index);
+            part.records.append(record);
+            part.recordLine.append(lineCount);
+        }
+        ++lineCount;
+        if (part.records.size() >= limit) {
+            if (!onPart(part))
+                return result;
+            part = SentItemsFile();
+            limit = partSize;
         }
     }
-    return file;
+    if (!part.records.isEmpty())
+        onPart(part);
+    return result;
 }
 
 bool corvane::removeSentLines(const QString &path, const QList<SentLineRemoval> &removals, QString *error)
@@ -114,12 +151,7 @@ bool corvane::removeSentLines(const QString &path, const QList<SentLineRemoval> 
     QList<LineChange> changes;
     changes.reserve(removals.size());
     for (const SentLineRemoval &removal : removals) {
-        LineChange change{removal.line, !removal.kept.isEmpty(), QByteArray()};
-        for (const SentRecord &record : removal.kept)
-            change.replacement += sentRecordLine(record.Number, record.Message, record.Date).toUtf8();
-        // The records that stay share the line again; its "\n" comes with it.
-        change.replacement.replace('\n', QByteArray());
-        changes.append(change);
+        changes.append(LineChange{removal.line, !removal.kept.isEmpty(), sentLineBytes(removal.kept)});
     }
     Check_Path_And_Create_Files();
     return rewriteStoreFile(

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace corvane {
 
 // One record as the window holds it (line feeds restored).
@@ -23,6 +25,10 @@ struct SentRecord
 // stored as a space.
 QString sentRecordLine(const QString &number, const QString &message, const QString &date,
                        const QString &status = QString());
+
+// One stored line (without its "\n") holding these records, each with an
+// empty status.
+QByteArray sentLineBytes(const QList<SentRecord> &records);
 
 // Appends one record (empty status) to Sent_Item_Path after making sure the
 // data folder exists. False, with the reason, when it could not be written.
@@ -56,6 +62,14 @@ struct SentItemsFile
 };
 
 SentItemsFile readSentItems(const QString &path);
+
+// The same, handed over in parts so that a window can show the first records
+// early: the first part holds firstPart records, each later one up to
+// partSize; every part's recordLine counts lines from the start of the file's
+// record lines. onPart returns false to stop reading. The result holds ok,
+// error and unreadableLines only.
+SentItemsFile readSentItems(const QString &path, int firstPart, int partSize,
+                            const std::function<bool(SentItemsFile &part)> &onPart);
 
 // Removes the given records' lines from path as it stands now, keeping every
 // other line byte for byte. removed lists, for each stored line, the records
