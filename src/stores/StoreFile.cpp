@@ -304,15 +304,15 @@ bool corvane::rewriteStoreFile(const QString &path,
     const QByteArray bytes = build(current);
     QSaveFile file(rewriteTarget(path));
     file.setDirectWriteFallback(false);
-    // Unbuffered: a buffered write that fails only when the buffer is flushed
-    // at commit (a full disk) would still be committed, cut short.
+    // Unbuffered and written through the descriptor: a buffered write that a
+    // full disk cuts short at commit would still be committed, and with no reason.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         setError(error, failure(path, file.errorString()));
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        setError(error, failure(path, file.errorString()));
+    if (!writeAll(file.handle(), bytes.constData(), bytes.size())) {
+        setError(error, failure(path, systemReason(errno)));
         file.cancelWriting();
         return false;
     }

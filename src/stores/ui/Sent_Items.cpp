@@ -28,7 +28,7 @@ const QString kEmpty = QStringLiteral("Sent items list is empty.");
 const QString kSelectOne = QStringLiteral("Please select at least one record from the sent items list to continue.");
 const QString kClearAllQuestion = QStringLiteral(
     "\nThis option will clear the entire list contents. Are you sure you want to continue clearing the entire list?");
-const QString kNotRemoved = QStringLiteral("\nThe deleted sent items could not be removed from the file: %1");
+const QString kNotRemoved = QStringLiteral("The deleted sent items could not be removed from the file: %1");
 
 QList<int> selectedRows(const QTableView *table)
 {

@@ -40,7 +40,7 @@ const QString kClearAllQuestion = QStringLiteral(
 const QString kLimitQuestion = QStringLiteral(
     "Maximum characters limit is 1600.\r\n\r\nPress 'Yes to continue to composer window and it will show first 1600 "
     "characters of your message otherwise press 'No''");
-const QString kNotWritten = QStringLiteral("\nThe templates could not be saved: %1");
+const QString kNotWritten = QStringLiteral("The templates could not be saved: %1");
 
 QList<int> selectedRows(const QTableView *table)
 {
