@@ -13,8 +13,10 @@ const QString kDescription = QStringLiteral(
     "Numbers come from --numbers files (text or RTF, one number per line) and --to, files first. The message "
     "comes from --message or --message-file (UTF-8; one final line end is not part of it); it is cut to "
     "1600 characters.\n\n"
-    "Progress goes to standard error. Ctrl-C stops after the message in progress; a second Ctrl-C ends at once.\n\n"
-    "Exit status: 0 every row sent or deliberately skipped; 1 a row not sent (refused, line failure, stop); "
+    "Progress goes to standard error. Ctrl-C (or SIGTERM, SIGHUP) stops after the message in progress; a "
+    "second one ends at once.\n\n"
+    "Exit status: 0 every row sent or deliberately skipped; 1 a row not sent (refused, line failure, stop) "
+    "or a record not saved; "
     "2 bad arguments or input, nothing opened.\n\n"
     "Example:\n"
     "  corvane-send --device /dev/ttyUSB0 --numbers club.txt --message-file notice.txt --save-sent");
