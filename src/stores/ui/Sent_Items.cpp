@@ -30,15 +30,6 @@ const QString kClearAllQuestion = QStringLiteral(
     "\nThis option will clear the entire list contents. Are you sure you want to continue clearing the entire list?");
 const QString kNotRemoved = QStringLiteral("The deleted sent items could not be removed from the file: %1");
 
-QList<int> selectedRows(const QTableView *table)
-{
-    QList<int> rows;
-    for (const QModelIndex &index : table->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 } // namespace
 
 Sent_Items::Sent_Items(QWidget *parent)
@@ -130,16 +121,7 @@ void Sent_Items::Load_Thread(int generation, const std::atomic<bool> &cancelled)
 {
     // Reading and parsing stay on this thread; every change to the list is
     // handed to the interface thread, a part at a time.
-    const QPointer<Sent_Items> window(this);
-    const auto post = [window, generation](std::function<void(Sent_Items *)> change) {
-        QMetaObject::invokeMethod(
-            window.data(),
-            [window, generation, change = std::move(change)] {
-                if (window && window->m_generation == generation)
-                    change(window.data());
-            },
-            Qt::QueuedConnection);
-    };
+    const auto post = corvane::loadPoster(this, generation, [](const Sent_Items *w) { return w->m_generation; });
     const corvane::SentItemsFile result = corvane::readSentItems(
         Sent_Item_Path, corvane::kFirstLoadPart, corvane::kLoadPart, [&](corvane::SentItemsFile &part) {
             post([part = std::move(part)](Sent_Items *w) {
@@ -187,7 +169,7 @@ void Sent_Items::Update_Send_List_Count()
 
 void Sent_Items::tableViewSelectionDidChange()
 {
-    const QList<int> rows = selectedRows(m_ui->idSendList);
+    const QList<int> rows = corvane::selectedRowsOf(m_ui->idSendList);
     if (rows.isEmpty())
         return;
     const unsigned int first = unsigned(rows.first());
@@ -206,7 +188,7 @@ void Sent_Items::Clear_Sel_Btn()
         m_ui->idSendList->setFocus();
         return;
     }
-    const QList<int> rows = selectedRows(m_ui->idSendList);
+    const QList<int> rows = corvane::selectedRowsOf(m_ui->idSendList);
     if (rows.isEmpty()) {
         Show_MessageBox(kSelectOne);
         m_ui->idSendList->setFocus();

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,4 +58,13 @@ QString corvane::unreadableNote(bool ok, const QString &error, int unreadableLin
         : QStringLiteral("%1 lines of %2 could not be read; they are kept in the file as they are.")
               .arg(unreadableLines)
               .arg(fileName);
+}
+
+QList<int> corvane::selectedRowsOf(const QTableView *table)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }

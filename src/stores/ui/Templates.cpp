@@ -42,15 +42,6 @@ const QString kLimitQuestion = QStringLiteral(
     "characters of your message otherwise press 'No''");
 const QString kNotWritten = QStringLiteral("The templates could not be saved: %1");
 
-QList<int> selectedRows(const QTableView *table)
-{
-    QList<int> rows;
-    for (const QModelIndex &index : table->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 } // namespace
 
 Templates::Templates(QWidget *parent)
@@ -141,16 +132,7 @@ void Templates::LoadItems()
 void Templates::Load_Thread(int generation, const std::atomic<bool> &cancelled)
 {
     // The worker reads and sorts out repeats; the list changes on the interface thread.
-    const QPointer<Templates> window(this);
-    const auto post = [window, generation](std::function<void(Templates *)> change) {
-        QMetaObject::invokeMethod(
-            window.data(),
-            [window, generation, change = std::move(change)] {
-                if (window && window->m_generation == generation)
-                    change(window.data());
-            },
-            Qt::QueuedConnection);
-    };
+    const auto post = corvane::loadPoster(this, generation, [](const Templates *w) { return w->m_generation; });
     corvane::TemplatesFile file = corvane::readTemplates(Templates_Path);
     qsizetype at = 0;
     qsizetype part = corvane::kFirstLoadPart;
@@ -222,7 +204,7 @@ void Templates::Update_Btn()
         Show_MessageBox(kNumberListEmpty);
         return;
     }
-    const QList<int> rows = selectedRows(m_ui->idTemplateList);
+    const QList<int> rows = corvane::selectedRowsOf(m_ui->idTemplateList);
     if (rows.isEmpty() || Trim_Str(m_model->records().at(rows.first()).Message).isEmpty()) {
         Show_MessageBox(kSelectOne);
         m_ui->idTemplateList->setFocus();
@@ -233,7 +215,7 @@ void Templates::Update_Btn()
 
 void Templates::doubleClickInTable()
 {
-    const QList<int> rows = selectedRows(m_ui->idTemplateList);
+    const QList<int> rows = corvane::selectedRowsOf(m_ui->idTemplateList);
     if (rows.isEmpty())
         return;
     if (rows.size() > 1) {
@@ -249,7 +231,7 @@ void Templates::OnGetSelected()
         return;
     // With several rows selected, the row the table holds as current.
     int row = m_ui->idTemplateList->currentIndex().row();
-    const QList<int> rows = selectedRows(m_ui->idTemplateList);
+    const QList<int> rows = corvane::selectedRowsOf(m_ui->idTemplateList);
     if (!rows.contains(row))
         row = rows.isEmpty() ? -1 : rows.first();
     if (row < 0)
@@ -272,7 +254,7 @@ void Templates::Clear_Sel_Btn()
         m_ui->idTemplateList->setFocus();
         return;
     }
-    const QList<int> rows = selectedRows(m_ui->idTemplateList);
+    const QList<int> rows = corvane::selectedRowsOf(m_ui->idTemplateList);
     if (rows.isEmpty()) {
         Show_MessageBox(kSelectOne);
         m_ui->idTemplateList->setFocus();
@@ -314,7 +296,7 @@ void Templates::Use_template_Btn()
         m_ui->idTemplateList->setFocus();
         return;
     }
-    const QList<int> rows = selectedRows(m_ui->idTemplateList);
+    const QList<int> rows = corvane::selectedRowsOf(m_ui->idTemplateList);
     if (rows.isEmpty()) {
         Show_MessageBox(kSelectOne);
         m_ui->idTemplateList->setFocus();
