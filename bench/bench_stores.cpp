@@ -115,6 +115,8 @@ CORVANE_BENCH("stores: sent items window at 100,000 records")
     QElapsedTimer sinceOpen;
     double shownMs = 0, firstRowsMs = 0, wholeMs = 0, rewriteMs = 0;
     int rowsWhenShown = 0;
+    double loadedMs = 0;
+    QObject::connect(window, &Sent_Items::loadFinished, window, [&] { loadedMs = sinceOpen.nsecsElapsed() / 1e6; });
     ModalDriver driver;
     driver.whenShown(
         [&](QWidget *) {
@@ -149,7 +151,11 @@ CORVANE_BENCH("stores: sent items window at 100,000 records")
     const double plainMs = timer.nsecsElapsed() / 1e6;
 
     bench::print(QStringLiteral("file: %1 records, %2 KiB").arg(records).arg(content.size() / 1024));
-    bench::print(QStringLiteral("window shown after %1 ms (the 1 s wait) with %2 rows already in").arg(shownMs, 0, 'f', 0).arg(rowsWhenShown));
+    bench::print(QStringLiteral("window shown after %1 ms (the 1 s wait) with %2 rows already in; "
+                                "the whole list was in %3 ms after opening")
+                     .arg(shownMs, 0, 'f', 0)
+                     .arg(rowsWhenShown)
+                     .arg(loadedMs, 0, 'f', 0));
     bench::print(QStringLiteral("first rows: %1 ms after showing (target < 300); whole list: %2 ms after showing (target < 1500)")
                      .arg(firstRowsMs, 0, 'f', 1)
                      .arg(wholeMs, 0, 'f', 1));
