@@ -4,6 +4,7 @@
 
 #include "core/DataFolder.h"
 #include "core/Prompter.h"
+#include "core/TextHelpers.h"
 #include "core/ui/Appearance.h"
 #include "core/ui/ModalRun.h"
 #include "core/ui/PleaseWait_Modeless.h"
@@ -155,7 +156,7 @@ void Sent_Items::ListreloadData()
 void Sent_Items::Create_Sent_Item_List(const QString &number, const QString &Message_str, const QString &Date_str,
                                        const QString &Status_str)
 {
-    const QString trimmed = number.trimmed();
+    const QString trimmed = Trim_Str(number);
     if (trimmed.isEmpty())
         return;
     m_model->append({corvane::SentRow{corvane::SentRecord{trimmed, Message_str, Date_str, Status_str}, -1}});

@@ -224,6 +224,12 @@ void TemplatesWindowTest::dialogAddsUpdatesAndRefuses()
             dialog->m_templ_msg_str()->setPlainText("World\nwide");
             ModalDriver::click(dialog, "_OK_Btn");
         });
+        // An unchanged template of several lines is accepted as well.
+        inDialog("_update_btn", [&](UpdateTemp *dialog) {
+            QCOMPARE(dialog->m_templ_msg_str()->toPlainText(), QStringLiteral("World\nwide"));
+            ModalDriver::click(dialog, "_OK_Btn");
+            QVERIFY(!dialog->isVisible());
+        });
         QCOMPARE(m_prompter->messages(), QStringList{kExists});
         QCOMPARE(messages(), (QStringList{"Hello", "World\nwide", "New one"}));
 
