@@ -30,7 +30,7 @@ extern "C" void stopOnInterrupt(int)
     Stop_SMS_Sending_Now.store(true);
 }
 
-// Ctrl-C, and the end of a session or a scheduler's stop (SIGHUP, SIGTERM).
+// Ctrl-C, a closed terminal (SIGHUP) and a scheduler's stop (SIGTERM).
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void setInterruptBlocked(bool blocked)

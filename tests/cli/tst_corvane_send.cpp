@@ -226,7 +226,7 @@ void CorvaneSendTest::interruptFinishesTheMessageInProgress_data()
 {
     QTest::addColumn<int>("signal");
     QTest::newRow("Ctrl-C") << int(SIGINT);
-    // A scheduler's stop and the end of a session count as Stop too.
+    // A scheduler's stop and a closed terminal count as Stop too.
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGHUP") << int(SIGHUP);
 }

@@ -68,8 +68,8 @@ auto loadPoster(Window *window, int generation, Generation generationOf)
     };
 }
 
-// Loaded records are handed to the window this many at a time (the first
-// part is the Part's early reload at 10).
+// Loaded records are handed to the window this many at a time; the first
+// ten come at once, so a long file shows its first rows early.
 inline constexpr int kFirstLoadPart = 10;
 inline constexpr int kLoadPart = 5000;
 
