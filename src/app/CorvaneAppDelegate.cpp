@@ -102,6 +102,7 @@ void CorvaneAppDelegate::awakeFromNib()
     connectDeviceControls();
     connectSendControls();
     connectEditControls();
+    connectStoreControls();
 
     if (!corvane::createResourceFolder(m_resourcePath)) {
         Show_MessageBox(QString::fromLatin1(corvane::texts::kCannotAccessData));
@@ -109,6 +110,7 @@ void CorvaneAppDelegate::awakeFromNib()
     }
     corvane::setStorePaths(m_resourcePath);
     m_ui->_Msg_TypeComboBox->setCurrentIndex(1);
+    corvane::tightenDataFolder();
     Check_Path_And_Create_Files();
     m_ui->_Fill_Msg_btn->setText(QString::fromLatin1(corvane::texts::kFillButtonTitle));
     fillDelayedDeliveryLists();

@@ -117,6 +117,10 @@ public slots:
     // --- export (CorvaneAppDelegate_Export.cpp) ---
     void Export_Btn();
 
+    // --- sent items and templates (CorvaneAppDelegate_Stores.cpp) ---
+    void Sent_Item_Btn();
+    void View_Templates_Btn();
+
     // --- device ---
     // Runs the connection information and the device wizard, then shows the
     // selected device (or none) in the device label.
@@ -142,6 +146,9 @@ private:
     void connectSendControls();
     // Makes the fill, edit and open-after-export dialogs and wires their buttons.
     void connectEditControls();
+
+    // Makes the sent items and templates windows and wires their buttons.
+    void connectStoreControls();
     void fillDelayedDeliveryLists();
     void styleNoDeviceTicker();
 

@@ -134,6 +134,8 @@ void corvane::TerminalSendHost::setCurrentNumberText(const QString &text)
         finishRow(RowOutcome::Skipped);
     else if (text.startsWith(number + kNotSentInfix))
         finishRow(RowOutcome::NotSent, text.mid(number.size() + kNotSentInfix.size()));
+    else if (text.startsWith(number + kSentButInfix))
+        writeLine(text); // a store could not be written: told at once
 }
 
 void corvane::TerminalSendHost::finishRow(RowOutcome outcome, const QString &answer)
@@ -232,6 +234,9 @@ QString corvane::TerminalSendHost::summaryText(const SendSummary &summary) const
 
 int corvane::exitStatusFor(const SendSummary &summary)
 {
+    // A message sent without its record is not a clean run.
+    if (!summary.storeFailures.isEmpty())
+        return 1;
     switch (summary.end) {
     case SendSummary::End::Completed:
         return summary.notSent.isEmpty() ? 0 : 1;

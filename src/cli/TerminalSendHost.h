@@ -82,7 +82,8 @@ private:
 };
 
 // 0: every row sent or deliberately skipped; 1: a row not sent (refused by the
-// phone, a line failure, the device could not be opened, a stop); 2: the
+// phone, a line failure, the device could not be opened, a stop) or a store
+// that could not be written; 2: the
 // input was refused before anything was opened.
 int exitStatusFor(const SendSummary &summary);
 

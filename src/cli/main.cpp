@@ -30,24 +30,30 @@ extern "C" void stopOnInterrupt(int)
     Stop_SMS_Sending_Now.store(true);
 }
 
+// Ctrl-C, a closed terminal (SIGHUP) and a scheduler's stop (SIGTERM).
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 void setInterruptBlocked(bool blocked)
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
+    for (int signal : kStopSignals)
+        sigaddset(&set, signal);
     pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
-// Ctrl-C is the Stop button. The job clears Stop when it starts sending, so
-// an interrupt is held back until then and arrives the moment it can count.
-// The handler resets itself: a second Ctrl-C ends the program at once.
+// Each of them is the Stop button. The job clears Stop when it starts
+// sending, so a signal is held back until then and arrives the moment it can
+// count. The handler resets itself: a second one ends the program at once
+// (every record written so far is on disk by then).
 void installStopOnInterrupt()
 {
     struct sigaction action = {};
     action.sa_handler = stopOnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : kStopSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 void writeLine(QIODevice &device, const QString &line)
@@ -75,6 +81,7 @@ int runSend(const corvane::SendRequest &request, QIODevice &err)
             writeLine(err, kCannotAccessData);
             return 2;
         }
+        corvane::tightenDataFolder();
         Check_Path_And_Create_Files();
     }
 

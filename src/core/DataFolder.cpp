@@ -79,6 +79,24 @@ void createEmptyFileIfMissing(const QString &path)
     ::close(fd);
 }
 
+// lstat, so a symbolic link is never followed to something of someone else's.
+void tightenEntry(const QByteArray &path, uid_t user)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || st.st_uid != user)
+        return;
+    if (S_ISDIR(st.st_mode)) {
+        if ((st.st_mode & 07777) != kFolderMode)
+            ::chmod(path.constData(), kFolderMode);
+        const QStringList names = QDir(QFile::decodeName(path))
+                                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : names)
+            tightenEntry(path + '/' + QFile::encodeName(name), user);
+    } else if (S_ISREG(st.st_mode) && (st.st_mode & 07777) != kFileMode) {
+        ::chmod(path.constData(), kFileMode);
+    }
+}
+
 QString platformResourcePath()
 {
 #if defined(Q_OS_MACOS)
@@ -104,6 +122,13 @@ QString corvane::resolveResourcePath(const QStringList &arguments)
 bool corvane::createResourceFolder(const QString &path)
 {
     return makeUserOnlyPath(path);
+}
+
+void corvane::tightenDataFolder()
+{
+    if (Corvane_Data_Folder_Path.isEmpty())
+        return;
+    tightenEntry(QFile::encodeName(QDir::cleanPath(Corvane_Data_Folder_Path)), ::getuid());
 }
 
 void corvane::setStorePaths(const QString &resourcePath)

@@ -26,6 +26,12 @@ QString resolveResourcePath(const QStringList &arguments);
 // folder counts as success; a file in the way, or no permission, is a failure.
 bool createResourceFolder(const QString &path);
 
+// At start-up: an existing data folder, and every folder and file in it that
+// belongs to this user, are made user-only (0700 and 0600), as new ones are
+// made. Contents are not touched; symbolic links and what they point to are
+// left alone.
+void tightenDataFolder();
+
 // Sets Resource_Path and every path built from it.
 void setStorePaths(const QString &resourcePath);
 

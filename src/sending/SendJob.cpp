@@ -28,6 +28,12 @@ void waitMs(int ms)
         QThread::msleep(static_cast<unsigned long>(ms));
 }
 
+// "Sent items not saved: 3 (SentItem.KOLT: No space left on device)".
+QString storeFailureLine(const QString &format, int count, const QString &error)
+{
+    return format.arg(count).arg(error);
+}
+
 } // namespace
 
 corvane::SendJob::SendJob(MFCSMS &modem, SendJobHost &host, const SendJobSettings &settings)
@@ -65,6 +71,9 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
     m_in.serviceCentre = Trim_Str(QString(m_in.serviceCentre).remove(QLatin1Char('-')));
     m_rows = m_in.rows;
     m_excluded = ExclusionNumbers();
+    m_sentRecordFailures = m_templateFailures = 0;
+    m_sentRecordError.clear();
+    m_templateError.clear();
     m_error = false;
     m_activityOn = false;
     if (!checkPreconditions())
@@ -94,11 +103,18 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
             fail(kCouldNotInitialise);
         m_host.closeProgress();
         progressShown = false;
+        const QString storeNote = m_summary.storeFailures.join(QLatin1Char('\n'));
         if (!m_error && !Stop_SMS_Sending_Now.load()) {
-            m_host.showMessage(completionText(m_summary.notSent), SendFocus::None);
+            const QString completion = completionText(m_summary.notSent);
+            m_host.showMessage(storeNote.isEmpty() ? completion : completion + QStringLiteral("\n\n") + storeNote,
+                               SendFocus::None);
             m_summary.end = SendSummary::End::Completed;
-        } else if (!m_error) {
-            m_summary.end = SendSummary::End::Stopped;
+        } else {
+            if (!m_error)
+                m_summary.end = SendSummary::End::Stopped;
+            // No completion message to carry it: a lost record is still told.
+            if (!storeNote.isEmpty())
+                m_host.showMessage(storeNote, SendFocus::None);
         }
     }
 
@@ -234,13 +250,14 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
     const RowEnd end = submitRow(index, message);
     if (end != RowEnd::Sent)
         return end;
+    // Recorded the moment the phone has confirmed it, so a job ended during
+    // the pace before the next row still has the record of what it delivered.
+    const QString failure = recordSentMessage(number, message);
+    if (!failure.isEmpty())
+        m_host.setCurrentNumberText(number + kSentButInfix + failure);
 
     ++m_sentInBatch;
     ++m_summary.sent;
-    if (opt.saveSentItems)
-        appendSentRecord(number, message, m_date);
-    if (opt.saveTemplates && !Trim_Str(message).isEmpty())
-        appendTemplateIfNew(message);
     return RowEnd::Sent;
 }
 
@@ -280,6 +297,33 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     }
     fail(lineFailureText(result));
     return RowEnd::LineFailed;
+}
+
+QString corvane::SendJob::recordSentMessage(const QString &number, const QString &message)
+{
+    const SendOptions &opt = m_in.options;
+    QString failures;
+    QString error;
+    if (opt.saveSentItems && !appendSentRecord(number, message, m_date, &error)) {
+        ++m_sentRecordFailures;
+        if (m_sentRecordError.isEmpty())
+            m_sentRecordError = error;
+        failures = kSentItemsNotSaved + error;
+    }
+    error.clear();
+    if (opt.saveTemplates && !Trim_Str(message).isEmpty() && !appendTemplateIfNew(message, &error)
+        && !error.isEmpty()) {
+        ++m_templateFailures;
+        if (m_templateError.isEmpty())
+            m_templateError = error;
+        failures += (failures.isEmpty() ? QString() : QStringLiteral("; ")) + kTemplateNotSaved + error;
+    }
+    m_summary.storeFailures.clear();
+    if (m_sentRecordFailures > 0)
+        m_summary.storeFailures << storeFailureLine(kSentItemsLost, m_sentRecordFailures, m_sentRecordError);
+    if (m_templateFailures > 0)
+        m_summary.storeFailures << storeFailureLine(kTemplatesLost, m_templateFailures, m_templateError);
+    return failures;
 }
 
 void corvane::SendJob::pauseIfDue()

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -76,6 +77,8 @@ struct SendSummary
     int skipped = 0;
     QList<RefusedRow> notSent;
     QList<RowResult> rows;  // one per row of the list, in order
+    // One line per store that could not be written: which, how often, why.
+    QStringList storeFailures;
 };
 
 class SendJob
@@ -114,6 +117,9 @@ private:
     void sendRows();
     RowEnd sendRow(int index, bool seenBefore);
     RowEnd submitRow(int index, const QString &message);
+    // Appends the sent record and the template the options ask for; the
+    // reason when a store could not be written, else empty.
+    QString recordSentMessage(const QString &number, const QString &message);
     void pauseIfDue();
     void pause(int32_t lengthMs);
     void setActivity(bool on);
@@ -135,6 +141,10 @@ private:
     int32_t m_mode = 0;
     QString m_date;
     int m_sentInBatch = 0;
+    int m_sentRecordFailures = 0;
+    int m_templateFailures = 0;
+    QString m_sentRecordError;
+    QString m_templateError;
     bool m_activityOn = false;
     bool m_error = false;
 };

@@ -25,6 +25,12 @@ inline const QString kCompleted = QStringLiteral("Message Sending Process Comple
 inline const QString kExcludedSuffix = QStringLiteral(" is Excluded.");
 inline const QString kSkippedSuffix = QStringLiteral(" is Skipped.");
 inline const QString kNotSentInfix = QStringLiteral(" was not sent: ");
+// A sent message whose record or template could not be stored.
+inline const QString kSentButInfix = QStringLiteral(" was sent, but ");
+inline const QString kSentItemsNotSaved = QStringLiteral("the sent item could not be saved: ");
+inline const QString kTemplateNotSaved = QStringLiteral("the template could not be saved: ");
+inline const QString kSentItemsLost = QStringLiteral("Sent items not saved: %1 (%2)");
+inline const QString kTemplatesLost = QStringLiteral("Templates not saved: %1 (%2)");
 
 // How many refused rows the completion message names one by one.
 inline constexpr int kListedRefusals = 20;

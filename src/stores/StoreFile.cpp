@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -303,13 +304,15 @@ bool corvane::rewriteStoreFile(const QString &path,
     const QByteArray bytes = build(current);
     QSaveFile file(rewriteTarget(path));
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered and written through the descriptor: a buffered write that a
+    // full disk cuts short at commit would still be committed, and with no reason.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         setError(error, failure(path, file.errorString()));
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        setError(error, failure(path, file.errorString()));
+    if (!writeAll(file.handle(), bytes.constData(), bytes.size())) {
+        setError(error, failure(path, systemReason(errno)));
         file.cancelWriting();
         return false;
     }
@@ -318,6 +321,41 @@ bool corvane::rewriteStoreFile(const QString &path,
         return false;
     }
     return true;
+}
+
+QByteArray corvane::applyLineChanges(const StoreContent &current, const QList<LineChange> &changes,
+                                     const QByteArray &appended, QList<bool> *matched)
+{
+    // Line bytes to the indexes that hold them, in file order.
+    QHash<QByteArray, QList<qsizetype>> where;
+    for (qsizetype i = 0; i < current.lines.size(); ++i)
+        where[current.lines.at(i).bytes].append(i);
+    QHash<QByteArray, qsizetype> used;
+    QList<const LineChange *> changeAt(current.lines.size(), nullptr);
+    if (matched)
+        matched->clear();
+    for (const LineChange &change : changes) {
+        const auto found = where.constFind(change.line);
+        qsizetype &next = used[change.line];
+        const bool hit = found != where.constEnd() && next < found->size();
+        if (hit)
+            changeAt[found->at(next++)] = &change;
+        if (matched)
+            matched->append(hit);
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(current.lines.size()) * 16 + appended.size());
+    const qsizetype last = current.lines.size() - 1;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const LineChange *change = changeAt.at(i);
+        if (change && !change->replace)
+            continue;
+        bytes += change ? change->replacement : current.lines.at(i).bytes;
+        if (i < last || current.endsWithLineFeed || !appended.isEmpty())
+            bytes += '\n';
+    }
+    bytes += appended;
+    return bytes;
 }
 
 bool corvane::writeStoreFile(const QString &path, const QByteArray &bytes, QString *error)

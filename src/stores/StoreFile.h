@@ -88,6 +88,22 @@ bool appendStoreLines(const QString &path, const QByteArray &bytes, QString *err
 bool rewriteStoreFile(const QString &path, const std::function<QByteArray(const StoreContent &)> &build,
                       QString *error = nullptr);
 
+// A stored line (without its "\n") to take out of a file, or to put another
+// line in its place.
+struct LineChange
+{
+    QByteArray line;
+    bool replace = false;
+    QByteArray replacement;
+};
+
+// The content of current with each change applied to the first line of equal
+// bytes that no earlier change took, then appended (whole lines) at the end;
+// every other line is kept byte for byte. *matched (optional) tells, per
+// change, whether its line was found.
+QByteArray applyLineChanges(const StoreContent &current, const QList<LineChange> &changes,
+                            const QByteArray &appended = QByteArray(), QList<bool> *matched = nullptr);
+
 // Replaces path's content atomically under the store lock.
 bool writeStoreFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 

@@ -92,10 +92,13 @@ private slots:
     void sendsTheListAndRecordsIt();
     void exitStatus_data();
     void exitStatus();
+    void interruptFinishesTheMessageInProgress_data();
     void interruptFinishesTheMessageInProgress();
     void sevenBitChangesAreNeverSilent_data();
     void sevenBitChangesAreNeverSilent();
     void closedOutputDoesNotEndTheJob();
+    void killedAfterAMessageKeepsItsRecord();
+    void storeThatCannotBeWrittenFailsTheRun();
     void badInputSendsNothing_data();
     void badInputSendsNothing();
     void listsAndProbesDevices();
@@ -227,8 +230,18 @@ void CorvaneSendTest::exitStatus()
         QVERIFY2(run.err.contains(line), qPrintable(QStringLiteral("missing: ") + line + QStringLiteral("\n") + run.err));
 }
 
+void CorvaneSendTest::interruptFinishesTheMessageInProgress_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl-C") << int(SIGINT);
+    // A scheduler's stop and a closed terminal count as Stop too.
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
 void CorvaneSendTest::interruptFinishesTheMessageInProgress()
 {
+    QFETCH(int, signal);
     auto phone = startPhone();
     // Three concatenated parts, half a second apart.
     const QString message = QStringLiteral("Long message ").repeated(25);
@@ -240,7 +253,7 @@ void CorvaneSendTest::interruptFinishesTheMessageInProgress()
         environment, [&](QProcess &process) {
             QTRY_VERIFY_WITH_TIMEOUT(!phone->submissions().isEmpty(), 30000);
             QCOMPARE(phone->messages().size(), 0); // the first part only
-            ::kill(pid_t(process.processId()), SIGINT);
+            ::kill(pid_t(process.processId()), signal);
         });
 
     QVERIFY2(!run.crashed, qPrintable(run.err));
@@ -306,6 +319,41 @@ void CorvaneSendTest::closedOutputDoesNotEndTheJob()
     QVERIFY(shell.waitForFinished(60000));
     // head has gone after two lines; the job carries on to the last row.
     QTRY_COMPARE_WITH_TIMEOUT(destinations(phone->messages()), (QStringList{"111", "222", "333", "444"}), 30000);
+}
+
+void CorvaneSendTest::killedAfterAMessageKeepsItsRecord()
+{
+    auto phone = startPhone();
+    const SendRun run = runCorvaneSend(
+        withData({"--device", phone->devicePath(), "--to", "5550001", "--to", "5550002", "--message", "Hi",
+                  "--save-sent", "--send-interval", "4000"}),
+        QProcessEnvironment::systemEnvironment(), [&](QProcess &process) {
+            QTRY_VERIFY_WITH_TIMEOUT(!phone->messages().isEmpty(), 30000);
+            // The record is there while the next row waits for the pace, not after it.
+            QTRY_COMPARE_WITH_TIMEOUT(fileLines(Sent_Item_Path).size(), 1, 1500);
+            QCOMPARE(phone->submissions().size(), 1);
+            ::kill(pid_t(process.processId()), SIGKILL);
+        });
+    QVERIFY(run.crashed);
+    QCOMPARE(destinations(phone->messages()), QStringList{"5550001"});
+    QCOMPARE(fileLines(Sent_Item_Path).size(), 1);
+    QVERIFY(fileLines(Sent_Item_Path).first().startsWith(QLatin1String("\a5550001\vHi\a")));
+}
+
+void CorvaneSendTest::storeThatCannotBeWrittenFailsTheRun()
+{
+    auto phone = startPhone();
+    Check_Path_And_Create_Files();
+    QVERIFY(QFile::remove(Sent_Item_Path));
+    QVERIFY(QDir().mkdir(Sent_Item_Path));
+    const SendRun run = runCorvaneSend(
+        withData({"--device", phone->devicePath(), "--to", "5550001", "--message", "Hi", "--save-sent"}));
+    QVERIFY2(!run.crashed, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 1, qPrintable(QStringLiteral("exit %1\n").arg(run.exitCode) + run.err));
+    QCOMPARE(destinations(phone->messages()), QStringList{"5550001"});
+    const QString reason = QStringLiteral("SentItem.KOLT: not a regular file");
+    QVERIFY2(run.err.contains("5550001" + text::kSentButInfix + text::kSentItemsNotSaved + reason), qPrintable(run.err));
+    QVERIFY2(run.err.contains(text::kCompleted + "\n\n" + text::kSentItemsLost.arg(1).arg(reason)), qPrintable(run.err));
 }
 
 void CorvaneSendTest::badInputSendsNothing_data()

@@ -2,6 +2,7 @@
 #include "support/FileContent.h"
 #include "support/FileMode.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -41,6 +42,7 @@ private slots:
     void firstStartCreatesUserOnlyFolderAndEmptyFiles_data();
     void firstStartCreatesUserOnlyFolderAndEmptyFiles();
     void existingFilesAreNeverTouched();
+    void startUpTightensAnExistingFolder();
     void deletedTemplatesFileIsRecreatedEmpty();
     void aFailedStepDoesNotStopTheNext();
     void resourceFolderCreation();
@@ -144,6 +146,37 @@ void DataFolderTest::existingFilesAreNeverTouched()
         QCOMPARE(contentOf(file), before[file]);
         QCOMPARE(fileMode(file), 0640);
     }
+}
+
+void DataFolderTest::startUpTightensAnExistingFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    corvane::setStorePaths(dir.path());
+    QTemporaryDir elsewhere; // a user's own file, linked into the folder
+    const QString outside = elsewhere.filePath(QStringLiteral("kept.txt"));
+    {
+        const UmaskGuard open(0);
+        QVERIFY(QDir().mkpath(Exclusion_Folder_Path));
+        ::chmod(QFile::encodeName(Corvane_Data_Folder_Path).constData(), 0777);
+        ::chmod(QFile::encodeName(Exclusion_Folder_Path).constData(), 0777);
+        for (const QString &path : storeFiles() + QStringList{Exclusion_Folder_Path + "/Sales.KOLT", outside}) {
+            writeFile(path, "555\n");
+            ::chmod(QFile::encodeName(path).constData(), 0666);
+        }
+    }
+    QVERIFY(QFile::link(outside, Corvane_Data_Folder_Path + "/Linked.KOLT"));
+
+    corvane::tightenDataFolder();
+    Check_Path_And_Create_Files();
+    QCOMPARE(fileMode(Corvane_Data_Folder_Path), 0700);
+    QCOMPARE(fileMode(Exclusion_Folder_Path), 0700);
+    for (const QString &path : storeFiles() + QStringList{Exclusion_Folder_Path + "/Sales.KOLT"}) {
+        QCOMPARE(fileMode(path), 0600);
+        QCOMPARE(contentOf(path), QByteArray("555\n"));
+    }
+    // What a link points to is not the folder's to change.
+    QCOMPARE(fileMode(outside), 0666);
 }
 
 void DataFolderTest::deletedTemplatesFileIsRecreatedEmpty()

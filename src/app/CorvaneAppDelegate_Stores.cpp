@@ -1,0 +1,29 @@
+#include "app/CorvaneAppDelegate.h"
+
+#include "ui_CorvaneAppDelegate.h"
+
+#include "stores/ui/Sent_Items.h"
+#include "stores/ui/Templates.h"
+
+void CorvaneAppDelegate::connectStoreControls()
+{
+    // Both windows show as sheets over this one.
+    new Sent_Items(this);
+    Templates *templates = new Templates(this);
+    templates->setComposer(m_ui->_messageEdit, m_ui->_Msg_char_count,
+                           [this](int count, const QString &previous, bool openDialog) {
+                               return Long_SMS_Calculation(count, previous, openDialog);
+                           });
+    connect(m_ui->_sent_items_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Sent_Item_Btn);
+    connect(m_ui->_templates_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::View_Templates_Btn);
+}
+
+void CorvaneAppDelegate::Sent_Item_Btn()
+{
+    SENT_WND->Open_Sent_Item_Wnd();
+}
+
+void CorvaneAppDelegate::View_Templates_Btn()
+{
+    Templates::defaultInstance()->Open_Template_Wnd();
+}

@@ -1,0 +1,70 @@
+#include "stores/ui/StoreWindowLoad.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+std::atomic<long long> g_openDelayMs{1000};
+
+} // namespace
+
+void corvane::StoreLoader::start(std::function<void(const std::atomic<bool> &)> body)
+{
+    stop();
+    m_cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto cancelled = m_cancelled;
+    m_thread = QThread::create([body = std::move(body), cancelled] { body(*cancelled); });
+    QObject::connect(m_thread.data(), &QThread::finished, m_thread.data(), &QObject::deleteLater);
+    m_thread->start();
+}
+
+void corvane::StoreLoader::stop()
+{
+    if (m_cancelled)
+        m_cancelled->store(true);
+    if (m_thread)
+        m_thread->wait();
+}
+
+void corvane::waitBeforeShowingStoreWindow()
+{
+    const long long delay = g_openDelayMs.load();
+    if (delay <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(delay), &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void corvane::setStoreWindowOpenDelay(std::chrono::milliseconds delay)
+{
+    g_openDelayMs.store(delay.count());
+}
+
+QString corvane::unreadableNote(bool ok, const QString &error, int unreadableLines, const QString &fileName)
+{
+    if (!ok)
+        return QStringLiteral("Could not be read: %1").arg(error);
+    if (unreadableLines == 0)
+        return QString();
+    return unreadableLines == 1
+        ? QStringLiteral("1 line of %1 could not be read; it is kept in the file as it is.").arg(fileName)
+        : QStringLiteral("%1 lines of %2 could not be read; they are kept in the file as they are.")
+              .arg(unreadableLines)
+              .arg(fileName);
+}
+
+QList<int> corvane::selectedRowsOf(const QTableView *table)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}

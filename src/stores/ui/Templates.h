@@ -1,0 +1,97 @@
+#pragma once
+// The templates window: lists the templates, adds and edits them through the
+// UpdateTemp dialog, deletes them, and puts one into the composer. Edits
+// reach the file when the window closes or a template is used (deleting all
+// at once), each as a change to exactly the lines concerned.
+
+#include "stores/ui/StoreTableModels.h"
+#include "stores/ui/StoreWindowLoad.h"
+
+#include <QDialog>
+
+#include <functional>
+
+namespace Ui {
+class Templates;
+}
+class PleaseWait_Modeless;
+class QLabel;
+class QPlainTextEdit;
+class QTableView;
+class UpdateTemp;
+
+class Templates : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The length label text for a count of characters (Long_SMS_Calculation).
+    using LengthCalculation = std::function<QString(int count, const QString &msg_char_value, bool open_dlg)>;
+
+    explicit Templates(QWidget *parent = nullptr);
+    ~Templates() override;
+
+    static Templates *defaultInstance();
+
+    // The main window's composer, its length label and its length calculation.
+    void setComposer(QPlainTextEdit *composer, QLabel *countLabel, LengthCalculation calculation);
+
+    void Open_Template_Wnd();
+
+    bool Check_Duplicate_Template(const QString &text) const;
+    void Create_Template_List(const QString &text);
+    // The dialog's update: the template at row becomes text.
+    void replaceTemplate(int row, const QString &text);
+    void Update_Template_List_Count();
+    void ListreloadData();
+    // Brings the file in line with the list; false (the user told) when it could not.
+    bool Write_Template_file();
+    void Show_Create_Modeless();
+    void Hide_Destroy_Modeless();
+
+    const QList<corvane::TemplateRecord> &nsTemplateListData() const { return m_model->records(); }
+    QTableView *idTemplateList() const;
+    UpdateTemp *Update_temp_Window() const { return m_dialog; }
+    bool loading() const { return m_loading; }
+    QString countText() const;
+    QString unreadableText() const;
+
+public slots:
+    void AddNew_Btn();
+    void Update_Btn();
+    void doubleClickInTable();
+    void OnGetSelected();
+    void Clear_Sel_Btn();
+    void Clear_All_Btn();
+    void Use_template_Btn();
+    void Cancel_Btn();
+    void Export_Btn();
+
+signals:
+    void loadFinished();
+
+protected:
+    void reject() override { Cancel_Btn(); }
+
+private:
+    void awakeFromNib();
+    void LoadItems();
+    void Load_Thread(int generation, const std::atomic<bool> &cancelled);
+    void runDialog(const QString &title);
+    bool changed() const;
+
+    Ui::Templates *m_ui;
+    corvane::TemplateTableModel *m_model;
+    UpdateTemp *m_dialog;
+    PleaseWait_Modeless *plz_wait_Window;
+    corvane::StoreLoader m_loader;
+    QList<corvane::TemplateRecord> m_removed; // deleted, not yet out of the file
+    QPlainTextEdit *Update_Composer_Msg = nullptr;
+    QLabel *Update_Composer_Msg_Count = nullptr;
+    LengthCalculation m_lengthCalculation;
+    int m_generation = 0;
+    bool m_loading = false;
+};
+
+// The templates window's controller once it is loaded.
+extern Templates *Template_Window;

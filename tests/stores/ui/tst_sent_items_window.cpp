@@ -1,0 +1,249 @@
+// The sent items window through its buttons: what it shows, what it asks and
+// what it leaves in the file.
+
+#include "StoreWindowFixture.h"
+
+#include "core/DataFolder.h"
+#include "stores/SentItemStore.h"
+#include "stores/ui/Sent_Items.h"
+#include "support/FileContent.h"
+#include "support/FileSizeLimit.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray kFirst = "\a111\vHello|AP*|DX/there\a01/02/2013\vDelivered";
+const QByteArray kBad = "\a222\v\xe9t\xe9\a01/02/2013\v";
+const QByteArray kSecond = "\a333\vYo\a02/02/2013\v";
+const QByteArray kThird = "\a444\vBye\a03/02/2013\v";
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+class SentItemsWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheRecordsItCanReadAndTheirDetails();
+    void anEmptyFileShowsNoRecordsAfterAFullOne();
+    void somethingOtherThanAFileIsToldAndNothingWaits();
+    void buttonsOnAnEmptyOrUnselectedList_data();
+    void buttonsOnAnEmptyOrUnselectedList();
+    void deletedRecordsLeaveTheFileOnClose();
+    void closingWithoutDeletingLeavesTheFileAlone();
+    void deleteAllAsksThenEmptiesListAndFile();
+    void aDeletionTheDiskCannotTakeIsToldAndTheFileStaysWhole();
+
+private:
+    void click(const char *name) { QTest::mouseClick(m_window->findChild<QPushButton *>(name), Qt::LeftButton); }
+    void select(const QList<int> &rows)
+    {
+        QTableView *table = m_window->idSendList();
+        table->clearSelection();
+        for (int row : rows)
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QWidget> m_main;
+    Sent_Items *m_window = nullptr;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+};
+
+void SentItemsWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    corvane::setStorePaths(m_dir->path());
+    Check_Path_And_Create_Files();
+    corvane::setStoreWindowOpenDelay(0ms);
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_main = std::make_unique<QWidget>();
+    m_main->show();
+    m_window = new Sent_Items(m_main.get());
+}
+
+void SentItemsWindowTest::cleanup()
+{
+    m_main.reset();
+    m_prompter.reset();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " is left open"));
+}
+
+void SentItemsWindowTest::showsTheRecordsItCanReadAndTheirDetails()
+{
+    writeFile(Sent_Item_Path, kFirst + '\n' + kBad + '\n' + kSecond + '\n');
+    QCOMPARE(SENT_WND, m_window);
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd, [&] {
+        QCOMPARE(m_window->countText(), QStringLiteral("Total Items : 2"));
+        QCOMPARE(m_window->unreadableText(),
+                 QStringLiteral("1 line of SentItem.KOLT could not be read; it is kept in the file as it is."));
+        QCOMPARE(m_window->idSendList()->model()->index(0, 1).data().toString(), QStringLiteral("Hello there"));
+        select({1});
+        QCOMPARE(m_window->detailsText(),
+                 QStringLiteral("Number\t: 333\n\nMessage\t: Yo\n\nDate:\t 02/02/2013"));
+        select({0, 1}); // the first selected record's details
+        QCOMPARE(m_window->detailsText(),
+                 QStringLiteral("Number\t: 111\n\nMessage\t: Hello\nthere\n\nDate:\t 01/02/2013"));
+        QCOMPARE(m_window->nsSendListData().at(0).record.Status, QStringLiteral("Delivered"));
+        click("_close_btn");
+    });
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_prompter->messages().isEmpty());
+}
+
+void SentItemsWindowTest::anEmptyFileShowsNoRecordsAfterAFullOne()
+{
+    writeFile(Sent_Item_Path, kSecond + '\n');
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd,
+                          [&] { QCOMPARE(m_window->countText(), QStringLiteral("Total Items : 1")); });
+    writeFile(Sent_Item_Path, QByteArray());
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd, [&] {
+        QCOMPARE(m_window->countText(), QStringLiteral("Total Items : 0"));
+        QCOMPARE(m_window->idSendList()->model()->rowCount(), 0);
+        QVERIFY(m_window->unreadableText().isEmpty());
+    });
+}
+
+void SentItemsWindowTest::somethingOtherThanAFileIsToldAndNothingWaits()
+{
+    QVERIFY(QFile::remove(Sent_Item_Path));
+    QCOMPARE(::mkfifo(QFile::encodeName(Sent_Item_Path).constData(), 0600), 0);
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd, [&] {
+        QCOMPARE(m_window->countText(), QStringLiteral("Total Items : 0"));
+        QCOMPARE(m_window->unreadableText(), QStringLiteral("Could not be read: SentItem.KOLT: not a regular file"));
+        click("_close_btn");
+    });
+    QVERIFY(m_prompter->messages().isEmpty());
+}
+
+void SentItemsWindowTest::buttonsOnAnEmptyOrUnselectedList_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("message");
+    const QString empty = QStringLiteral("Sent items list is empty.");
+    QTest::newRow("delete selected, empty list") << QByteArray() << QByteArray("_clear_sel_btn") << empty;
+    QTest::newRow("delete all, empty list") << QByteArray() << QByteArray("_clear_all_btn") << empty;
+    QTest::newRow("delete selected, nothing selected")
+        << kSecond + '\n' << QByteArray("_clear_sel_btn")
+        << QStringLiteral("Please select at least one record from the sent items list to continue.");
+}
+
+void SentItemsWindowTest::buttonsOnAnEmptyOrUnselectedList()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, button);
+    QFETCH(QString, message);
+    writeFile(Sent_Item_Path, content);
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd, [&] {
+        m_window->idSendList()->clearSelection();
+        click(button.constData());
+        QCOMPARE(m_prompter->messages(), QStringList{"\n" + message});
+        QVERIFY(m_prompter->questions().isEmpty());
+        QVERIFY(m_window->idSendList()->hasFocus());
+        click("_close_btn");
+    });
+    QCOMPARE(contentOf(Sent_Item_Path), content);
+}
+
+void SentItemsWindowTest::deletedRecordsLeaveTheFileOnClose()
+{
+    writeFile(Sent_Item_Path, kFirst + '\n' + kBad + '\n' + kSecond + '\n' + kThird);
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd, [&] {
+        select({0});
+        QVERIFY(m_window->detailsText().startsWith(QLatin1String("Number\t: 111")));
+        select({0, 2});
+        click("_clear_sel_btn");
+        QCOMPARE(m_window->countText(), QStringLiteral("Total Items : 1"));
+        // The record that was shown first stays shown until another row is chosen.
+        QVERIFY(m_window->detailsText().startsWith(QLatin1String("Number\t: 111")));
+        QVERIFY(m_window->idSendList()->selectionModel()->isRowSelected(0, QModelIndex()));
+        // Nothing reaches the file before the window closes...
+        QCOMPARE(contentOf(Sent_Item_Path), kFirst + '\n' + kBad + '\n' + kSecond + '\n' + kThird);
+        // ...and a send job may append meanwhile.
+        QVERIFY(corvane::appendSentRecord("555", "late", "04/02/2013"));
+        click("_close_btn");
+    });
+    QCOMPARE(contentOf(Sent_Item_Path), kBad + '\n' + kSecond + '\n' + "\a555\vlate\a04/02/2013\v\n");
+    QVERIFY(m_prompter->messages().isEmpty());
+}
+
+void SentItemsWindowTest::closingWithoutDeletingLeavesTheFileAlone()
+{
+    const QByteArray content = kFirst + '\n' + kBad + '\n' + kSecond;
+    writeFile(Sent_Item_Path, content);
+    const ino_t before = inodeOf(Sent_Item_Path);
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd, [&] {
+        select({1});
+        click("_close_btn");
+    });
+    QCOMPARE(contentOf(Sent_Item_Path), content); // the status, the bad line and the cut-short end too
+    QCOMPARE(inodeOf(Sent_Item_Path), before);
+}
+
+void SentItemsWindowTest::deleteAllAsksThenEmptiesListAndFile()
+{
+    writeFile(Sent_Item_Path, kFirst + '\n' + kBad + '\n' + kSecond + '\n');
+    const QString question = QStringLiteral(
+        "\nThis option will clear the entire list contents. Are you sure you want to continue clearing the entire list?");
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd, [&] {
+        select({0});
+        m_prompter->answer(false);
+        click("_clear_all_btn");
+        QCOMPARE(m_prompter->questions(), QStringList{question});
+        QCOMPARE(m_window->countText(), QStringLiteral("Total Items : 2"));
+
+        QVERIFY(corvane::appendSentRecord("555", "late", "04/02/2013"));
+        m_prompter->answer(true);
+        click("_clear_all_btn");
+        QCOMPARE(m_window->countText(), QStringLiteral("Total Items : 0"));
+        QVERIFY(m_window->detailsText().isEmpty());
+        // At once, and only what the list held: the unreadable line and the late record stay.
+        QCOMPARE(contentOf(Sent_Item_Path), kBad + '\n' + "\a555\vlate\a04/02/2013\v\n");
+        click("_close_btn");
+    });
+    QCOMPARE(contentOf(Sent_Item_Path), kBad + '\n' + "\a555\vlate\a04/02/2013\v\n");
+    QVERIFY(m_prompter->messages().isEmpty());
+}
+
+void SentItemsWindowTest::aDeletionTheDiskCannotTakeIsToldAndTheFileStaysWhole()
+{
+    QByteArray content;
+    for (int i = 0; i < 100; ++i)
+        content += corvane::sentRecordLine(QString::number(5550000 + i), "Message", "01/02/2013").toUtf8();
+    writeFile(Sent_Item_Path, content);
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd, [&] {
+        select({0});
+        click("_clear_sel_btn");
+        const FileSizeLimit full(512);
+        click("_close_btn");
+    });
+    QCOMPARE(m_prompter->messages(),
+             QStringList{"\nThe deleted sent items could not be removed from the file: SentItem.KOLT: File too large"});
+    QCOMPARE(contentOf(Sent_Item_Path), content);
+}
+
+QTEST_MAIN(SentItemsWindowTest)
+#include "tst_sent_items_window.moc"
