@@ -1,18 +1,15 @@
 #pragma once
-// The records the sent-items and templates exports read: plain copies of what
-// their windows show, so the writer needs neither window nor store.
+// The records the sent-items and templates exports read: the store's sent
+// records, and the text of each template, so the writer needs no window.
+
+#include "stores/SentItemStore.h"
 
 #include <QString>
 
 namespace corvane {
 
-struct SentExportRecord
-{
-    QString Number;
-    QString Message;
-    QString Date;
-    QString Status;
-};
+// The sent items export reads the store's own records.
+using SentExportRecord = SentRecord;
 
 struct TemplateExportRecord
 {

@@ -1,5 +1,3 @@
-#include "core/ui/DocumentOpener.h"
-#include "core/ui/FileChooser.h"
 #include "export/ExportLayouts.h"
 #include "export/ExportState.h"
 #include "export/ui/Export_Option.h"
@@ -7,6 +5,8 @@
 #include "export/ui/Open_Export_Log.h"
 #include "recipients/RecipientEntry.h"
 #include "support/ModalDriver.h"
+#include "support/RecordingOpener.h"
+#include "support/ScriptedSaveChooser.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -17,34 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-class ScriptedSaveChooser final : public corvane::SaveFileChooser
-{
-public:
-    ScriptedSaveChooser() { corvane::setSaveFileChooser(this); }
-    ~ScriptedSaveChooser() override { corvane::setSaveFileChooser(nullptr); }
-    QString chooseFileToSave(QWidget *, const QString &proposedName) override
-    {
-        proposed << proposedName;
-        return paths.isEmpty() ? QString() : paths.takeFirst();
-    }
-    QStringList paths;
-    QStringList proposed;
-};
-
-class RecordingOpener final : public corvane::DocumentOpener
-{
-public:
-    RecordingOpener() { corvane::setDocumentOpener(this); }
-    ~RecordingOpener() override { corvane::setDocumentOpener(nullptr); }
-    bool openDocument(const QString &path) override
-    {
-        opened << path;
-        return succeed;
-    }
-    QStringList opened;
-    bool succeed = true;
-};
 
 QByteArray readAll(const QString &path)
 {
@@ -217,7 +189,7 @@ void ExportDialogsTest::openBoxTurnsItselfOnAgain()
     QCOMPARE(m_opener->opened, QStringList{path});
 
     // A file no application takes is reported once the offer is down.
-    m_opener->succeed = false;
+    m_opener->succeeds = false;
     m_chooser->paths << path;
     option.whenShown([&](QWidget *modal) {
         offer.whenShown([](QWidget *box) { ModalDriver::click(box, "_ok_btn"); });

@@ -8,6 +8,7 @@
 #include "core/ui/Appearance.h"
 #include "core/ui/ModalRun.h"
 #include "core/ui/PleaseWait_Modeless.h"
+#include "export/ui/ListExport.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -271,7 +272,11 @@ void Sent_Items::Cancel_Btn()
 
 void Sent_Items::Export_Btn()
 {
-    // The export comes with the export writer.
+    QList<corvane::SentExportRecord> records;
+    records.reserve(nsSendListData().size());
+    for (const corvane::SentRow &row : nsSendListData())
+        records.append(row.record);
+    corvane::exportSentItems(this, records, idSendList());
 }
 
 void Sent_Items::Show_Create_Modeless()

@@ -8,6 +8,7 @@
 #include "core/ui/Appearance.h"
 #include "core/ui/ModalRun.h"
 #include "core/ui/PleaseWait_Modeless.h"
+#include "export/ui/ListExport.h"
 #include "recipients/MessageLength.h"
 #include "stores/ui/UpdateTemp.h"
 
@@ -370,7 +371,11 @@ void Templates::Cancel_Btn()
 
 void Templates::Export_Btn()
 {
-    // The export comes with the export writer.
+    QList<corvane::TemplateExportRecord> records;
+    records.reserve(nsTemplateListData().size());
+    for (const corvane::TemplateRecord &record : nsTemplateListData())
+        records.append(corvane::TemplateExportRecord{record.Message});
+    corvane::exportTemplates(this, records, idTemplateList());
 }
 
 void Templates::Show_Create_Modeless()

@@ -4,11 +4,14 @@
 #include "StoreWindowFixture.h"
 
 #include "core/DataFolder.h"
+#include "export/ExportLayouts.h"
 #include "stores/SentItemStore.h"
 #include "stores/ui/Sent_Items.h"
 #include "support/FileContent.h"
 #include "support/FileSizeLimit.h"
+#include "support/RecordingOpener.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ScriptedSaveChooser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +55,7 @@ private slots:
     void closingWithoutDeletingLeavesTheFileAlone();
     void deleteAllAsksThenEmptiesListAndFile();
     void aDeletionTheDiskCannotTakeIsToldAndTheFileStaysWhole();
+    void exportWritesTheRecordsShown();
 
 private:
     void click(const char *name) { QTest::mouseClick(m_window->findChild<QPushButton *>(name), Qt::LeftButton); }
@@ -243,6 +247,31 @@ void SentItemsWindowTest::aDeletionTheDiskCannotTakeIsToldAndTheFileStaysWhole()
     QCOMPARE(m_prompter->messages(),
              QStringList{"\nThe deleted sent items could not be removed from the file: SentItem.KOLT: File too large"});
     QCOMPARE(contentOf(Sent_Item_Path), content);
+}
+
+void SentItemsWindowTest::exportWritesTheRecordsShown()
+{
+    writeFile(Sent_Item_Path, kFirst + '\n' + kSecond + '\n');
+    ScriptedSaveChooser chooser;
+    RecordingOpener opener;
+    const QString target = m_dir->filePath(QStringLiteral("sent"));
+    chooser.paths << target;
+    whileOpen<Sent_Items>(*m_window, &Sent_Items::Open_Sent_Item_Wnd, [&] {
+        ModalDriver option;
+        ModalDriver offer;
+        option.whenShown([&](QWidget *modal) {
+            offer.whenShown([](QWidget *box) { ModalDriver::click(box, "_ok_btn"); });
+            ModalDriver::click(modal, "_ok_btn");
+        });
+        click("_export_btn");
+        QVERIFY(option.shown());
+        QVERIFY(offer.shown());
+        click("_close_btn");
+    });
+    const QList<corvane::SentExportRecord> shown = {{"111", "Hello\nthere", "01/02/2013", "Delivered"},
+                                                    {"333", "Yo", "02/02/2013", ""}};
+    QCOMPARE(contentOf(target + QStringLiteral(".txt")), corvane::sentItemsExport(shown, corvane::ExportMode::Text));
+    QCOMPARE(opener.opened, QStringList{target + QStringLiteral(".txt")});
 }
 
 QTEST_MAIN(SentItemsWindowTest)

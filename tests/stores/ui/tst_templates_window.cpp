@@ -4,18 +4,22 @@
 #include "StoreWindowFixture.h"
 
 #include "core/DataFolder.h"
+#include "export/ExportLayouts.h"
 #include "recipients/MessageLength.h"
 #include "stores/TemplateStore.h"
 #include "stores/ui/Templates.h"
 #include "stores/ui/UpdateTemp.h"
 #include "support/FileContent.h"
+#include "support/RecordingOpener.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ScriptedSaveChooser.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -51,6 +55,7 @@ private slots:
     void useReplacesTheComposerSelection();
     void useOverTheLimitAsksFirst_data();
     void useOverTheLimitAsksFirst();
+    void exportWritesTheTemplatesShown();
 
 private:
     void click(const char *name) { QTest::mouseClick(m_window->findChild<QPushButton *>(name), Qt::LeftButton); }
@@ -375,6 +380,31 @@ void TemplatesWindowTest::useOverTheLimitAsksFirst()
         QVERIFY(m_calculations.isEmpty());
     }
     QCOMPARE(contentOf(Templates_Path), tmpl.toUtf8() + "\n");
+}
+
+void TemplatesWindowTest::exportWritesTheTemplatesShown()
+{
+    writeFile(Templates_Path, "Hi\na<b & c\n");
+    ScriptedSaveChooser chooser;
+    RecordingOpener opener;
+    const QString target = m_dir->filePath(QStringLiteral("templates.html"));
+    chooser.paths << target;
+    whileOpen<Templates>(*m_window, &Templates::Open_Template_Wnd, [&] {
+        ModalDriver option;
+        ModalDriver offer;
+        option.whenShown([&](QWidget *modal) {
+            modal->findChild<QRadioButton *>("_export_in_html")->click();
+            offer.whenShown([](QWidget *box) { ModalDriver::click(box, "_ok_btn"); });
+            ModalDriver::click(modal, "_ok_btn");
+        });
+        click("_export_btn");
+        QVERIFY(option.shown());
+        QVERIFY(offer.shown());
+        click("_close_btn");
+    });
+    const QList<corvane::TemplateExportRecord> shown = {{"Hi"}, {"a<b & c"}};
+    QCOMPARE(contentOf(target), corvane::templatesExport(shown, corvane::ExportMode::Html));
+    QCOMPARE(opener.opened, QStringList{target});
 }
 
 QTEST_MAIN(TemplatesWindowTest)
