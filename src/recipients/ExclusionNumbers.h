@@ -19,9 +19,15 @@ public:
     const QStringList &numbers() const { return m_numbers; }
     int size() const { return int(m_numbers.size()); }
 
+    // What could not be used when the list was built, one line per applied
+    // list (which list, and why). Empty when every applied list was used whole.
+    void noteUnusableList(const QString &line) { m_unusable.append(line); }
+    const QStringList &unusableLists() const { return m_unusable; }
+
 private:
     QStringList m_numbers;
     QHash<QString, int> m_index;
+    QStringList m_unusable;
 };
 
 // The main window's exclusion table: one column "Number", read-only. Change it
