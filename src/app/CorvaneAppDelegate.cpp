@@ -101,6 +101,7 @@ void CorvaneAppDelegate::awakeFromNib()
     connectComposerControls();
     connectDeviceControls();
     connectSendControls();
+    connectExclusionControls();
 
     if (!corvane::createResourceFolder(m_resourcePath)) {
         Show_MessageBox(QString::fromLatin1(corvane::texts::kCannotAccessData));

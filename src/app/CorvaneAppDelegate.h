@@ -17,6 +17,7 @@ class QThread;
 class PleaseWait_Modeless;
 class Help_Support;
 class Connection_Info;
+class Exclusion_Wizard;
 
 namespace Ui {
 class CorvaneAppDelegate;
@@ -77,6 +78,16 @@ public:
     // --- sending (CorvaneAppDelegate_Send.cpp) ---
     corvane::MainWindowSend *sendControls() const { return m_send; }
 
+    // --- exclusion lists (CorvaneAppDelegate_Exclusion.cpp) ---
+    // With the option on, rebuilds the numbers in force from the applied lists.
+    void Fill_Exclusion_Num_List();
+    void Create_Exclusion_List(const QString &number);
+    // True when the number (in the recipient list's form) is in force. Does
+    // not look at the option: callers test it first (exclusionOptionOn).
+    bool Check_Exclusion_Number(const QString &number) const;
+    bool exclusionOptionOn() const;
+    Exclusion_Wizard *exclusionWizard() const { return m_exclusionWizard; }
+
 signals:
     // On the interface thread, after a number-file load has ended.
     void loadFinished();
@@ -105,6 +116,10 @@ public slots:
     void Send_SMS_Btn();
     void Delayed_Delivery_Chk();
 
+    // --- exclusion lists ---
+    void View_ExclusionWizrd_Btn();
+    void Exclusion_Chk();
+
     // --- device ---
     // Runs the connection information and the device wizard, then shows the
     // selected device (or none) in the device label.
@@ -128,6 +143,8 @@ private:
     // delayed-delivery option.
     void connectSendControls();
     void fillDelayedDeliveryLists();
+    // Makes the exclusion wizard and wires its button and the option.
+    void connectExclusionControls();
     void styleNoDeviceTicker();
 
     // Worker side of a load.
@@ -151,6 +168,7 @@ private:
     int prev_list_item = 0;
     QPointer<QThread> m_loadThread;
     corvane::MainWindowSend *m_send = nullptr; // a child of this window
+    Exclusion_Wizard *m_exclusionWizard = nullptr;
 };
 
 // The main window once start-up has finished; every other window reaches the

@@ -50,6 +50,7 @@ inline constexpr char kListLinesIgnored[] = "\"%1\": %2 of its lines are not num
 inline constexpr char kNamesNoList[] = "\"%1\" names no exclusion list.";
 inline constexpr char kAppliedFileUnreadable[] = "The file of applied exclusion lists cannot be read.";
 inline constexpr char kAppliedLinesUnreadable[] = "%1 lines of the file of applied exclusion lists cannot be read.";
+inline constexpr char kExclusionListsUnusable[] = "These exclusion lists cannot be used as they are:\n\n%1";
 inline constexpr char kSendDespiteExclusions[] =
     "\nThese exclusion lists cannot be used as they are:\n\n%1\n\n"
     "Numbers of these lists may receive the message. Do you want to send anyway?";
