@@ -16,6 +16,11 @@ public:
     void Create_Exclusion_List(const QString &number);
     bool Check_Exclusion_Number(const QString &number) const { return m_index.contains(number); }
     void clear();
+    void reserve(qsizetype count)
+    {
+        m_numbers.reserve(count);
+        m_index.reserve(count);
+    }
     const QStringList &numbers() const { return m_numbers; }
     int size() const { return int(m_numbers.size()); }
 

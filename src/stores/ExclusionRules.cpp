@@ -87,15 +87,25 @@ QStringList corvane::exclusionNumbersFromFile(const QByteArray &content, bool is
 
 QString corvane::exclusionNumberForm(const QString &line)
 {
+    // The common case, a line the wizard wrote: already the form, no copy.
+    const QString trimmed = Trim_Str(line);
+    if (!trimmed.isEmpty() && trimmed.size() <= kMaxNumberLength && allDigits(trimmed))
+        return trimmed;
     QString number;
     number.reserve(line.size() + 1);
+    bool first = true;
     for (const QChar c : line) {
         if (c.isSpace() || c == u'-' || c == u'(' || c == u')' || c == u'.')
             continue;
-        number.append(c);
+        if (first && c == u'+')
+            number.append(QLatin1String("00"));
+        else if (c < u'0' || c > u'9')
+            return QString();
+        else
+            number.append(c);
+        first = false;
     }
-    number = withZerosForPlus(number);
-    if (number.isEmpty() || number.size() > kMaxNumberLength || !allDigits(number))
+    if (number.isEmpty() || number.size() > kMaxNumberLength)
         return QString();
     return number;
 }

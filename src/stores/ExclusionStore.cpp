@@ -172,6 +172,7 @@ corvane::ExclusionNumbers corvane::readAppliedExclusionNumbers()
             continue;
         }
         int ignored = 0;
+        numbers.reserve(numbers.size() + list.lines.size());
         for (const StoreLine &entry : std::as_const(list.lines)) {
             if (!entry.readable) {
                 ++ignored;
