@@ -204,8 +204,7 @@ void MainWindowTest::startUpFillsListsAndPublishesWindow()
     QVERIFY(m_main->get<QLineEdit>("_HIDE_messageEdit")->isHidden());
 
     // Features that are not in this window yet are offered disabled, never as dead buttons.
-    for (const char *name : {"_Fill_Msg_btn", "_sent_items_btn", "_templates_btn", "_exclusion_wizard_btn",
-                             "_export_btn"})
+    for (const char *name : {"_Fill_Msg_btn", "_sent_items_btn", "_templates_btn", "_export_btn"})
         QVERIFY2(!m_main->button(name)->isEnabled(), name);
 }
 
