@@ -103,6 +103,7 @@ void CorvaneAppDelegate::awakeFromNib()
     connectSendControls();
     connectEditControls();
     connectStoreControls();
+    connectExclusionControls();
 
     if (!corvane::createResourceFolder(m_resourcePath)) {
         Show_MessageBox(QString::fromLatin1(corvane::texts::kCannotAccessData));

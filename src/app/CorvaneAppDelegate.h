@@ -20,6 +20,7 @@ class Connection_Info;
 class Fill_Msg_In_List;
 class Update_Num_SMS;
 class Open_Export_Log;
+class Exclusion_Wizard;
 
 namespace Ui {
 class CorvaneAppDelegate;
@@ -80,6 +81,16 @@ public:
     // --- sending (CorvaneAppDelegate_Send.cpp) ---
     corvane::MainWindowSend *sendControls() const { return m_send; }
 
+    // --- exclusion lists (CorvaneAppDelegate_Exclusion.cpp) ---
+    // With the option on, rebuilds the numbers in force from the applied lists.
+    void Fill_Exclusion_Num_List();
+    void Create_Exclusion_List(const QString &number);
+    // True when the number (in the recipient list's form) is in force. Does
+    // not look at the option: callers test it first (exclusionOptionOn).
+    bool Check_Exclusion_Number(const QString &number) const;
+    bool exclusionOptionOn() const;
+    Exclusion_Wizard *exclusionWizard() const { return m_exclusionWizard; }
+
 signals:
     // On the interface thread, after a number-file load has ended.
     void loadFinished();
@@ -121,6 +132,10 @@ public slots:
     void Sent_Item_Btn();
     void View_Templates_Btn();
 
+    // --- exclusion lists ---
+    void View_ExclusionWizrd_Btn();
+    void Exclusion_Chk();
+
     // --- device ---
     // Runs the connection information and the device wizard, then shows the
     // selected device (or none) in the device label.
@@ -150,6 +165,8 @@ private:
     // Makes the sent items and templates windows and wires their buttons.
     void connectStoreControls();
     void fillDelayedDeliveryLists();
+    // Makes the exclusion wizard and wires its button and the option.
+    void connectExclusionControls();
     void styleNoDeviceTicker();
 
     // Worker side of a load.
@@ -176,6 +193,7 @@ private:
     int prev_list_item = 0;
     QPointer<QThread> m_loadThread;
     corvane::MainWindowSend *m_send = nullptr; // a child of this window
+    Exclusion_Wizard *m_exclusionWizard = nullptr;
 };
 
 // The main window once start-up has finished; every other window reaches the

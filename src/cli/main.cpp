@@ -8,6 +8,7 @@
 #include "core/DataFolder.h"
 #include "modem/MFCSMS.h"
 #include "sending/SendJob.h"
+#include "stores/ExclusionStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -83,6 +84,17 @@ int runSend(const corvane::SendRequest &request, QIODevice &err)
         }
         corvane::tightenDataFolder();
         Check_Path_And_Create_Files();
+    }
+    // Before the device is opened: a send must not go ahead while someone on
+    // an applied list could be messaged because the list cannot be used.
+    if (options.exclusion) {
+        const QStringList unusable = corvane::readAppliedExclusionNumbers().unusableLists();
+        if (!unusable.isEmpty()) {
+            writeLine(err, QStringLiteral("corvane-send: these exclusion lists cannot be used, nothing was sent:"));
+            for (const QString &line : unusable)
+                writeLine(err, QStringLiteral("  ") + line);
+            return 2;
+        }
     }
 
     MFCSMS modem;

@@ -42,3 +42,8 @@ bool Show_YES_NO_MessageBox(const QString &text)
 {
     return corvane::prompter()->askYesNo(text);
 }
+
+bool corvane::askYesNoDefaultNo(const QString &text)
+{
+    return prompter()->askYesNoDefaultNo(text);
+}

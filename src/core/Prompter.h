@@ -15,12 +15,18 @@ public:
     // text is the whole message as shown (already with its leading line end).
     virtual void showMessage(const QString &text) = 0;
     virtual bool askYesNo(const QString &text) = 0;
+    // The same question with "No" as the default button, for a question
+    // whose Yes goes ahead with something that cannot be undone.
+    virtual bool askYesNoDefaultNo(const QString &text) { return askYesNo(text); }
 };
 
 // Installs the process-wide prompter (not owned); null restores the default,
 // which writes to the developer log and answers No.
 void setPrompter(Prompter *prompter);
 Prompter *prompter();
+
+// Show_YES_NO_MessageBox with "No" as the default button.
+bool askYesNoDefaultNo(const QString &text);
 
 } // namespace corvane
 

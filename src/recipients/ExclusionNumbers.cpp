@@ -20,6 +20,7 @@ void ExclusionNumbers::clear()
 {
     m_numbers.clear();
     m_index.clear();
+    m_unusable.clear();
 }
 
 ExclusionTableModel::ExclusionTableModel(QObject *parent) : QAbstractTableModel(parent) {}

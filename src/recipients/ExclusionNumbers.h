@@ -16,12 +16,23 @@ public:
     void Create_Exclusion_List(const QString &number);
     bool Check_Exclusion_Number(const QString &number) const { return m_index.contains(number); }
     void clear();
+    void reserve(qsizetype count)
+    {
+        m_numbers.reserve(count);
+        m_index.reserve(count);
+    }
     const QStringList &numbers() const { return m_numbers; }
     int size() const { return int(m_numbers.size()); }
+
+    // What could not be used when the list was built, one line per applied
+    // list (which list, and why). Empty when every applied list was used whole.
+    void noteUnusableList(const QString &line) { m_unusable.append(line); }
+    const QStringList &unusableLists() const { return m_unusable; }
 
 private:
     QStringList m_numbers;
     QHash<QString, int> m_index;
+    QStringList m_unusable;
 };
 
 // The main window's exclusion table: one column "Number", read-only. Change it

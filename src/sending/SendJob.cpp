@@ -6,6 +6,7 @@
 #include "recipients/MessageLength.h"
 #include "sending/DelayedDelivery.h"
 #include "sending/SendTexts.h"
+#include "stores/ExclusionTexts.h"
 #include "stores/SentItemStore.h"
 #include "stores/TemplateStore.h"
 
@@ -88,8 +89,17 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
         m_summary.message = kDeviceNotWorking;
         return m_summary;
     }
-    if (m_in.options.exclusion)
+    if (m_in.options.exclusion) {
         m_excluded = m_host.rebuildExclusionNumbers();
+        // Someone on an applied list that cannot be read must not be messaged without a word.
+        const QStringList unusable = m_excluded.unusableLists();
+        if (!unusable.isEmpty()
+            && !m_host.askYesNoDefaultNo(QString::fromUtf8(corvane::texts::kSendDespiteExclusions).arg(unusable.join(QLatin1Char('\n'))))) {
+            m_modem.CloseSerialPort(m_descriptor);
+            m_summary.end = SendSummary::End::Cancelled;
+            return m_summary;
+        }
+    }
 
     m_summary.rowCount = int(m_rows.size());
     m_host.showProgressInitialising(m_summary.rowCount);

@@ -59,6 +59,8 @@ public:
     // Show_MessageBox adds), then focus on the given control.
     virtual void showMessage(const QString &text, SendFocus focus) = 0;
     virtual bool askYesNo(const QString &text) = 0;
+    // The same with "No" as the default answer.
+    virtual bool askYesNoDefaultNo(const QString &text) { return askYesNo(text); }
     // Records message as the composer text last applied to the list, then runs
     // the fill question (Send_Msg_Info) with it. 1: the host filled rows (the
     // job reads them again with rows()); 0: go on unchanged; other: cancel.
@@ -66,7 +68,9 @@ public:
     // The recipient rows as they are now (read again after a fill).
     virtual QList<RecipientEntry> rows() = 0;
     // Rebuilds the exclusion numbers in force from the applied lists
-    // (Fill_Exclusion_Num_List, with the exclusion option on) and returns them.
+    // (Fill_Exclusion_Num_List, with the exclusion option on) and returns them,
+    // with the applied lists that could not be used whole named in
+    // unusableLists(): the job then asks whether to send anyway.
     virtual ExclusionNumbers rebuildExclusionNumbers() = 0;
 
     // Progress window. Shown (and drawn) in its initialising state: Stop

@@ -1,41 +1,193 @@
 #include "stores/ExclusionStore.h"
 
 #include "core/DataFolder.h"
+#include "core/TextHelpers.h"
+#include "stores/ExclusionRules.h"
+#include "stores/ExclusionTexts.h"
 #include "stores/StoreFile.h"
 
 #include <QDir>
-#include <QStringList>
 
-QString corvane::exclusionListFilePath(const QString &appliedLine)
+namespace {
+
+QByteArray recordBytes(const QStringList &records)
 {
-    // The line is used untrimmed, so one with a stray blank names no file; a
-    // separator would make it a path of its own.
-    if (appliedLine.isEmpty() || appliedLine.contains(QLatin1Char('/')) || appliedLine.contains(QChar(0)))
+    QByteArray bytes;
+    for (const QString &record : records)
+        bytes += record.toUtf8() + '\n';
+    return bytes;
+}
+
+QString text(const char *format, const QString &name)
+{
+    return QString::fromUtf8(format).arg(name);
+}
+
+QStringList recordsOf(const corvane::StoreContent &content, int *unreadableLines)
+{
+    QStringList records;
+    records.reserve(content.lines.size());
+    int unreadable = 0;
+    for (const corvane::StoreLine &line : content.lines) {
+        if (!line.readable) {
+            ++unreadable;
+            continue;
+        }
+        const QString record = Trim_Str(line.text);
+        if (!record.isEmpty())
+            records.append(record);
+    }
+    if (unreadableLines)
+        *unreadableLines = unreadable;
+    return records;
+}
+
+} // namespace
+
+QString corvane::exclusionListFilePath(const QString &listName)
+{
+    const QString name = Trim_Str(listName);
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         return QString();
     QString folder = Exclusion_Folder_Path;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return folder + appliedLine + QStringLiteral(".KOLT");
+    return folder + name + QStringLiteral(".KOLT");
+}
+
+QStringList corvane::readExclusionRecords(const QString &path, int *unreadableLines)
+{
+    StoreContent content;
+    readStoreFile(path, &content);
+    return recordsOf(content, unreadableLines);
+}
+
+QStringList corvane::readExclusionIndex()
+{
+    return readExclusionRecords(Exclusion_Index_Path);
+}
+
+QStringList corvane::readAppliedExclusionNames()
+{
+    return readExclusionRecords(Applied_Exclusion_Path);
+}
+
+corvane::ExclusionListContent corvane::readExclusionList(const QString &listName)
+{
+    ExclusionListContent list;
+    const QString path = exclusionListFilePath(listName);
+    StoreContent content;
+    if (path.isEmpty() || !readStoreFile(path, &content)) {
+        list.readable = false;
+        return list;
+    }
+    list.numbers = recordsOf(content, &list.unreadableLines);
+    return list;
+}
+
+bool corvane::openExclusionListForUpdate(const QString &listName)
+{
+    const QString path = exclusionListFilePath(listName);
+    if (path.isEmpty())
+        return false;
+    // An append of nothing creates a missing file and refuses a non-file.
+    return appendStoreLines(path, QByteArray());
+}
+
+bool corvane::createExclusionList(const QString &listName, const QStringList &numbers)
+{
+    const QString path = exclusionListFilePath(listName);
+    if (path.isEmpty())
+        return false;
+    Check_Path_And_Create_Files();
+    StoreLock lock;
+    if (!lock.isLocked() || !writeStoreFile(path, recordBytes(numbers)))
+        return false;
+    return appendStoreLines(Exclusion_Index_Path, Trim_Str(listName).toUtf8() + '\n');
+}
+
+bool corvane::rewriteExclusionList(const QString &listName, const QStringList &numbers)
+{
+    const QString path = exclusionListFilePath(listName);
+    if (path.isEmpty())
+        return false;
+    Check_Path_And_Create_Files();
+    return writeStoreFile(path, recordBytes(numbers));
+}
+
+corvane::ExclusionDeletion corvane::deleteExclusionLists(const QStringList &deleted,
+                                                         const QStringList &remainingLists,
+                                                         const QStringList &remainingApplied)
+{
+    ExclusionDeletion result;
+    Check_Path_And_Create_Files();
+    StoreLock lock;
+    if (!lock.isLocked())
+        return result;
+    for (const QString &name : deleted) {
+        const QString path = exclusionListFilePath(name);
+        if (!path.isEmpty())
+            removeStoreFile(path);
+    }
+    result.indexWritten = writeStoreFile(Exclusion_Index_Path, recordBytes(remainingLists));
+    result.appliedWritten = writeStoreFile(Applied_Exclusion_Path, recordBytes(remainingApplied));
+    return result;
+}
+
+bool corvane::saveAppliedExclusionLists(const QStringList &names)
+{
+    Check_Path_And_Create_Files();
+    return writeStoreFile(Applied_Exclusion_Path, recordBytes(names));
 }
 
 corvane::ExclusionNumbers corvane::readAppliedExclusionNumbers()
 {
     ExclusionNumbers numbers;
     Check_Path_And_Create_Files();
-    const QString applied = readUtf8File(Applied_Exclusion_Path);
-    if (applied.isEmpty())
+    StoreContent applied;
+    if (!readStoreFile(Applied_Exclusion_Path, &applied)) {
+        numbers.noteUnusableList(QString::fromUtf8(texts::kAppliedFileUnreadable));
         return numbers;
-    const QStringList names = applied.split(QLatin1Char('\n'));
-    for (const QString &name : names) {
+    }
+    if (const int lost = applied.unreadableLines())
+        numbers.noteUnusableList(QString::fromUtf8(texts::kAppliedLinesUnreadable).arg(lost));
+
+    for (const StoreLine &line : std::as_const(applied.lines)) {
+        // A trailing carriage return or blank must not make a list silently apply nothing.
+        const QString name = Trim_Str(line.text);
+        if (!line.readable || name.isEmpty())
+            continue;
         const QString path = exclusionListFilePath(name);
-        if (path.isEmpty())
+        if (path.isEmpty()) {
+            numbers.noteUnusableList(text(texts::kNamesNoList, name));
             continue;
-        const QString content = readUtf8File(path);
-        if (content.isEmpty())
+        }
+        StoreContent list;
+        if (!readStoreFile(path, &list)) {
+            numbers.noteUnusableList(text(texts::kListFileUnreadable, name));
             continue;
-        const QStringList lines = content.split(QLatin1Char('\n'));
-        for (const QString &line : lines)
-            numbers.Create_Exclusion_List(line);
+        }
+        if (!list.exists) {
+            numbers.noteUnusableList(text(texts::kListFileMissing, name));
+            continue;
+        }
+        int ignored = 0;
+        numbers.reserve(numbers.size() + list.lines.size());
+        for (const StoreLine &entry : std::as_const(list.lines)) {
+            if (!entry.readable) {
+                ++ignored;
+                continue;
+            }
+            if (Trim_Str(entry.text).isEmpty())
+                continue;
+            const QString number = exclusionNumberForm(entry.text);
+            if (number.isEmpty())
+                ++ignored;
+            else
+                numbers.Create_Exclusion_List(number);
+        }
+        if (ignored > 0)
+            numbers.noteUnusableList(QString::fromUtf8(texts::kListLinesIgnored).arg(name, QString::number(ignored)));
     }
     return numbers;
 }

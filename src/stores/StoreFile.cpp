@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -108,11 +109,18 @@ void splitLines(const QByteArray &bytes, corvane::StoreContent *content)
             end = bytes.size();
         corvane::StoreLine line;
         line.bytes = bytes.mid(start, end - start);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        line.text = decoder.decode(line.bytes);
-        if (decoder.hasError()) {
-            line.readable = false;
-            line.text.clear();
+        // Most lines are plain ASCII (numbers, names), which needs no decoder.
+        const bool ascii = std::all_of(line.bytes.cbegin(), line.bytes.cend(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii) {
+            line.text = QString::fromLatin1(line.bytes);
+        } else {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            line.text = decoder.decode(line.bytes);
+            if (decoder.hasError()) {
+                line.readable = false;
+                line.text.clear();
+            }
         }
         content->lines.append(line);
         content->endsWithLineFeed = ended;

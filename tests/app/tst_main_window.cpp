@@ -185,9 +185,8 @@ void MainWindowTest::startUpFillsListsAndPublishesWindow()
     QCOMPARE(m_main->button("_Fill_Msg_btn")->text(), QStringLiteral("Apply this\r\nmessage to\r\nlist items"));
     QVERIFY(m_main->get<QLineEdit>("_HIDE_messageEdit")->isHidden());
 
-    // Features that are not in this window yet are offered disabled, never as dead buttons.
-    for (const char *name : {"_exclusion_wizard_btn"})
-        QVERIFY2(!m_main->button(name)->isEnabled(), name);
+    for (const char *name : {"_Fill_Msg_btn", "_sent_items_btn", "_templates_btn", "_exclusion_wizard_btn", "_export_btn"})
+        QVERIFY2(m_main->button(name)->isEnabled(), name);
 }
 
 void MainWindowTest::unreachableResourceFolderIsReported()

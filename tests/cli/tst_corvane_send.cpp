@@ -99,6 +99,8 @@ private slots:
     void closedOutputDoesNotEndTheJob();
     void killedAfterAMessageKeepsItsRecord();
     void storeThatCannotBeWrittenFailsTheRun();
+    void exclusionListsAsUsersWriteThem_data();
+    void exclusionListsAsUsersWriteThem();
     void badInputSendsNothing_data();
     void badInputSendsNothing();
     void listsAndProbesDevices();
@@ -354,6 +356,51 @@ void CorvaneSendTest::storeThatCannotBeWrittenFailsTheRun()
     const QString reason = QStringLiteral("SentItem.KOLT: not a regular file");
     QVERIFY2(run.err.contains("5550001" + text::kSentButInfix + text::kSentItemsNotSaved + reason), qPrintable(run.err));
     QVERIFY2(run.err.contains(text::kCompleted + "\n\n" + text::kSentItemsLost.arg(1).arg(reason)), qPrintable(run.err));
+}
+
+void CorvaneSendTest::exclusionListsAsUsersWriteThem_data()
+{
+    QTest::addColumn<QByteArray>("applied");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("received");
+    QTest::addColumn<QString>("said");
+
+    const QString oneExcluded = QStringLiteral("Sent: 1, skipped: 0, excluded: 1, failed: 0, not attempted: 0.");
+    // The row +222 is 00222 in the recipient list.
+    QTest::newRow("CRLF applied file") << QByteArray("Club\r\n") << QByteArray("00222\r\n") << 0
+                                       << QStringList{"111"} << oneExcluded;
+    QTest::newRow("number with plus") << QByteArray("Club\n") << QByteArray("+222\n") << 0 << QStringList{"111"}
+                                      << QStringLiteral("[1/2] 00222 is Excluded.");
+    QTest::newRow("number with dashes") << QByteArray("Club\n") << QByteArray("00-2-22\n") << 0
+                                        << QStringList{"111"} << oneExcluded;
+    QTest::newRow("one invalid byte") << QByteArray("Club\n") << QByteArray("222\n\xff\n") << 2 << QStringList{}
+                                      << QStringLiteral("\"Club\": 1 of its lines are not numbers or cannot be read.");
+    QTest::newRow("missing list file") << QByteArray("Gone\n") << QByteArray() << 2 << QStringList{}
+                                       << QStringLiteral("\"Gone\": its list file is missing.");
+}
+
+void CorvaneSendTest::exclusionListsAsUsersWriteThem()
+{
+    QFETCH(QByteArray, applied);
+    QFETCH(QByteArray, list);
+    QFETCH(int, status);
+    QFETCH(QStringList, received);
+    QFETCH(QString, said);
+
+    Check_Path_And_Create_Files();
+    QVERIFY(writeFile(Applied_Exclusion_Path, applied));
+    QVERIFY(writeFile(Exclusion_Folder_Path + QStringLiteral("/Club.KOLT"), list));
+    auto phone = startPhone();
+    const SendRun run = runCorvaneSend(
+        withData(QStringList{"--to", "+222", "--to", "111", "--message", "Hi", "--exclusions", "--device", phone->devicePath()}));
+
+    QVERIFY2(!run.crashed, qPrintable(run.err));
+    QVERIFY2(run.exitCode == status, qPrintable(QStringLiteral("exit %1\n").arg(run.exitCode) + run.err));
+    QCOMPARE(destinations(phone->messages()), received);
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    if (status == 2)
+        QVERIFY(phone->commandLog().isEmpty()); // refused before the device was opened
 }
 
 void CorvaneSendTest::badInputSendsNothing_data()

@@ -44,6 +44,11 @@ public:
         events << QStringLiteral("question ") + text;
         return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
     }
+    bool askYesNoDefaultNo(const QString &text) override
+    {
+        events << QStringLiteral("default-no ") + text;
+        return askYesNo(text);
+    }
     int runFillQuestion(const QString &message) override
     {
         events << QStringLiteral("fill ") + message;

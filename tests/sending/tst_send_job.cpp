@@ -9,6 +9,7 @@
 #include "sending/DelayedDelivery.h"
 #include "sending/SendJob.h"
 #include "sending/SendTexts.h"
+#include "stores/ExclusionTexts.h"
 #include "virtualphone/VirtualPhone.h"
 
 #include <QDate>
@@ -119,6 +120,8 @@ private slots:
     void rowsReachThePhoneAndTheRecords();
     void duplicateAndExclusionSkips_data();
     void duplicateAndExclusionSkips();
+    void unusableExclusionListAsksFirst_data();
+    void unusableExclusionListAsksFirst();
     void customServiceCentreWithoutDashes_data();
     void customServiceCentreWithoutDashes();
     void templatesAreKeptOnce();
@@ -295,6 +298,41 @@ void SendJobTest::duplicateAndExclusionSkips()
     for (const corvane::ReceivedMessage &m : rig->phone.messages())
         sentRows.append(RecipientEntry{m.destination, m.text});
     QCOMPARE(fileContent(Sent_Item_Path), recordsFor(sentRows));
+}
+
+void SendJobTest::unusableExclusionListAsksFirst_data()
+{
+    QTest::addColumn<bool>("sendAnyway");
+    QTest::addColumn<QStringList>("received");
+    QTest::newRow("No: nothing is sent") << false << QStringList{};
+    QTest::newRow("Yes: the usable lists still exclude") << true << QStringList{"111"};
+}
+
+void SendJobTest::unusableExclusionListAsksFirst()
+{
+    QFETCH(bool, sendAnyway);
+    QFETCH(QStringList, received);
+
+    // Vip's file was removed by hand; Club still excludes 333.
+    writeFile(Applied_Exclusion_Path, "Vip\nClub\n");
+    writeFile(Exclusion_Folder_Path + "/Club.KOLT", "333\n");
+    auto rig = makeRig({RecipientEntry{"111", "Hi"}, RecipientEntry{"333", "Hi"}});
+    QVERIFY(rig);
+    rig->host.given.options.exclusion = true;
+    rig->host.yesNoAnswers.enqueue(sendAnyway);
+
+    const SendSummary summary = run(*rig);
+
+    const QString question = QString::fromUtf8(corvane::texts::kSendDespiteExclusions)
+                                 .arg(QStringLiteral("\"Vip\": its list file is missing."));
+    QVERIFY(rig->host.events.contains(QStringLiteral("default-no ") + question));
+    QCOMPARE(destinations(rig->phone.messages()), received);
+    QCOMPARE(summary.end, sendAnyway ? SendSummary::End::Completed : SendSummary::End::Cancelled);
+    if (!sendAnyway) {
+        QVERIFY(!rig->host.events.contains("initialising 2"));
+        QVERIFY(rig->phone.commandLog().isEmpty());
+    }
+    QVERIFY(!rig->modem.isPortOpen());
 }
 
 void SendJobTest::customServiceCentreWithoutDashes_data()

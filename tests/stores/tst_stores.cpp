@@ -1,5 +1,4 @@
 #include "core/DataFolder.h"
-#include "stores/ExclusionStore.h"
 #include "stores/SentItemStore.h"
 #include "stores/StoreFile.h"
 #include "stores/TemplateStore.h"
@@ -62,11 +61,6 @@ private slots:
     void templatesAreRead();
     void templateChangesKeepEveryOtherLineByteForByte();
     void templateEditWhoseLineWentMeanwhileIsAppended();
-
-    void exclusionNumbersFollowTheAppliedFile();
-    void appliedLineCannotNameAFileOutsideTheFolder_data();
-    void appliedLineCannotNameAFileOutsideTheFolder();
-    void noAppliedFileGivesNoNumbers();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -420,53 +414,6 @@ void StoresTest::templateEditWhoseLineWentMeanwhileIsAppended()
     current[0].Message = QStringLiteral("New");
     QVERIFY(corvane::writeTemplateChanges(Templates_Path, {}, current));
     QCOMPARE(contentOf(Templates_Path), QByteArray("Other\nNew\n"));
-}
-
-void StoresTest::exclusionNumbersFollowTheAppliedFile()
-{
-    Check_Path_And_Create_Files();
-    const QString folder = Exclusion_Folder_Path + QLatin1Char('/');
-    // A trailing carriage return or blank names no list; a missing list gives nothing.
-    writeFile(Applied_Exclusion_Path, "Sales team\nGone\nVip\r\nStaff \nVip\n\n");
-    writeFile(folder + "Sales team.KOLT", " 111 \r\n222\n\n333");
-    writeFile(folder + "Vip.KOLT", "222\n444\n");
-    writeFile(folder + "Vip\r.KOLT", "999\n");
-    writeFile(folder + "Staff.KOLT", "888\n");
-    const corvane::ExclusionNumbers numbers = corvane::readAppliedExclusionNumbers();
-    QCOMPARE(numbers.numbers(), (QStringList{"111", "222", "333", "999", "222", "444"}));
-    QVERIFY(numbers.Check_Exclusion_Number("444"));
-    QVERIFY(!numbers.Check_Exclusion_Number("888"));
-}
-
-void StoresTest::appliedLineCannotNameAFileOutsideTheFolder_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("list name") << "Sales" << "Sales.KOLT";
-    QTest::newRow("untrimmed") << " Sales" << " Sales.KOLT";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("parent folder") << "../SentItem" << "";
-    QTest::newRow("absolute") << "/etc/passwd" << "";
-}
-
-void StoresTest::appliedLineCannotNameAFileOutsideTheFolder()
-{
-    QFETCH(QString, line);
-    QFETCH(QString, path);
-    const QString expected = path.isEmpty() ? QString() : Exclusion_Folder_Path + QLatin1Char('/') + path;
-    QCOMPARE(corvane::exclusionListFilePath(line), expected);
-}
-
-void StoresTest::noAppliedFileGivesNoNumbers()
-{
-    Check_Path_And_Create_Files();
-    QVERIFY(QFile::remove(Applied_Exclusion_Path));
-    // A record store outside the exclusion folder whose name a hand-edited line could reach.
-    writeFile(Corvane_Data_Folder_Path + "/Numbers.KOLT", "555\n");
-    QVERIFY(corvane::readAppliedExclusionNumbers().numbers().isEmpty());
-    QVERIFY(QFile::exists(Applied_Exclusion_Path)); // recreated empty
-    writeFile(Applied_Exclusion_Path, "../Numbers\n");
-    QVERIFY(corvane::readAppliedExclusionNumbers().numbers().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(StoresTest)

@@ -27,6 +27,14 @@ public:
         m_questions << text;
         return m_answers.isEmpty() ? m_defaultAnswer : m_answers.dequeue();
     }
+    bool askYesNoDefaultNo(const QString &text) override
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_defaultNoQuestions << text;
+        }
+        return askYesNo(text);
+    }
 
     void answer(bool yes)
     {
@@ -48,11 +56,18 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_questions;
     }
+    // The questions asked with "No" as their default button (also in questions()).
+    QStringList defaultNoQuestions() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_defaultNoQuestions;
+    }
     void clear()
     {
         QMutexLocker lock(&m_mutex);
         m_messages.clear();
         m_questions.clear();
+        m_defaultNoQuestions.clear();
         m_answers.clear();
     }
 
@@ -60,6 +75,7 @@ private:
     mutable QMutex m_mutex;
     QStringList m_messages;
     QStringList m_questions;
+    QStringList m_defaultNoQuestions;
     QQueue<bool> m_answers;
     bool m_defaultAnswer = true;
 };

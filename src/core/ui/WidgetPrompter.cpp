@@ -37,12 +37,22 @@ void corvane::WidgetPrompter::showMessage(const QString &text)
 
 bool corvane::WidgetPrompter::askYesNo(const QString &text)
 {
-    return callOnInterfaceThread([&text] {
+    return ask(text, true);
+}
+
+bool corvane::WidgetPrompter::askYesNoDefaultNo(const QString &text)
+{
+    return ask(text, false);
+}
+
+bool corvane::WidgetPrompter::ask(const QString &text, bool defaultYes)
+{
+    return callOnInterfaceThread([&text, defaultYes] {
         QMessageBox box;
         prepare(box, text);
         QPushButton *yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
         QPushButton *no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(defaultYes ? yes : no);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes;

@@ -11,6 +11,10 @@ class WidgetPrompter final : public Prompter
 public:
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
+    bool askYesNoDefaultNo(const QString &text) override;
+
+private:
+    static bool ask(const QString &text, bool defaultYes);
 };
 
 } // namespace corvane

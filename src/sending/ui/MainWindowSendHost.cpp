@@ -106,6 +106,11 @@ bool corvane::MainWindowSendHost::askYesNo(const QString &text)
     return callOnInterfaceThread([&] { return Show_YES_NO_MessageBox(text); });
 }
 
+bool corvane::MainWindowSendHost::askYesNoDefaultNo(const QString &text)
+{
+    return callOnInterfaceThread([&] { return corvane::askYesNoDefaultNo(text); });
+}
+
 int corvane::MainWindowSendHost::runFillQuestion(const QString &message)
 {
     return callOnInterfaceThread([&] {

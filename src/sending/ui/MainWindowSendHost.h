@@ -55,6 +55,7 @@ public:
     SendInputs inputs() override;
     void showMessage(const QString &text, SendFocus focus) override;
     bool askYesNo(const QString &text) override;
+    bool askYesNoDefaultNo(const QString &text) override;
     int runFillQuestion(const QString &message) override;
     QList<RecipientEntry> rows() override;
     ExclusionNumbers rebuildExclusionNumbers() override;

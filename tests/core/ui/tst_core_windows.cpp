@@ -117,12 +117,16 @@ void CoreWindowsTest::yesNoAnswers_data()
     QTest::addColumn<bool>("fromWorker");
     QTest::addColumn<QString>("act");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("Yes") << false << "Yes" << true;
-    QTest::newRow("No") << false << "No" << false;
-    QTest::newRow("Return takes the default") << false << "return" << true;
-    QTest::newRow("Escape is No") << false << "escape" << false;
-    QTest::newRow("worker waits for No") << true << "No" << false;
-    QTest::newRow("worker waits for Yes") << true << "Yes" << true;
+    QTest::addColumn<bool>("defaultNo");
+    QTest::newRow("Yes") << false << "Yes" << true << false;
+    QTest::newRow("No") << false << "No" << false << false;
+    QTest::newRow("Return takes the default") << false << "return" << true << false;
+    QTest::newRow("Escape is No") << false << "escape" << false << false;
+    QTest::newRow("worker waits for No") << true << "No" << false << false;
+    QTest::newRow("worker waits for Yes") << true << "Yes" << true << false;
+    // The question whose Yes cannot be undone: Return takes No.
+    QTest::newRow("default No: Return is No") << false << "return" << false << true;
+    QTest::newRow("default No: Yes") << true << "Yes" << true << true;
 }
 
 void CoreWindowsTest::yesNoAnswers()
@@ -130,6 +134,7 @@ void CoreWindowsTest::yesNoAnswers()
     QFETCH(bool, fromWorker);
     QFETCH(QString, act);
     QFETCH(bool, expected);
+    QFETCH(bool, defaultNo);
     const QString question = QStringLiteral("\nDo you really want to exit from 'KOLT Corvane'?");
 
     ModalDriver driver;
@@ -150,7 +155,9 @@ void CoreWindowsTest::yesNoAnswers()
             QVERIFY(ModalDriver::click(box, act));
     });
     std::atomic<int> answer{-1};
-    auto job = [&] { answer = Show_YES_NO_MessageBox(question) ? 1 : 0; };
+    auto job = [&] {
+        answer = (defaultNo ? corvane::askYesNoDefaultNo(question) : Show_YES_NO_MessageBox(question)) ? 1 : 0;
+    };
     if (fromWorker)
         QVERIFY(runOnWorker(job));
     else
@@ -160,7 +167,7 @@ void CoreWindowsTest::yesNoAnswers()
     QCOMPARE(seenText, question);  // no line end added to a question
     QCOMPARE(seenButtons.size(), 2);
     QVERIFY(seenButtons.contains("Yes") && seenButtons.contains("No"));
-    QCOMPARE(defaultText, QStringLiteral("Yes"));
+    QCOMPARE(defaultText, defaultNo ? QStringLiteral("No") : QStringLiteral("Yes"));
 }
 
 void CoreWindowsTest::callOnInterfaceThreadRunsThereAndReturns()

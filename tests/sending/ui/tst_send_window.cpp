@@ -82,6 +82,7 @@ private slots:
     void sendsEachRowAsItsMessage();
     void duplicateRowIsSkipped();
     void excludedRowIsSkippedAndTableRebuilt();
+    void missingAppliedListAsksBeforeSending();
     void preconditions_data();
     void preconditions();
     void blankMessageQuestionNoSendsNothing();
@@ -270,6 +271,30 @@ void SendWindowTest::excludedRowIsSkippedAndTableRebuilt()
     for (const QList<QVariant> &args : numbersShown)
         excludedShown |= args.at(0).toString() == QStringLiteral("222") + text::kExcludedSuffix;
     QVERIFY(excludedShown);
+}
+
+void SendWindowTest::missingAppliedListAsksBeforeSending()
+{
+    QFile applied(Applied_Exclusion_Path);
+    QVERIFY(applied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    applied.write("Removed by hand\n");
+    applied.close();
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111"}, QStringLiteral("Hi"));
+    m_rig->option("_Exclusion_Chk")->setChecked(true);
+    m_prompter.answer(false);
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Cancelled);
+    const QStringList asked = m_prompter.defaultNoQuestions();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(QStringLiteral("\"Removed by hand\": its list file is missing.")),
+             qPrintable(asked.first()));
+    QVERIFY(m_phone->messages().isEmpty());
+    QVERIFY(m_phone->commandLog().isEmpty());
+    QVERIFY(!m_rig->progress()->isVisible());
 }
 
 void SendWindowTest::preconditions_data()

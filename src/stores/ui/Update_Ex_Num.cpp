@@ -1,0 +1,82 @@
+#include "stores/ui/Update_Ex_Num.h"
+
+#include "ui_Update_Ex_Num.h"
+
+#include "core/Prompter.h"
+#include "core/ui/Appearance.h"
+#include "stores/ExclusionListModel.h"
+#include "stores/ExclusionRules.h"
+#include "stores/ui/Exclusion_Wizard.h"
+
+namespace {
+
+constexpr int kMaxNumberField = 20;
+
+} // namespace
+
+Update_Ex_Num::Update_Ex_Num(Exclusion_Wizard *wizard)
+    : QDialog(wizard), m_ui(new Ui::Update_Ex_Num), m_wizard(wizard)
+{
+    m_ui->setupUi(this);
+    corvane::applyApplicationBackground(this);
+    connect(m_ui->m_ok_btn, &QPushButton::clicked, this, &Update_Ex_Num::OKPressed);
+    connect(m_ui->m_cancel_btn, &QPushButton::clicked, this, &Update_Ex_Num::CancelPressed);
+    connect(m_ui->m_ex_num_str, &QLineEdit::textChanged, this,
+            [this] { controlTextDidChange(m_ui->m_ex_num_str); });
+}
+
+Update_Ex_Num::~Update_Ex_Num()
+{
+    delete m_ui;
+}
+
+void Update_Ex_Num::setNumber(const QString &number, int row)
+{
+    m_ui->m_ex_num_str->setText(number);
+    m_ui->m_s_number->setText(number);
+    m_ui->m_ex_num_index->setText(QString::number(row));
+}
+
+QString Update_Ex_Num::numberText() const
+{
+    return m_ui->m_ex_num_str->text();
+}
+
+void Update_Ex_Num::clearFields()
+{
+    m_ui->m_ex_num_str->clear();
+    m_ui->m_s_number->clear();
+    m_ui->m_ex_num_index->clear();
+}
+
+void Update_Ex_Num::OKPressed()
+{
+    if (m_ui->m_ex_num_str->text() == m_ui->m_s_number->text()) {
+        done(1);
+        return;
+    }
+    QString number;
+    const QString refusal = corvane::exclusionNumberRefusal(
+        m_ui->m_ex_num_str->text(), [this](const QString &n) { return m_wizard->Skip_Duplicate_Number(n); },
+        &number);
+    if (!refusal.isEmpty()) {
+        Show_MessageBox(refusal);
+        m_ui->m_ex_num_str->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_wizard->m_ex_num_list_Data()->replace(m_ui->m_ex_num_index->text().toInt(), number);
+    clearFields();
+    done(1);
+}
+
+void Update_Ex_Num::CancelPressed()
+{
+    clearFields();
+    done(0);
+}
+
+void Update_Ex_Num::controlTextDidChange(QObject *control)
+{
+    if (control == m_ui->m_ex_num_str && m_ui->m_ex_num_str->text().size() > kMaxNumberField)
+        m_ui->m_ex_num_str->setText(m_ui->m_ex_num_str->text().left(kMaxNumberField));
+}
