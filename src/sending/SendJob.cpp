@@ -10,6 +10,7 @@
 #include "stores/TemplateStore.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSet>
 #include <QThread>
 
@@ -83,6 +84,8 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
         m_excluded = m_host.rebuildExclusionNumbers();
 
     m_summary.rowCount = int(m_rows.size());
+    for (const RecipientEntry &row : std::as_const(m_rows))
+        m_summary.rows.append(RowResult{row.Number, RowResult::Outcome::NotAttempted, {}, 1, 0, {}});
     m_host.showProgressInitialising(m_summary.rowCount);
     setActivity(true);
     bool progressShown = true;
@@ -90,6 +93,7 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
     if (initialiseModem()) {
         sendRows();
         setActivity(false);
+        m_host.reportRows(m_summary.rows);
         if (m_mode == 0)
             fail(kCouldNotInitialise);
         m_host.closeProgress();
@@ -103,6 +107,8 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
     }
 
     // Clean-up, also after a failed connection test.
+    if (progressShown)
+        m_host.reportRows(m_summary.rows); // nothing was attempted
     if (m_modem.isPortOpen())
         m_modem.closePort();
     setActivity(false);
@@ -176,9 +182,6 @@ void corvane::SendJob::sendRows()
     m_modem.setReadTimeout(m_settings.sendReadTimeoutSeconds);
     m_modem.setSendPace(m_settings.paceMs);
     m_sentInBatch = 0;
-    m_summary.rowCount = int(m_rows.size());
-    for (const RecipientEntry &row : std::as_const(m_rows))
-        m_summary.rows.append(RowResult{row.Number, RowResult::Outcome::NotAttempted, {}, 1, 0});
 
     // Numbers of earlier rows, for the duplicate test. A row the phone
     // refused is not one: the job goes on after it, so a later row may still
@@ -193,6 +196,8 @@ void corvane::SendJob::sendRows()
         }
         const QString &number = m_rows.at(i).Number;
         const RowEnd end = sendRow(i, earlierNumbers.contains(number));
+        if (m_summary.rows.at(i).outcome != RowResult::Outcome::NotAttempted)
+            m_summary.rows[i].time = QDateTime::currentDateTime();
         if (end != RowEnd::Refused)
             earlierNumbers.insert(number);
         if (end == RowEnd::LineFailed || end == RowEnd::Stopped)
