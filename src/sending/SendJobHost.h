@@ -107,10 +107,10 @@ public:
     virtual void closeProgress() = 0;
 
     // What became of each row of the job (in the order of rows()): once the
-    // row loop is over, before the progress window closes and before the
-    // message that ends the job; or, every row not attempted, after the modem
-    // could not be prepared. Not called for a job that ended before it opened
-    // the line (a precondition, a question, the device).
+    // row loop is over, before the progress window closes and the completion
+    // message; or, every row not attempted, after the modem could not be
+    // prepared. Not called for a job that ended before it opened the line (a
+    // precondition, a question, the device).
     virtual void reportRows(const QList<RowResult> &rows) { (void)rows; }
 };
 
