@@ -8,10 +8,12 @@
 #include "core/DataFolder.h"
 #include "modem/MFCSMS.h"
 #include "sending/SendJob.h"
+#include "sending/SendReport.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -55,6 +57,22 @@ void writeLine(QIODevice &device, const QString &line)
     device.write((line + QLatin1Char('\n')).toUtf8());
 }
 
+// A job that ended before it opened the line attempted none of its rows: the
+// report says so rather than leaving an earlier report in place.
+bool writeReport(const QString &path, const QList<RecipientEntry> &planned, QList<corvane::RowResult> rows,
+                 QIODevice &err)
+{
+    if (rows.isEmpty()) {
+        for (const RecipientEntry &row : planned)
+            rows.append(corvane::RowResult{row.Number, corvane::RowResult::Outcome::NotAttempted, {}, 1, 0, {}});
+    }
+    QString error;
+    if (corvane::writeSendReport(path, rows, &error))
+        return true;
+    writeLine(err, error);
+    return false;
+}
+
 int runSend(const corvane::SendRequest &request, QIODevice &err)
 {
     const corvane::SendPlan plan = corvane::buildSendPlan(request);
@@ -91,7 +109,10 @@ int runSend(const corvane::SendRequest &request, QIODevice &err)
     const QString closing = host.summaryText(summary);
     if (!closing.isEmpty())
         writeLine(err, closing);
-    return corvane::exitStatusFor(summary);
+    int status = corvane::exitStatusFor(summary);
+    if (!request.reportFile.isEmpty() && !writeReport(request.reportFile, plan.inputs.rows, host.jobRows(), err))
+        status = std::max(status, 1);
+    return status;
 }
 
 } // namespace
