@@ -22,3 +22,13 @@ QString corvane::statusText(const RecipientStatus &status)
     }
     return QString();
 }
+
+QString corvane::statusToolTip(const RecipientStatus &status)
+{
+    QString tip = statusText(status);
+    if (status.kind == RecipientStatus::Kind::NotConfirmed)
+        tip += QStringLiteral(": handed to the phone, but no answer came. It may have been sent.");
+    if (!tip.isEmpty() && status.time.isValid())
+        tip += QStringLiteral("\n") + status.time.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return tip;
+}

@@ -29,5 +29,7 @@ struct RecipientStatus
 // The column's text: "Sent 14:03:12", "Not sent: +CMS ERROR: 500",
 // "Not confirmed", "Excluded", "Skipped (duplicate)", "Not attempted"; empty for None.
 QString statusText(const RecipientStatus &status);
+// The same with the date, and what a "Not confirmed" row means; empty for None.
+QString statusToolTip(const RecipientStatus &status);
 
 } // namespace corvane

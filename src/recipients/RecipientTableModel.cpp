@@ -128,7 +128,11 @@ int RecipientTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant RecipientTableModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 || index.row() >= m_list.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_list.size())
+        return QVariant();
+    if (role == Qt::ToolTipRole && index.column() == StatusColumn)
+        return statusToolTip(status(index.row()));
+    if (role != Qt::DisplayRole)
         return QVariant();
     const RecipientEntry &entry = m_list.at(index.row());
     switch (index.column()) {

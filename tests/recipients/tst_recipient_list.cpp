@@ -189,7 +189,11 @@ void RecipientListTest::statusTexts()
     QFETCH(QString, answer);
     QFETCH(QString, text);
     const QDateTime time(QDate(2026, 3, 1), QTime(14, 3, 9));
-    QCOMPARE(corvane::statusText({corvane::RecipientStatus::Kind(kind), answer, time}), text);
+    const corvane::RecipientStatus status{corvane::RecipientStatus::Kind(kind), answer, time};
+    QCOMPARE(corvane::statusText(status), text);
+    QCOMPARE(corvane::statusToolTip(status).isEmpty(), text.isEmpty());
+    if (!text.isEmpty())
+        QVERIFY(corvane::statusToolTip(status).contains(QLatin1String("01/03/2026 14:03:09")));
 }
 
 // The status belongs to the row as the job found it: edits drop it, removals
