@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 QString corvane::composerTextOf(const QWidget *composer)
@@ -158,10 +159,13 @@ void corvane::MainWindowSendHost::reportRows(const QList<RowResult> &rows)
         numbers.append(rows.at(i).number);
         statuses.append(recipientStatusOf(rows.at(i)));
     }
-    RecipientTableModel *model = m_controls.recipients;
+    // The window may be going away while the job winds down.
+    QPointer<RecipientTableModel> model = m_controls.recipients;
     if (!model)
         return;
     postToInterfaceThread([=] {
+        if (!model)
+            return;
         // The window is covered while the job runs, but a row that is no
         // longer where the job found it gets no status rather than another's.
         QList<int> still = indexes;
