@@ -62,10 +62,8 @@ void writeLine(QIODevice &device, const QString &line)
 bool writeReport(const QString &path, const QList<RecipientEntry> &planned, QList<corvane::RowResult> rows,
                  QIODevice &err)
 {
-    if (rows.isEmpty()) {
-        for (const RecipientEntry &row : planned)
-            rows.append(corvane::RowResult{row.Number, corvane::RowResult::Outcome::NotAttempted, {}, 1, 0, {}});
-    }
+    if (rows.isEmpty())
+        rows = corvane::notAttemptedRows(planned);
     QString error;
     if (corvane::writeSendReport(path, rows, &error))
         return true;

@@ -5,6 +5,7 @@
 #include "modem/MFCSMS.h"
 #include "recipients/MessageLength.h"
 #include "sending/DelayedDelivery.h"
+#include "sending/SendReport.h"
 #include "sending/SendTexts.h"
 #include "stores/SentItemStore.h"
 #include "stores/TemplateStore.h"
@@ -84,8 +85,6 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
         m_excluded = m_host.rebuildExclusionNumbers();
 
     m_summary.rowCount = int(m_rows.size());
-    for (const RecipientEntry &row : std::as_const(m_rows))
-        m_summary.rows.append(RowResult{row.Number, RowResult::Outcome::NotAttempted, {}, 1, 0, {}});
     m_host.showProgressInitialising(m_summary.rowCount);
     setActivity(true);
     bool progressShown = true;
@@ -107,8 +106,11 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
     }
 
     // Clean-up, also after a failed connection test.
-    if (progressShown)
-        m_host.reportRows(m_summary.rows); // nothing was attempted
+    if (progressShown) {
+        // The modem could not be prepared: nothing was attempted.
+        m_summary.rows = notAttemptedRows(m_rows);
+        m_host.reportRows(m_summary.rows);
+    }
     if (m_modem.isPortOpen())
         m_modem.closePort();
     setActivity(false);
@@ -182,6 +184,9 @@ void corvane::SendJob::sendRows()
     m_modem.setReadTimeout(m_settings.sendReadTimeoutSeconds);
     m_modem.setSendPace(m_settings.paceMs);
     m_sentInBatch = 0;
+    m_summary.rowCount = int(m_rows.size());
+    for (const RecipientEntry &row : std::as_const(m_rows))
+        m_summary.rows.append(RowResult{row.Number, RowResult::Outcome::NotAttempted, {}, 1, 0, {}});
 
     // Numbers of earlier rows, for the duplicate test. A row the phone
     // refused is not one: the job goes on after it, so a later row may still

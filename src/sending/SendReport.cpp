@@ -93,6 +93,18 @@ corvane::RecipientStatus corvane::recipientStatusOf(const RowResult &row)
     return RecipientStatus{kind, row.answer, row.time};
 }
 
+QList<corvane::RowResult> corvane::notAttemptedRows(const QList<RecipientEntry> &rows)
+{
+    QList<RowResult> results;
+    results.reserve(rows.size());
+    for (const RecipientEntry &row : rows) {
+        RowResult result;
+        result.number = row.Number;
+        results.append(result);
+    }
+    return results;
+}
+
 QByteArray corvane::sendReportText(const QList<RowResult> &rows)
 {
     QString text = kHeader + QLatin1String("\r\n");

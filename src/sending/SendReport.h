@@ -24,6 +24,9 @@ bool outcomeFromName(const QString &name, Outcome *outcome);
 
 RecipientStatus recipientStatusOf(const RowResult &row);
 
+// A result for each of rows, none of them attempted.
+QList<RowResult> notAttemptedRows(const QList<RecipientEntry> &rows);
+
 // The whole report text, header line included; every line ends in CRLF.
 QByteArray sendReportText(const QList<RowResult> &rows);
 // Written through a temporary file that replaces path only when complete.
