@@ -89,6 +89,10 @@ void CorvaneAppDelegate::awakeFromNib()
     m_ui->idExclusionTableView->setModel(m_exclusions);
     m_ui->idTableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_ui->idTableView->setColumnWidth(0, 170);
+    // The message takes the room; the status keeps a width of its own.
+    m_ui->idTableView->horizontalHeader()->setStretchLastSection(false);
+    m_ui->idTableView->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_ui->idTableView->setColumnWidth(2, 190);
 
     plz_wait_Window = new PleaseWait_Modeless(this);
     // The shared notice covers this window.

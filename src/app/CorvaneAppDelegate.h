@@ -4,6 +4,7 @@
 // for the life of the application. The controller is split by concern into
 // several source files (see the groups below).
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -117,6 +118,11 @@ public slots:
 
     // --- sending ---
     void Send_SMS_Btn();
+    // The send job over the selected rows only, in list order.
+    void Send_Selected_Btn();
+    // Select the rows whose last outcome was Not sent or Not attempted, or Not confirmed.
+    void Select_Not_Sent_Btn();
+    void Select_Not_Confirmed_Btn();
     void Delayed_Delivery_Chk();
 
     // --- fill and edit dialogs (CorvaneAppDelegate_Edit.cpp) ---
@@ -167,6 +173,8 @@ private:
     void fillDelayedDeliveryLists();
     // Makes the exclusion wizard and wires its button and the option.
     void connectExclusionControls();
+    QList<int> selectedRecipientRows() const;
+    void selectRecipientRows(const QList<int> &rows);
     void styleNoDeviceTicker();
 
     // Worker side of a load.

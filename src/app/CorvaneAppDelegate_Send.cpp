@@ -1,10 +1,19 @@
-// The main window's road into a send: the Send button, the delayed-delivery
+// The main window's road into a send: the Send and Send Selected buttons, the
+// selection of the rows the last send did not send, the delayed-delivery
 // option, and the window's controls handed to the send job's host.
 
 #include "app/CorvaneAppDelegate.h"
 
 #include "ui_CorvaneAppDelegate.h"
 
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+#include "core/Prompter.h"
+#include "recipients/RecipientTableModel.h"
+#include "recipients/RecipientTexts.h"
+#include "sending/SendJob.h"
 #include "sending/ui/DelayedDeliveryOption.h"
 #include "sending/ui/MainWindowSend.h"
 
@@ -30,15 +39,69 @@ void CorvaneAppDelegate::connectSendControls()
     m_send = new corvane::MainWindowSend(controls, *m_modem);
 
     connect(m_ui->_sent_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Send_SMS_Btn);
+    connect(m_ui->_send_selected_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Send_Selected_Btn);
+    connect(m_ui->_select_not_sent_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Select_Not_Sent_Btn);
+    connect(m_ui->_select_not_confirmed_btn, &QPushButton::clicked, this,
+            &CorvaneAppDelegate::Select_Not_Confirmed_Btn);
     connect(m_ui->_Delayed_Delivry_Chk, &QCheckBox::toggled, this, &CorvaneAppDelegate::Delayed_Delivery_Chk);
     Delayed_Delivery_Chk();
     m_ui->_Delayed_Delivry_Chk->setEnabled(true);
     m_ui->_sent_btn->setEnabled(true);
+    m_ui->_send_selected_btn->setEnabled(true);
 }
 
 void CorvaneAppDelegate::Send_SMS_Btn()
 {
     m_send->send();
+}
+
+void CorvaneAppDelegate::Send_Selected_Btn()
+{
+    if (corvane::sendJobRunning())
+        return;
+    const QList<int> rows = selectedRecipientRows();
+    if (m_recipients->rowCount() > 0 && rows.isEmpty()) {
+        Show_MessageBox(QString::fromLatin1(corvane::texts::kSelectRecord));
+        m_ui->idTableView->setFocus();
+        return;
+    }
+    // An empty list gets the job's own message.
+    m_send->sendRows(rows);
+}
+
+void CorvaneAppDelegate::Select_Not_Sent_Btn()
+{
+    using Kind = corvane::RecipientStatus::Kind;
+    selectRecipientRows(m_recipients->rowsWithStatus({Kind::NotSent, Kind::NotAttempted}));
+}
+
+void CorvaneAppDelegate::Select_Not_Confirmed_Btn()
+{
+    selectRecipientRows(m_recipients->rowsWithStatus({corvane::RecipientStatus::Kind::NotConfirmed}));
+}
+
+QList<int> CorvaneAppDelegate::selectedRecipientRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_ui->idTableView->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CorvaneAppDelegate::selectRecipientRows(const QList<int> &rows)
+{
+    QItemSelection selection;
+    const int lastColumn = m_recipients->columnCount() - 1;
+    for (int row : rows)
+        selection.select(m_recipients->index(row, 0), m_recipients->index(row, lastColumn));
+    QItemSelectionModel *model = m_ui->idTableView->selectionModel();
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!rows.isEmpty()) {
+        model->setCurrentIndex(m_recipients->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+        m_ui->idTableView->scrollTo(m_recipients->index(rows.first(), 0));
+    }
+    m_ui->idTableView->setFocus();
 }
 
 void CorvaneAppDelegate::Delayed_Delivery_Chk()

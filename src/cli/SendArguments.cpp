@@ -1,6 +1,7 @@
 #include "cli/SendArguments.h"
 
 #include "core/DataFolder.h"
+#include "sending/SendReport.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -10,12 +11,16 @@ namespace {
 const QString kDescription = QStringLiteral(
     "Sends one message to many numbers through a phone or GSM modem on a serial line, with the same job, "
     "number rules and stores as the Corvane window.\n\n"
-    "Numbers come from --numbers files (text or RTF, one number per line) and --to, files first. The message "
+    "Numbers come from --numbers files (text or RTF, one number per line), --from-report and --to, in that order. "
+    "The message "
     "comes from --message or --message-file (UTF-8; one final line end is not part of it); it is cut to "
     "1600 characters.\n\n"
+    "--report FILE writes each row's outcome as CSV (number,outcome,answer,time); --from-report FILE --only "
+    "not-sent,not-attempted sends again to exactly the rows that did not go. The outcomes are sent, not-sent, "
+    "not-confirmed (handed to the phone without an answer: it may have gone), excluded, skipped and "
+    "not-attempted.\n\n"
     "Progress goes to standard error. Ctrl-C (or SIGTERM, SIGHUP) stops after the message in progress; a "
-    "second one ends at once. A message the phone took but never confirmed is reported as not confirmed: it "
-    "may have been sent.\n\n"
+    "second one ends at once.\n\n"
     "Exit status: 0 every row sent or deliberately skipped; 1 a row not sent (refused, line failure, stop) "
     "or a record not saved; "
     "2 bad arguments or input, nothing opened.\n\n"
@@ -62,6 +67,15 @@ struct Options
                              QStringLiteral("SECONDS")};
     QCommandLineOption smsc{QStringLiteral("smsc"), QStringLiteral("Use this service-centre number instead of the phone's."),
                             QStringLiteral("NUMBER")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              QStringLiteral("Write each row's outcome to FILE (CSV) when the job ends."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption fromReport{QStringLiteral("from-report"),
+                                  QStringLiteral("Send to the rows of the report FILE whose outcome --only names."),
+                                  QStringLiteral("FILE")};
+    QCommandLineOption only{QStringLiteral("only"),
+                            QStringLiteral("The outcomes --from-report takes, e.g. not-sent,not-attempted."),
+                            QStringLiteral("OUTCOMES")};
     QCommandLineOption resourceDir{QStringLiteral("resource-dir"),
                                    QStringLiteral("Keep the data folder in DIR instead of the usual place."),
                                    QStringLiteral("DIR")};
@@ -71,7 +85,7 @@ struct Options
         return {help,       version,  listDevices,   probe,      device, numbers, to,
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
                 exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
-                unicodeIfNeeded, sendInterval};
+                unicodeIfNeeded, sendInterval, report, fromReport, only};
     }
 };
 
@@ -145,7 +159,8 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     // Options that take one value must not be given twice: the second would
     // silently win.
     for (const QCommandLineOption &single : {o.probe, o.device, o.message, o.messageFile, o.pauseEvery, o.pause,
-                                             o.smsc, o.resourceDir, o.sendInterval}) {
+                                             o.smsc, o.resourceDir, o.sendInterval, o.report, o.fromReport,
+                                             o.only}) {
         if (parser.values(single).size() > 1)
             return fail(QStringLiteral("--%1 is given more than once.").arg(single.names().constLast()));
     }
@@ -181,6 +196,27 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     r.serviceCentre = parser.value(o.smsc);
     if (parser.isSet(o.smsc) && r.serviceCentre.isEmpty())
         return fail(QStringLiteral("Custom SMSC No. details should not be blanked."));
+
+    r.reportFile = parser.value(o.report);
+    if (parser.isSet(o.report) && r.reportFile.isEmpty())
+        return fail(QStringLiteral("--report needs a file name."));
+    r.fromReport = parser.value(o.fromReport);
+    if (parser.isSet(o.fromReport) && r.fromReport.isEmpty())
+        return fail(QStringLiteral("--from-report needs a file name."));
+    // Every row of a report would send again what went already.
+    if (parser.isSet(o.fromReport) != parser.isSet(o.only))
+        return fail(QStringLiteral("--from-report and --only go together: --from-report FILE --only "
+                                   "not-sent,not-attempted sends again what did not go."));
+    for (const QString &name : parser.value(o.only).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        RowResult::Outcome outcome;
+        if (!outcomeFromName(name.trimmed(), &outcome))
+            return fail(QStringLiteral("--only: \"%1\" is no outcome (sent, not-sent, not-confirmed, excluded, "
+                                       "skipped, not-attempted).")
+                            .arg(name));
+        r.onlyOutcomes.insert(outcome);
+    }
+    if (parser.isSet(o.only) && r.onlyOutcomes.isEmpty())
+        return fail(QStringLiteral("--only needs at least one outcome."));
 
     SendOptions &opt = r.options;
     opt.unicode = parser.isSet(o.unicode);

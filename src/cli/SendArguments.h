@@ -2,8 +2,10 @@
 // The command line of corvane-send: what to do, and for a send every input
 // the main window would hold when Send is pressed.
 
+#include "sending/SendJob.h"
 #include "sending/SendJobHost.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,9 @@ struct SendRequest
     QString resourceDir;        // --resource-dir; empty: CORVANE_RESOURCE_DIR or the usual place
     int sendIntervalMs = 2000;  // --send-interval: the pace of submissions
     bool unicodeIfNeeded = false; // --unicode-if-needed: UCS2 only for a message 7-bit would change
+    QString reportFile;         // --report: each row's outcome, written when the job ends
+    QString fromReport;         // --from-report: numbers are the report's rows with an outcome of onlyOutcomes
+    QSet<RowResult::Outcome> onlyOutcomes; // --only
     // unicode, flash, skip, exclusion, save options and the delayed-delivery
     // texts in the form of the window's two lists.
     SendOptions options;

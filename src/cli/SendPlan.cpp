@@ -9,6 +9,9 @@
 #include "recipients/NumberRules.h"
 #include "recipients/RecipientList.h"
 #include "recipients/RecipientTexts.h"
+#include "sending/SendReport.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 #include <QStringDecoder>
@@ -127,9 +130,32 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
         const QStringList loaded = numbersFromFile(content, isRtfPath(path), false, false, noRows, noExclusions);
         if (loaded.isEmpty()) {
             plan.error = path + QStringLiteral(": ") + QString::fromLatin1(texts::kLoadAddedNothing);
+            if (content.startsWith("number,outcome,") || content.startsWith("\xEF\xBB\xBFnumber,outcome,"))
+                plan.error += QStringLiteral("\n\nThis is a send report: give it with --from-report FILE --only OUTCOMES.");
             return plan;
         }
         numbers += loaded;
+    }
+    if (!request.fromReport.isEmpty()) {
+        const QList<ReportRow> report = readSendReport(request.fromReport, &plan.error);
+        if (!plan.error.isEmpty())
+            return plan;
+        int taken = 0;
+        for (const ReportRow &row : report) {
+            if (!request.onlyOutcomes.contains(row.outcome))
+                continue;
+            // Checked as typed numbers: a report may have been edited by hand.
+            QString number;
+            const NumberCheck check = checkTypedNumber(row.number, false, false, noRows, noExclusions, &number);
+            if (check != NumberCheck::Accepted) {
+                plan.error = QStringLiteral("%1: %2: %3").arg(request.fromReport, row.number, refusalText(check));
+                return plan;
+            }
+            numbers << number;
+            ++taken;
+        }
+        plan.notes << QStringLiteral("%1 of the %2 rows of %3 are taken.").arg(taken).arg(report.size()).arg(
+                          request.fromReport);
     }
     for (const QString &raw : request.typedNumbers) {
         QString number;
@@ -139,6 +165,16 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
             return plan;
         }
         numbers << number;
+    }
+
+    if (!request.reportFile.isEmpty()) {
+        // Found out now, before anything is opened, rather than after the job.
+        const QFileInfo report(request.reportFile);
+        const QFileInfo folder(report.absolutePath());
+        if (report.isDir() || !folder.isDir() || !folder.isWritable()) {
+            plan.error = QStringLiteral("Cannot write the report %1.").arg(request.reportFile);
+            return plan;
+        }
     }
 
     in.rows.reserve(numbers.size());

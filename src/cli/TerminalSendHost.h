@@ -52,6 +52,11 @@ public:
     void pauseProgress(int remainingMilliseconds) override;
     void pauseEnded() override;
     void closeProgress() override;
+    void reportRows(const QList<RowResult> &rows) override { m_jobRows = rows; }
+
+    // Every row of the job with its outcome, as the job reported it; empty
+    // when the job ended before it opened the line.
+    const QList<RowResult> &jobRows() const { return m_jobRows; }
 
     // What became of each row the job reached, in order.
     const QList<RowReport> &reports() const { return m_reports; }
@@ -76,6 +81,7 @@ private:
     bool m_allowBlank;
     std::function<void()> m_onSending;
     QList<RowReport> m_reports;
+    QList<RowResult> m_jobRows;
     std::optional<RowReport> m_current;
     int m_rowCount = 0;
     bool m_barShown = false;

@@ -8,11 +8,13 @@
 #include "core/DataFolder.h"
 #include "modem/MFCSMS.h"
 #include "sending/SendJob.h"
+#include "sending/SendReport.h"
 #include "stores/ExclusionStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -60,6 +62,20 @@ void installStopOnInterrupt()
 void writeLine(QIODevice &device, const QString &line)
 {
     device.write((line + QLatin1Char('\n')).toUtf8());
+}
+
+// A job that ended before it opened the line attempted none of its rows: the
+// report says so rather than leaving an earlier report in place.
+bool writeReport(const QString &path, const QList<RecipientEntry> &planned, QList<corvane::RowResult> rows,
+                 QIODevice &err)
+{
+    if (rows.isEmpty())
+        rows = corvane::notAttemptedRows(planned);
+    QString error;
+    if (corvane::writeSendReport(path, rows, &error))
+        return true;
+    writeLine(err, error);
+    return false;
 }
 
 int runSend(const corvane::SendRequest &request, QIODevice &err)
@@ -110,7 +126,10 @@ int runSend(const corvane::SendRequest &request, QIODevice &err)
     const QString closing = host.summaryText(summary);
     if (!closing.isEmpty())
         writeLine(err, closing);
-    return corvane::exitStatusFor(summary);
+    int status = corvane::exitStatusFor(summary);
+    if (!request.reportFile.isEmpty() && !writeReport(request.reportFile, plan.inputs.rows, host.jobRows(), err))
+        status = std::max(status, 1);
+    return status;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 
 using corvane::RecipientTableModel;
 
@@ -26,8 +27,10 @@ void RecipientTableModel::append(const QList<RecipientEntry> &entries)
         return;
     const int first = m_list.size();
     beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
-    for (const RecipientEntry &entry : entries)
+    for (const RecipientEntry &entry : entries) {
         m_list.append(entry);
+        m_status.append(StatusSlot());
+    }
     endInsertRows();
     emit countChanged(m_list.size());
 }
@@ -45,6 +48,15 @@ void RecipientTableModel::removeRows(const QList<int> &indexes)
     // One reset instead of a signal per row: a large selection goes at once.
     beginResetModel();
     m_list.removeRows(valid);
+    QList<bool> removed(m_status.size(), false);
+    for (int i : valid)
+        removed[i] = true;
+    int kept = 0;
+    for (int i = 0; i < removed.size(); ++i) {
+        if (!removed.at(i))
+            m_status[kept++] = m_status.at(i);
+    }
+    m_status.resize(kept);
     endResetModel();
     emit countChanged(m_list.size());
 }
@@ -54,6 +66,7 @@ void RecipientTableModel::clear()
     assertOwnThread();
     beginResetModel();
     m_list.clear();
+    m_status.clear();
     endResetModel();
     emit countChanged(0);
 }
@@ -63,8 +76,44 @@ void RecipientTableModel::replace(int row, const RecipientEntry &entry)
     assertOwnThread();
     if (row < 0 || row >= m_list.size())
         return;
+    if (m_list.at(row) != entry)
+        m_status[row] = StatusSlot();
     m_list.replace(row, entry);
-    emit dataChanged(index(row, NumberColumn), index(row, MessageColumn));
+    emit dataChanged(index(row, NumberColumn), index(row, StatusColumn));
+}
+
+void RecipientTableModel::setStatuses(const QList<int> &rows, const QList<RecipientStatus> &statuses)
+{
+    assertOwnThread();
+    int first = INT_MAX;
+    int last = -1;
+    for (qsizetype i = 0; i < rows.size() && i < statuses.size(); ++i) {
+        const int row = rows.at(i);
+        if (row < 0 || row >= m_list.size())
+            continue;
+        m_status[row] = StatusSlot{statuses.at(i), m_list.at(row)};
+        first = std::min(first, row);
+        last = std::max(last, row);
+    }
+    if (last >= 0)
+        emit dataChanged(index(first, StatusColumn), index(last, StatusColumn));
+}
+
+corvane::RecipientStatus RecipientTableModel::status(int row) const
+{
+    if (row < 0 || row >= m_list.size() || m_status.at(row).entry != m_list.at(row))
+        return RecipientStatus();
+    return m_status.at(row).status;
+}
+
+QList<int> RecipientTableModel::rowsWithStatus(const QSet<RecipientStatus::Kind> &kinds) const
+{
+    QList<int> rows;
+    for (int i = 0; i < m_list.size(); ++i) {
+        if (kinds.contains(status(i).kind))
+            rows.append(i);
+    }
+    return rows;
 }
 
 void RecipientTableModel::fillMessages(const QList<int> &rows, const QString &message)
@@ -75,12 +124,14 @@ void RecipientTableModel::fillMessages(const QList<int> &rows, const QString &me
     for (int row : rows) {
         if (row < 0 || row >= m_list.size())
             continue;
+        if (m_list.at(row).Message != message)
+            m_status[row] = StatusSlot(); // a new message has had no outcome yet
         m_list.replaceMessage(row, message);
         first = std::min(first, row);
         last = std::max(last, row);
     }
     if (last >= 0)
-        emit dataChanged(index(first, MessageColumn), index(last, MessageColumn));
+        emit dataChanged(index(first, MessageColumn), index(last, StatusColumn));
 }
 
 int RecipientTableModel::rowCount(const QModelIndex &parent) const
@@ -95,7 +146,11 @@ int RecipientTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant RecipientTableModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() < 0 || index.row() >= m_list.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_list.size())
+        return QVariant();
+    if (role == Qt::ToolTipRole && index.column() == StatusColumn)
+        return statusToolTip(status(index.row()));
+    if (role != Qt::DisplayRole)
         return QVariant();
     const RecipientEntry &entry = m_list.at(index.row());
     switch (index.column()) {
@@ -103,6 +158,8 @@ QVariant RecipientTableModel::data(const QModelIndex &index, int role) const
         return entry.Number;
     case MessageColumn:
         return entry.Message;
+    case StatusColumn:
+        return statusText(status(index.row()));
     default:
         return QVariant();
     }
@@ -117,6 +174,8 @@ QVariant RecipientTableModel::headerData(int section, Qt::Orientation orientatio
         return QStringLiteral("Number");
     case MessageColumn:
         return QStringLiteral("Message");
+    case StatusColumn:
+        return QStringLiteral("Status");
     default:
         return QVariant();
     }

@@ -1,12 +1,18 @@
 #pragma once
-// The recipient table's model: columns "Number" and "Message", read-only
-// cells. It owns the list; change it only through this model and only on the
-// thread the model lives on (the interface thread), so the view never reads a
-// half-changed list.
+// The recipient table's model: columns "Number", "Message" and "Status",
+// read-only cells. It owns the list; change it only through this model and
+// only on the thread the model lives on (the interface thread), so the view
+// never reads a half-changed list.
+//
+// A row's status is what the last send job that included it made of it. It
+// belongs to the row as it was then: changing the row's number or message
+// drops it.
 
 #include "recipients/RecipientList.h"
+#include "recipients/RecipientStatus.h"
 
 #include <QAbstractTableModel>
+#include <QSet>
 
 namespace corvane {
 
@@ -15,7 +21,7 @@ class RecipientTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { NumberColumn = 0, MessageColumn = 1, ColumnCount = 2 };
+    enum Column { NumberColumn = 0, MessageColumn = 1, StatusColumn = 2, ColumnCount = 3 };
 
     explicit RecipientTableModel(QObject *parent = nullptr);
 
@@ -31,6 +37,14 @@ public:
     // Rows out of range are ignored.
     void fillMessages(const QList<int> &rows, const QString &message);
 
+    // Sets the status of each of rows (statuses in the same order); rows out
+    // of range are ignored.
+    void setStatuses(const QList<int> &rows, const QList<RecipientStatus> &statuses);
+    // None when no job has reached the row since it last changed.
+    RecipientStatus status(int row) const;
+    // The rows whose status is one of kinds, in list order.
+    QList<int> rowsWithStatus(const QSet<RecipientStatus::Kind> &kinds) const;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -44,7 +58,16 @@ signals:
 private:
     void assertOwnThread() const;
 
+    // A status and the row it was given for: an editor that changes the row
+    // without going through replace() still cannot leave a stale status.
+    struct StatusSlot
+    {
+        RecipientStatus status;
+        RecipientEntry entry;
+    };
+
     RecipientList m_list;
+    QList<StatusSlot> m_status; // one per row
 };
 
 } // namespace corvane

@@ -5,12 +5,14 @@
 #include "modem/MFCSMS.h"
 #include "recipients/MessageLength.h"
 #include "sending/DelayedDelivery.h"
+#include "sending/SendReport.h"
 #include "sending/SendTexts.h"
 #include "stores/ExclusionTexts.h"
 #include "stores/SentItemStore.h"
 #include "stores/TemplateStore.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSet>
 #include <QThread>
 
@@ -109,6 +111,7 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
     if (initialiseModem()) {
         sendRows();
         setActivity(false);
+        m_host.reportRows(m_summary.rows);
         if (m_mode == 0)
             fail(kCouldNotInitialise);
         m_host.closeProgress();
@@ -129,6 +132,11 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
     }
 
     // Clean-up, also after a failed connection test.
+    if (progressShown) {
+        // The modem could not be prepared: nothing was attempted.
+        m_summary.rows = notAttemptedRows(m_rows);
+        m_host.reportRows(m_summary.rows);
+    }
     if (m_modem.isPortOpen())
         m_modem.closePort();
     setActivity(false);
@@ -204,7 +212,7 @@ void corvane::SendJob::sendRows()
     m_sentInBatch = 0;
     m_summary.rowCount = int(m_rows.size());
     for (const RecipientEntry &row : std::as_const(m_rows))
-        m_summary.rows.append(RowResult{row.Number, RowResult::Outcome::NotAttempted, {}, 1, 0});
+        m_summary.rows.append(RowResult{row.Number, RowResult::Outcome::NotAttempted, {}, 1, 0, {}});
 
     // Numbers of earlier rows, for the duplicate test. A row the phone
     // refused is not one: the job goes on after it, so a later row may still
@@ -219,6 +227,8 @@ void corvane::SendJob::sendRows()
         }
         const QString &number = m_rows.at(i).Number;
         const RowEnd end = sendRow(i, earlierNumbers.contains(number));
+        if (m_summary.rows.at(i).outcome != RowResult::Outcome::NotAttempted)
+            m_summary.rows[i].time = QDateTime::currentDateTime();
         if (end != RowEnd::Refused)
             earlierNumbers.insert(number);
         if (end == RowEnd::LineFailed || end == RowEnd::Stopped)

@@ -8,6 +8,7 @@
 #include "sending/DelayedDelivery.h"
 #include "sending/SendJobHost.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,7 @@ struct RowResult
     QString answer;     // the phone's answer for a NotSent row
     int parts = 1;      // of the message
     int partsSent = 0;  // handed to the phone (for a NotConfirmed row, the last of them unconfirmed)
+    QDateTime time;     // when the outcome was known; invalid for a NotAttempted row
 };
 
 struct SendSummary

@@ -45,6 +45,8 @@ struct SendInputs
     QString serviceCentre;            // Cus_SMS_Num_STR, exactly as typed
 };
 
+struct RowResult;
+
 // The control that gets the keyboard focus after a message.
 enum class SendFocus { None, NumberField, DelayedCount, DelayedTime };
 
@@ -107,6 +109,13 @@ public:
     // The progress window's modal run ends and the window is hidden. Called
     // once per job that showed it, before any completion message.
     virtual void closeProgress() = 0;
+
+    // What became of each row of the job (in the order of rows()): once the
+    // row loop is over, before the progress window closes and the completion
+    // message; or, every row not attempted, after the modem could not be
+    // prepared. Not called for a job that ended before it opened the line (a
+    // precondition, a question, the device).
+    virtual void reportRows(const QList<RowResult> &rows) { (void)rows; }
 };
 
 } // namespace corvane

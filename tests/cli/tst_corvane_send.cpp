@@ -104,6 +104,7 @@ private slots:
     void badInputSendsNothing_data();
     void badInputSendsNothing();
     void listsAndProbesDevices();
+    void reportAndSendingAgainWhatDidNotGo();
 
 private:
     // The data folder of the test, and a quick pace unless the test sets one.
@@ -440,6 +441,20 @@ void CorvaneSendTest::badInputSendsNothing_data()
     QTest::newRow("service centre of 21 digits")
         << (to + QStringList{"--message", "Hi", "--smsc", QString(21, QLatin1Char('1'))}) << none << none
         << corvane::deviceText::invalidCustomSmsc;
+    const QByteArray report("number,outcome,answer,time\r\n111,not-sent,ERROR,2026-12-18T14:03:09+01:00\r\n");
+    QTest::newRow("a report given as numbers") << QStringList{"--message", "Hi"} << report << none
+                                               << "This is a send report: give it with --from-report";
+    QTest::newRow("from a report without --only") << QStringList{"--from-report", "r.csv", "--message", "Hi"} << none
+                                                  << none << "--from-report and --only go together";
+    QTest::newRow("an outcome that is none")
+        << QStringList{"--from-report", "r.csv", "--only", "not-sent,failed", "--message", "Hi"} << none << none
+        << "--only: \"failed\" is no outcome";
+    QTest::newRow("report missing") << QStringList{"--from-report", "missing.csv", "--only", "not-sent", "--message",
+                                                   "Hi"}
+                                    << none << none << "Cannot read the report missing.csv";
+    QTest::newRow("report in a folder that is not there")
+        << (to + QStringList{"--message", "Hi", "--report", "/no/such/folder/r.csv"}) << none << none
+        << "Cannot write the report /no/such/folder/r.csv.";
 }
 
 void CorvaneSendTest::badInputSendsNothing()
@@ -507,6 +522,67 @@ void CorvaneSendTest::listsAndProbesDevices()
     const SendRun mute = runCorvaneSend({"--probe", silent->devicePath()});
     QCOMPARE(mute.exitCode, 1);
     QCOMPARE(mute.err.trimmed(), corvane::deviceText::notWorking);
+}
+
+namespace {
+
+// The report's records without their header line, each without its time,
+// which is checked for ISO 8601 with an offset when the row was reached.
+QStringList reportRecords(const QString &path)
+{
+    QStringList records = fileLines(path);
+    if (records.value(0) != QLatin1String("number,outcome,answer,time\r"))
+        return {QStringLiteral("no header: ") + records.value(0)};
+    records.removeFirst();
+    const QRegularExpression time(QStringLiteral(R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?\r$)"));
+    for (QString &record : records) {
+        const QRegularExpressionMatch match = time.match(record);
+        if (!match.hasMatch() || match.captured(1).isEmpty() != record.contains(QLatin1String(",not-attempted,")))
+            return {QStringLiteral("bad time: ") + record};
+        record.truncate(match.capturedStart());
+    }
+    return records;
+}
+
+} // namespace
+
+// The window's road on the command line: a report of each row's outcome,
+// and a second run that takes from it exactly the rows that did not go.
+void CorvaneSendTest::reportAndSendingAgainWhatDidNotGo()
+{
+    VirtualPhoneProfile profile;
+    profile.refuseSubmissions = {2}; // 222
+    profile.hangUpAfter = 3;         // 555, after 111 and 333
+    auto first = startPhone(profile);
+    const QString report = m_data->filePath(QStringLiteral("outcomes.csv"));
+    QStringList numbers;
+    for (const char *number : {"111", "222", "333", "111", "555", "666"})
+        numbers << QStringLiteral("--to") << QString::fromLatin1(number);
+
+    SendRun run = runCorvaneSend(withData(QStringList{"--device", first->devicePath(), "--message", "Hi",
+                                                      "--skip-duplicates", "--report", report}
+                                          + numbers));
+
+    QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+    QCOMPARE(reportRecords(report), (QStringList{"111,sent,", "222,not-sent,+CMS ERROR: 500", "333,sent,",
+                                                 "111,skipped,", "555,not-confirmed,", "666,not-attempted,"}));
+
+    auto second = startPhone();
+    const QString again = m_data->filePath(QStringLiteral("again.csv"));
+    run = runCorvaneSend(withData({"--device", second->devicePath(), "--message", "Hi", "--from-report", report,
+                                   "--only", "not-sent,not-attempted", "--report", again}));
+
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("2 of the 6 rows of %1 are taken.").arg(report)), qPrintable(run.err));
+    QCOMPARE(destinations(first->messages()), (QStringList{"111", "333", "555"}));
+    QCOMPARE(destinations(second->messages()), (QStringList{"222", "666"}));
+    QCOMPARE(reportRecords(again), (QStringList{"222,sent,", "666,sent,"}));
+
+    // A job refused before it opened the line leaves no earlier report behind.
+    run = runCorvaneSend(withData({"--device", m_data->filePath("no-phone"), "--message", "Hi", "--to", "777",
+                                   "--report", again}));
+    QVERIFY2(run.exitCode != 0, qPrintable(run.err));
+    QCOMPARE(reportRecords(again), QStringList{"777,not-attempted,"});
 }
 
 QTEST_GUILESS_MAIN(CorvaneSendTest)

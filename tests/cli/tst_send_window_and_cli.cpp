@@ -1,12 +1,14 @@
 // One scenario sent through the main window and through corvane-send, each to
 // a virtual phone of its own: the phones receive the same messages and the
 // sent-items and template files come out byte for byte the same, apart from
-// the date.
+// the date, and the window's Status column tells each row's outcome as the
+// program's report does.
 
 #include "SendProcess.h"
 #include "sending/ui/SendRig.h"
 
 #include "core/DataFolder.h"
+#include "sending/SendReport.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QFile>
@@ -55,6 +57,7 @@ struct Stores
     QByteArray sentItems;
     QByteArray templates;
     QStringList received;
+    QList<corvane::RecipientStatus::Kind> outcomes;
 };
 
 } // namespace
@@ -95,7 +98,11 @@ Stores SendWindowAndCliTest::throughWindow(const QString &resourcePath)
     if (!rig.lastSummary || rig.lastSummary->end != corvane::SendSummary::End::Completed)
         qWarning("the window's job did not complete: %s", qPrintable(prompter.messages().join(QLatin1Char('|'))));
     sel_port_bsd_str.clear();
-    return {fileContent(Sent_Item_Path), fileContent(Templates_Path), describe(phone.messages())};
+    QList<corvane::RecipientStatus::Kind> outcomes;
+    [&] { QTRY_VERIFY(rig.recipients()->status(0).kind != corvane::RecipientStatus::Kind::None); }();
+    for (int row = 0; row < rig.recipients()->rowCount(); ++row)
+        outcomes << rig.recipients()->status(row).kind;
+    return {fileContent(Sent_Item_Path), fileContent(Templates_Path), describe(phone.messages()), outcomes};
 }
 
 Stores SendWindowAndCliTest::throughCli(const QString &resourcePath)
@@ -108,13 +115,23 @@ Stores SendWindowAndCliTest::throughCli(const QString &resourcePath)
     writeFile(Templates_Path, kEarlierTemplate);
 
     QStringList arguments = {"--device", phone.devicePath(), "--message", kMessage, "--unicode", "--skip-duplicates",
-                             "--save-sent", "--save-templates", "--resource-dir", resourcePath};
+                             "--save-sent", "--save-templates", "--resource-dir", resourcePath,
+                             "--report", resourcePath + QStringLiteral("/report.csv")};
     for (const QString &number : kNumbers)
         arguments << QStringLiteral("--to") << number;
     const SendRun run = runCorvaneSend(arguments);
     if (run.exitCode != 0)
         qWarning("corvane-send ended with %d: %s", run.exitCode, qPrintable(run.err));
-    return {fileContent(Sent_Item_Path), fileContent(Templates_Path), describe(phone.messages())};
+    QString error;
+    QList<corvane::RecipientStatus::Kind> outcomes;
+    for (const corvane::ReportRow &row : corvane::readSendReport(resourcePath + QStringLiteral("/report.csv"), &error)) {
+        corvane::RowResult result;
+        result.outcome = row.outcome;
+        outcomes << corvane::recipientStatusOf(result).kind;
+    }
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
+    return {fileContent(Sent_Item_Path), fileContent(Templates_Path), describe(phone.messages()), outcomes};
 }
 
 void SendWindowAndCliTest::sameScenarioSameStores()
@@ -135,6 +152,9 @@ void SendWindowAndCliTest::sameScenarioSameStores()
     QCOMPARE(cli.received, window.received);
     QCOMPARE(withoutDates(cli.sentItems), withoutDates(window.sentItems));
     QCOMPARE(cli.templates, window.templates);
+    using Kind = corvane::RecipientStatus::Kind;
+    QCOMPARE(window.outcomes, (QList<Kind>{Kind::Sent, Kind::Sent, Kind::Skipped, Kind::Sent}));
+    QCOMPARE(cli.outcomes, window.outcomes);
 }
 
 QTEST_MAIN(SendWindowAndCliTest)

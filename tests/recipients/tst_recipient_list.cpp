@@ -43,6 +43,9 @@ private slots:
     void duplicateIsExact();
     void modelShowsTheRows();
     void modelChangesSignalTheView();
+    void statusTexts_data();
+    void statusTexts();
+    void statusStaysWithTheUnchangedRow();
     void exclusionNumbers();
     void exclusionModel();
 };
@@ -118,9 +121,11 @@ void RecipientListTest::modelShowsTheRows()
     model.append({{"0044123", "Hello\nthere"}, {"0044124", ""}});
 
     QCOMPARE(model.rowCount(), 2);
-    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.columnCount(), 3);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Message"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Status"));
+    QCOMPARE(model.data(model.index(0, 2)).toString(), QString()); // no job has run
     QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("0044123"));
     QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("Hello\nthere"));
     QCOMPARE(model.data(model.index(1, 1)).toString(), QString());
@@ -156,13 +161,14 @@ void RecipientListTest::modelChangesSignalTheView()
     model.replace(7, {"77", ""});
     QCOMPARE(changed.size(), 1);
 
-    // A fill: one notice from the first to the last row changed, message
-    // column only; rows out of range are passed over; numbers stay indexed.
+    // A fill: one notice from the first to the last row changed, from the
+    // message to the status column (a new message has no outcome yet); rows
+    // out of range are passed over; numbers stay indexed.
     const int countsBefore = int(counts.size());
     model.fillMessages({2, -1, 0, 9}, "filled");
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.last().at(0).toModelIndex(), model.index(0, RecipientTableModel::MessageColumn));
-    QCOMPARE(changed.last().at(1).toModelIndex(), model.index(2, RecipientTableModel::MessageColumn));
+    QCOMPARE(changed.last().at(1).toModelIndex(), model.index(2, RecipientTableModel::StatusColumn));
     QCOMPARE(model.list().rows(), (QList<RecipientEntry>{{"1", "filled"}, {"33", "new"}, {"5", "filled"}}));
     QVERIFY(model.list().Check_Duplicate_Number("33"));
     QCOMPARE(counts.size(), countsBefore);
@@ -173,6 +179,79 @@ void RecipientListTest::modelChangesSignalTheView()
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(counts.last().at(0).toInt(), 0);
     QVERIFY(!model.list().Check_Duplicate_Number("1"));
+}
+
+void RecipientListTest::statusTexts_data()
+{
+    using Kind = corvane::RecipientStatus::Kind;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << int(Kind::None) << "" << "";
+    QTest::newRow("sent") << int(Kind::Sent) << "" << "Sent 14:03:09";
+    QTest::newRow("not sent, phone's answer") << int(Kind::NotSent) << "+CMS ERROR: 500" << "Not sent: +CMS ERROR: 500";
+    QTest::newRow("not sent, no answer") << int(Kind::NotSent) << "" << "Not sent";
+    QTest::newRow("not confirmed") << int(Kind::NotConfirmed) << "" << "Not confirmed";
+    QTest::newRow("excluded") << int(Kind::Excluded) << "" << "Excluded";
+    QTest::newRow("skipped") << int(Kind::Skipped) << "" << "Skipped (duplicate)";
+    QTest::newRow("not attempted") << int(Kind::NotAttempted) << "" << "Not attempted";
+}
+
+void RecipientListTest::statusTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+    const QDateTime time(QDate(2026, 3, 1), QTime(14, 3, 9));
+    const corvane::RecipientStatus status{corvane::RecipientStatus::Kind(kind), answer, time};
+    QCOMPARE(corvane::statusText(status), text);
+    QCOMPARE(corvane::statusToolTip(status).isEmpty(), text.isEmpty());
+    if (!text.isEmpty())
+        QVERIFY(corvane::statusToolTip(status).contains(QLatin1String("01/03/2026 14:03:09")));
+}
+
+// The status belongs to the row as the job found it: edits drop it, removals
+// keep it with its row, and a row changed by any road shows none.
+void RecipientListTest::statusStaysWithTheUnchangedRow()
+{
+    using Kind = corvane::RecipientStatus::Kind;
+    RecipientTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (const QString &n : QStringList{"1", "2", "3", "4", "5"})
+        model.append(RecipientEntry{n, "m"});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    model.setStatuses({0, 1, 2, 3, 4, 9},
+                      {{Kind::Sent, {}, {}}, {Kind::NotSent, "ERROR", {}}, {Kind::NotConfirmed, {}, {}},
+                       {Kind::NotAttempted, {}, {}}, {Kind::NotSent, {}, {}}, {Kind::Sent, {}, {}}});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), model.index(0, RecipientTableModel::StatusColumn));
+    QCOMPARE(changed.first().at(1).toModelIndex(), model.index(4, RecipientTableModel::StatusColumn));
+    QCOMPARE(model.data(model.index(1, RecipientTableModel::StatusColumn)).toString(), QStringLiteral("Not sent: ERROR"));
+    QCOMPARE(model.rowsWithStatus({Kind::NotSent, Kind::NotAttempted}), (QList<int>{1, 3, 4}));
+    QCOMPARE(model.rowsWithStatus({Kind::NotConfirmed}), QList<int>{2});
+
+    model.replace(0, {"1", "m"}); // unchanged: the status stays
+    QCOMPARE(model.status(0).kind, Kind::Sent);
+    model.replace(1, {"1", "other"});
+    QCOMPARE(model.status(1).kind, Kind::None);
+    QCOMPARE(model.data(model.index(1, RecipientTableModel::StatusColumn)).toString(), QString());
+    model.replace(1, {"2", "m"}); // back as it was: still no status, a job has not seen it since
+    QCOMPARE(model.status(1).kind, Kind::None);
+    model.replace(3, {"44", "m"});
+    QCOMPARE(model.status(3).kind, Kind::None);
+
+    model.removeRows({0, 2});
+    QCOMPARE(numbersOf(model.list()), (QStringList{"2", "44", "5"}));
+    QCOMPARE(model.status(0).kind, Kind::None);
+    QCOMPARE(model.status(2).kind, Kind::NotSent);
+    QCOMPARE(model.rowsWithStatus({Kind::NotSent, Kind::NotAttempted}), QList<int>{2});
+
+    model.append(RecipientEntry{"6", "m"});
+    QCOMPARE(model.status(3).kind, Kind::None);
+    model.clear();
+    model.append(RecipientEntry{"5", "m"});
+    QCOMPARE(model.status(0).kind, Kind::None);
 }
 
 void RecipientListTest::exclusionNumbers()

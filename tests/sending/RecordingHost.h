@@ -2,6 +2,7 @@
 // A send-job host for tests: gives the job scripted inputs and answers, and
 // records every call as one line of text, in order.
 
+#include "sending/SendJob.h"
 #include "sending/SendJobHost.h"
 #include "stores/ExclusionStore.h"
 
@@ -92,6 +93,14 @@ public:
     }
     void pauseEnded() override { events << QStringLiteral("pause end"); }
     void closeProgress() override { events << QStringLiteral("close"); }
+    void reportRows(const QList<corvane::RowResult> &rows) override
+    {
+        reports << rows;
+        reportedAfter << events.size();
+    }
+
+    QList<QList<corvane::RowResult>> reports;
+    QList<qsizetype> reportedAfter; // how many events had come before each report
 
     QStringList eventsStartingWith(const QString &prefix) const
     {

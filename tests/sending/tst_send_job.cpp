@@ -27,6 +27,7 @@ using corvane::VirtualPhoneProfile;
 namespace text = corvane::sendtext;
 
 Q_DECLARE_METATYPE(corvane::SendFocus)
+Q_DECLARE_METATYPE(corvane::VirtualPhoneProfile)
 
 namespace {
 
@@ -141,6 +142,8 @@ private slots:
     void hangUpAfterTheFirstMessage();
     void noAnswerAfterTheEndOfAMessage();
     void refusedNumberIsTriedAgain();
+    void eachRowsOutcomeIsReported_data();
+    void eachRowsOutcomeIsReported();
     void stopDuringARow_data();
     void stopDuringARow();
     void stopDuringAPause();
@@ -456,6 +459,7 @@ void SendJobTest::preconditions()
     QCOMPARE(rig->host.messages, QStringList{message});
     QCOMPARE(rig->host.focuses, QList<corvane::SendFocus>{focus});
     QVERIFY(rig->host.eventsStartingWith("initialising").isEmpty());
+    QVERIFY(rig->host.reports.isEmpty()); // the rows keep what an earlier job made of them
     QVERIFY(rig->phone.commandLog().isEmpty());
 }
 
@@ -703,6 +707,58 @@ void SendJobTest::refusedNumberIsTriedAgain()
         outcomes << row.outcome;
     QCOMPARE(outcomes, (QList<Outcome>{Outcome::NotSent, Outcome::Sent, Outcome::Sent, Outcome::Skipped}));
     QCOMPARE(rig->host.messages, QStringList{text::kCompleted + "\n\n1 message was not sent:\n111: ERROR"});
+}
+
+void SendJobTest::eachRowsOutcomeIsReported_data()
+{
+    using Outcome = corvane::RowResult::Outcome;
+    QTest::addColumn<VirtualPhoneProfile>("profile");
+    QTest::addColumn<QList<Outcome>>("outcomes"); // empty: no report
+    QTest::addColumn<QString>("answer");          // of the row the phone refused
+
+    VirtualPhoneProfile mixed;
+    mixed.refuseSubmissions = {2};
+    mixed.hangUpAfter = 3;
+    QTest::newRow("refused, skipped, hung up")
+        << mixed
+        << QList<Outcome>{Outcome::Sent, Outcome::NotSent, Outcome::Skipped, Outcome::Sent, Outcome::NotConfirmed,
+                          Outcome::NotAttempted}
+        << "+CMS ERROR: 500";
+    VirtualPhoneProfile broken;
+    broken.rejectAt = true;
+    QTest::newRow("modem not prepared") << broken << QList<Outcome>(6, Outcome::NotAttempted) << "";
+}
+
+// One report per job, with every row of it, before the progress window goes;
+// a time for each row reached.
+void SendJobTest::eachRowsOutcomeIsReported()
+{
+    QFETCH(VirtualPhoneProfile, profile);
+    QFETCH(QList<corvane::RowResult::Outcome>, outcomes);
+    QFETCH(QString, answer);
+    auto rig = makeRig(rowsOf({"111", "222", "111", "333", "444", "555"}, "Hi"), profile);
+    QVERIFY(rig);
+    rig->host.given.options.skipDuplicates = true;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(rig->host.reports.size(), 1);
+    const QList<corvane::RowResult> &rows = rig->host.reports.first();
+    QCOMPARE(rows.size(), outcomes.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows.at(i).outcome, outcomes.at(i));
+        QCOMPARE(rows.at(i).outcome, summary.rows.at(i).outcome);
+        const bool reached = outcomes.at(i) != corvane::RowResult::Outcome::NotAttempted;
+        QCOMPARE(rows.at(i).time.isValid(), reached);
+        if (reached)
+            QVERIFY(rows.at(i).time >= before && rows.at(i).time <= QDateTime::currentDateTime());
+        QCOMPARE(rows.at(i).answer, outcomes.at(i) == corvane::RowResult::Outcome::NotSent ? answer : QString());
+    }
+    const QStringList &events = rig->host.events;
+    const QStringList later = events.mid(rig->host.reportedAfter.first());
+    QVERIFY(later.contains("close"));
+    QVERIFY(later.indexOf(QRegularExpression("^row ")) < 0); // no row after the report
 }
 
 void SendJobTest::stopDuringARow_data()

@@ -25,6 +25,15 @@ corvane::MainWindowSend::~MainWindowSend()
 
 bool corvane::MainWindowSend::send()
 {
+    return sendRows({});
+}
+
+bool corvane::MainWindowSend::sendRows(const QList<int> &rows)
+{
+    // The running job reads the rows it was given until it ends.
+    if (sendJobRunning() || m_runner->hasWorkers())
+        return false;
+    m_host->setJobRows(rows);
     return m_runner->start();
 }
 

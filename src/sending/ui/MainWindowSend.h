@@ -30,6 +30,8 @@ public:
 
     // Send_SMS_Btn: false when the press was ignored because a job runs.
     bool send();
+    // The same job as if the list held only these rows, in this order.
+    bool sendRows(const QList<int> &rows);
     // Stops a running job and waits for it (the application is about to end).
     void stopAndWait();
 

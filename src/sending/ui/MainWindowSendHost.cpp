@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "core/ui/InterfaceThread.h"
 #include "recipients/RecipientTableModel.h"
+#include "sending/SendReport.h"
 #include "sending/ui/Send_Modeless.h"
 #include "sending/ui/Send_Msg_Info.h"
 #include "stores/ExclusionStore.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 QString corvane::composerTextOf(const QWidget *composer)
@@ -47,8 +49,7 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
 {
     SendInputs in;
     in.numberFieldText = m_controls.numberField ? m_controls.numberField->text() : QString();
-    if (m_controls.recipients)
-        in.rows = m_controls.recipients->list().rows();
+    in.rows = jobRows();
     in.composerText = composerTextOf(m_controls.composer);
     if (m_controls.previousComposerMessage)
         in.previousComposerMessage = *m_controls.previousComposerMessage;
@@ -125,8 +126,60 @@ int corvane::MainWindowSendHost::runFillQuestion(const QString &message)
 
 QList<RecipientEntry> corvane::MainWindowSendHost::rows()
 {
-    return callOnInterfaceThread([this] {
-        return m_controls.recipients ? m_controls.recipients->list().rows() : QList<RecipientEntry>();
+    return callOnInterfaceThread([this] { return jobRows(); });
+}
+
+void corvane::MainWindowSendHost::setJobRows(const QList<int> &rows)
+{
+    m_jobRows.clear();
+    const int count = m_controls.recipients ? m_controls.recipients->rowCount() : 0;
+    for (int i : rows) {
+        if (i >= 0 && i < count)
+            m_jobRows.append(i);
+    }
+    m_controls.fillQuestion->setFillRows(m_jobRows);
+}
+
+QList<RecipientEntry> corvane::MainWindowSendHost::jobRows() const
+{
+    if (!m_controls.recipients)
+        return {};
+    const RecipientList &list = m_controls.recipients->list();
+    if (m_jobRows.isEmpty())
+        return list.rows();
+    QList<RecipientEntry> rows;
+    rows.reserve(m_jobRows.size());
+    for (int i : m_jobRows)
+        rows.append(list.rows().value(i));
+    return rows;
+}
+
+void corvane::MainWindowSendHost::reportRows(const QList<RowResult> &rows)
+{
+    QList<int> indexes;
+    QStringList numbers;
+    QList<RecipientStatus> statuses;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        indexes.append(m_jobRows.isEmpty() ? int(i) : m_jobRows.value(i, -1));
+        numbers.append(rows.at(i).number);
+        statuses.append(recipientStatusOf(rows.at(i)));
+    }
+    // The window may be going away while the job winds down.
+    QPointer<RecipientTableModel> model = m_controls.recipients;
+    if (!model)
+        return;
+    postToInterfaceThread([=] {
+        if (!model)
+            return;
+        // The window is covered while the job runs, but a row that is no
+        // longer where the job found it gets no status rather than another's.
+        QList<int> still = indexes;
+        for (qsizetype i = 0; i < still.size(); ++i) {
+            if (still.at(i) < 0 || still.at(i) >= model->rowCount()
+                || model->list().at(still.at(i)).Number != numbers.at(i))
+                still[i] = -1;
+        }
+        model->setStatuses(still, statuses);
     });
 }
 

@@ -70,14 +70,20 @@ public:
     void pauseStarted(const QString &fullText, int milliseconds) override;
     void pauseEnded() override;
     void closeProgress() override;
+    void reportRows(const QList<RowResult> &rows) override;
 
     // Interface thread only: the snapshot inputs() hands over.
     SendInputs readInputs() const;
+    // Interface thread only, while no job runs: the recipient rows the next
+    // job sends, in this order; empty: every row.
+    void setJobRows(const QList<int> &rows);
 
 private:
     void focus(SendFocus target) const;
+    QList<RecipientEntry> jobRows() const;
 
     SendWindowControls m_controls;
+    QList<int> m_jobRows;
 };
 
 } // namespace corvane

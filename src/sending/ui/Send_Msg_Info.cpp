@@ -86,7 +86,7 @@ void Send_Msg_Info::OKPressed()
     if (m_model) {
         PleaseWait_Modeless wait(this);
         wait.Show_Create_Modeless();
-        corvane::fillRecipientMessages(*m_model, Message_IS, target);
+        corvane::fillRecipientMessages(*m_model, Message_IS, target, m_fillRows);
         wait.Hide_Destroy_Modeless();
     }
     resetChoice();

@@ -28,6 +28,8 @@ public:
 
     // The rows OK fills (the main window's recipient table).
     void setRecipientModel(corvane::RecipientTableModel *model);
+    // Only these rows of it (a send of the selected rows); empty: every row.
+    void setFillRows(const QList<int> &rows) { m_fillRows = rows; }
 
     // Resets the choice to "all" and runs the dialog as a sheet over its
     // parent; returns 1, 0 or kCancelled.
@@ -51,4 +53,5 @@ private:
 
     Ui::Send_Msg_Info *m_ui;
     corvane::RecipientTableModel *m_model = nullptr;
+    QList<int> m_fillRows;
 };

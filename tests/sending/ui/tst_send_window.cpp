@@ -6,6 +6,7 @@
 
 #include "core/DataFolder.h"
 #include "recipients/ExclusionNumbers.h"
+#include "recipients/RecipientTexts.h"
 #include "sending/DelayedDelivery.h"
 #include "sending/SendTexts.h"
 #include "support/ModalDriver.h"
@@ -97,9 +98,12 @@ private slots:
     void batchPauseCountsDown();
     void twoQuickPressesStartOneJob();
     void windowCoveredAndResponsiveDuringJob();
+    void statusAndSendingAgainWhatDidNotGo();
+    void sendSelectedLooksAtTheSelectedRowsOnly();
 
 private:
-    SendSummary sendAndWait();
+    SendSummary sendAndWait(const char *button = "_sent_btn");
+    QList<int> selectedRows() const;
     void useSettings(int paceMs = 50);
 
     QTemporaryDir m_data;
@@ -147,13 +151,22 @@ void SendWindowTest::useSettings(int paceMs)
     m_rig->modem().setSubmissionAnswerTimeout(3000);
 }
 
-SendSummary SendWindowTest::sendAndWait()
+SendSummary SendWindowTest::sendAndWait(const char *button)
 {
     const int before = m_rig->finishedJobs;
-    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
+    QTest::mouseClick(m_rig->button(button), Qt::LeftButton);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs > before, kJobTimeoutMs); }();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!m_rig->runner()->hasWorkers(), kJobTimeoutMs); }();
     return m_rig->lastSummary.value_or(SendSummary());
+}
+
+QList<int> SendWindowTest::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : m_rig->table()->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void SendWindowTest::delayedDeliveryOption()
@@ -626,6 +639,116 @@ void SendWindowTest::windowCoveredAndResponsiveDuringJob()
 
     QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
     QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Completed);
+}
+
+
+// A phone that refuses one message and hangs up at a later one: the table
+// tells each row's outcome, Select Not Sent picks the refused and the
+// unattempted rows (not the one that may have gone), and Send Selected sends
+// those, so that every number gets the message once.
+void SendWindowTest::statusAndSendingAgainWhatDidNotGo()
+{
+    QTemporaryDir links;
+    QVERIFY(links.isValid());
+    const QString devicePath = links.filePath(QStringLiteral("phone"));
+    auto write = [](const QString &path, const QByteArray &content) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    };
+    write(Exclusion_Folder_Path + QStringLiteral("/Blocked.KOLT"), "444\n");
+    write(Applied_Exclusion_Path, "Blocked\n");
+    VirtualPhoneProfile profile;
+    profile.refuseSubmissions = {2}; // 222
+    profile.hangUpAfter = 3;         // 555, after 111 and 333
+    auto first = std::make_unique<VirtualPhone>(profile);
+    QVERIFY(first->start(devicePath));
+    m_rig->selectDevice(*first);
+    m_rig->addRows({"111", "222", "333", "111", "444", "555", "666"}, QStringLiteral("Hi"));
+    for (const char *name : {"_Skip_Duplicate_Chk", "_Exclusion_Chk", "_Save_Sent_Item_Chk"})
+        m_rig->option(name)->setChecked(true);
+    const auto statuses = [this] {
+        QStringList texts;
+        for (int row = 0; row < m_rig->recipients()->rowCount(); ++row)
+            texts << m_rig->recipients()->index(row, 2).data().toString();
+        return texts;
+    };
+    QVERIFY(statuses().filter(QRegularExpression(".")).isEmpty()); // nothing before a job
+
+    QCOMPARE(sendAndWait().end, SendSummary::End::Failed);
+    QTRY_COMPARE(statuses().value(6), QStringLiteral("Not attempted"));
+    const QRegularExpression sent(QStringLiteral("^Sent \\d\\d:\\d\\d:\\d\\d$"));
+    QStringList after = statuses();
+    QVERIFY2(sent.match(after.at(0)).hasMatch() && sent.match(after.at(2)).hasMatch(), qPrintable(after.join('|')));
+    QCOMPARE(after.mid(3), (QStringList{"Skipped (duplicate)", "Excluded", "Not confirmed", "Not attempted"}));
+    QCOMPARE(after.at(1), QStringLiteral("Not sent: +CMS ERROR: 500"));
+    QCOMPARE(m_rig->table()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Status"));
+
+    QTest::mouseClick(m_rig->button("_select_not_confirmed_btn"), Qt::LeftButton);
+    QCOMPARE(selectedRows(), QList<int>{5});
+    QTest::mouseClick(m_rig->button("_select_not_sent_btn"), Qt::LeftButton);
+    QCOMPARE(selectedRows(), (QList<int>{1, 6}));
+
+    const QList<ReceivedMessage> firstReceived = first->messages();
+    first.reset();
+    VirtualPhone second;
+    QVERIFY(second.start(devicePath));
+    m_prompter.clear();
+    const SendSummary again = sendAndWait("_send_selected_btn");
+
+    QCOMPARE(again.end, SendSummary::End::Completed);
+    QCOMPARE(again.rowCount, 2);
+    QCOMPARE(m_prompter.messages(), QStringList{shown(text::kCompleted)});
+    QCOMPARE(destinations(firstReceived), (QStringList{"111", "333", "555"}));
+    QCOMPARE(destinations(second.messages()), (QStringList{"222", "666"}));
+    QStringList recorded;
+    for (const QString &record : sentRecords())
+        recorded << recordNumber(record);
+    QCOMPARE(recorded, (QStringList{"111", "333", "222", "666"}));
+    QTRY_VERIFY(sent.match(statuses().value(6)).hasMatch());
+    after = statuses();
+    QVERIFY2(sent.match(after.at(1)).hasMatch(), qPrintable(after.at(1)));
+    QCOMPARE(after.at(5), QStringLiteral("Not confirmed")); // not in the second job: unchanged
+    QCOMPARE(after.at(3), QStringLiteral("Skipped (duplicate)"));
+
+    QTest::mouseClick(m_rig->button("_select_not_sent_btn"), Qt::LeftButton);
+    QVERIFY(selectedRows().isEmpty());
+}
+
+// Send Selected is the job over the selected rows alone: the fill question
+// fills only them, and the duplicate test does not see the other rows.
+void SendWindowTest::sendSelectedLooksAtTheSelectedRowsOnly()
+{
+    m_phone = startPhone();
+    m_rig->selectDevice(*m_phone);
+    m_rig->recipients()->append(RecipientEntry{"111", "a"});
+    m_rig->recipients()->append(RecipientEntry{"222", "b"});
+    m_rig->recipients()->append(RecipientEntry{"111", "c"});
+    m_rig->window->setPrev_composer_msg(QStringLiteral("a"));
+    m_rig->setComposer(QStringLiteral("new"));
+    m_rig->option("_Skip_Duplicate_Chk")->setChecked(true);
+
+    m_rig->table()->clearSelection();
+    QTest::mouseClick(m_rig->button("_send_selected_btn"), Qt::LeftButton);
+    QCOMPARE(m_prompter.messages(), QStringList{shown(QString::fromLatin1(corvane::texts::kSelectRecord))});
+    QVERIFY(!m_rig->runner()->hasWorkers());
+
+    m_rig->table()->selectRow(1);
+    m_rig->table()->selectionModel()->select(m_rig->recipients()->index(2, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ModalDriver driver;
+    driver.whenShown([](QWidget *modal) { ModalDriver::click(modal, QStringLiteral("_ok_btn")); });
+    const SendSummary summary = sendAndWait("_send_selected_btn");
+
+    QVERIFY(driver.shown());
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(summary.skipped, 0);
+    QStringList received;
+    for (const ReceivedMessage &m : m_phone->messages())
+        received << m.destination + QLatin1Char(' ') + m.text;
+    QCOMPARE(received, (QStringList{"222 new", "111 new"}));
+    QCOMPARE(m_rig->recipients()->list().at(0).Message, QStringLiteral("a"));
+    QCOMPARE(m_rig->recipients()->index(0, 2).data().toString(), QString());
 }
 
 QTEST_MAIN(SendWindowTest)

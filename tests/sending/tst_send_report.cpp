@@ -1,0 +1,135 @@
+#include "sending/SendReport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using corvane::Outcome;
+using corvane::RowResult;
+
+class SendReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writtenAsCsv();
+    void readBack();
+    void refusesWhatIsNoReport_data();
+    void refusesWhatIsNoReport();
+};
+
+namespace {
+
+RowResult row(const QString &number, Outcome outcome, const QString &answer = {}, const QDateTime &time = {})
+{
+    RowResult r;
+    r.number = number;
+    r.outcome = outcome;
+    r.answer = answer;
+    r.time = time;
+    return r;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath(QStringLiteral("report.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+} // namespace
+
+void SendReportTest::writtenAsCsv()
+{
+    const QDate day(2026, 12, 18);
+    const QList<RowResult> rows{
+        row("111", Outcome::Sent, {}, QDateTime(day, QTime(14, 3, 9), Qt::OffsetFromUTC, 3600)),
+        row("222", Outcome::NotSent, "+CMS ERROR: 500, \"busy\"",
+            QDateTime(day, QTime(9, 0), Qt::OffsetFromUTC, -(5 * 3600 + 1800))),
+        row("333", Outcome::NotConfirmed, {}, QDateTime(day, QTime(0, 0), Qt::UTC)),
+        row("444", Outcome::Excluded, {}, QDateTime(day, QTime(0, 0), Qt::UTC)),
+        row("111", Outcome::Skipped, "line\nbreak", QDateTime(day, QTime(0, 0), Qt::UTC)),
+        row("555", Outcome::NotAttempted),
+    };
+    QCOMPARE(corvane::sendReportText(rows),
+             QByteArray("number,outcome,answer,time\r\n"
+                        "111,sent,,2026-12-18T14:03:09+01:00\r\n"
+                        "222,not-sent,\"+CMS ERROR: 500, \"\"busy\"\"\",2026-12-18T09:00:00-05:30\r\n"
+                        "333,not-confirmed,,2026-12-18T00:00:00+00:00\r\n"
+                        "444,excluded,,2026-12-18T00:00:00+00:00\r\n"
+                        "111,skipped,\"line\nbreak\",2026-12-18T00:00:00+00:00\r\n"
+                        "555,not-attempted,,\r\n"));
+
+    // A local time carries its own offset, whatever the zone.
+    const QByteArray local = corvane::sendReportText({row("1", Outcome::Sent, {}, QDateTime::currentDateTime())});
+    QVERIFY2(QRegularExpression(R"(,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d\r\n$)").match(QString::fromUtf8(local)).hasMatch(),
+             local.constData());
+}
+
+void SendReportTest::readBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("report.csv"));
+    const QList<RowResult> rows{
+        row("111", Outcome::Sent, {}, QDateTime::currentDateTime()),
+        row("222", Outcome::NotSent, "+CMS ERROR: 500, \"busy\"\r\nagain"),
+        row("555", Outcome::NotAttempted),
+    };
+    QString error;
+    QVERIFY(corvane::writeSendReport(path, rows, &error));
+    const QList<corvane::ReportRow> read = corvane::readSendReport(path, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(read.size(), 3);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(read.at(i).number, rows.at(i).number);
+        QCOMPARE(read.at(i).outcome, rows.at(i).outcome);
+        QCOMPARE(read.at(i).answer, rows.at(i).answer);
+    }
+    QVERIFY(!read.at(0).time.isEmpty());
+
+    // Written by hand or by a spreadsheet: LF line ends, a byte-order mark, no final line end.
+    const QString edited = writeFile(dir, "\xEF\xBB\xBFnumber,outcome,answer,time\n\"0044 1\",not-sent,,\n2,sent,,");
+    const QList<corvane::ReportRow> hand = corvane::readSendReport(edited, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(hand.size(), 2);
+    QCOMPARE(hand.at(0).number, QStringLiteral("0044 1"));
+    QCOMPARE(hand.at(1).outcome, Outcome::Sent);
+
+    QVERIFY(!corvane::writeSendReport(dir.filePath("no/such/folder/report.csv"), rows, &error));
+    QVERIFY(error.contains(QLatin1String("no/such/folder")));
+}
+
+void SendReportTest::refusesWhatIsNoReport_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a numbers file") << QByteArray("111\n222\n") << "the first line is not";
+    QTest::newRow("empty") << QByteArray() << "the first line is not";
+    QTest::newRow("unknown outcome") << QByteArray("number,outcome,answer,time\n111,gone,,\n")
+                                     << "record 2 has the unknown outcome \"gone\"";
+    QTest::newRow("short record") << QByteArray("number,outcome,answer,time\n111,sent,,\n222,sent\n")
+                                  << "record 3 has 2 fields instead of 4";
+    QTest::newRow("open quote") << QByteArray("number,outcome,answer,time\n111,not-sent,\"oops,\n")
+                                << "a quoted field is not closed";
+    QTest::newRow("not UTF-8") << QByteArray("number,outcome,answer,time\n\xff\xfe,sent,,\n") << "not UTF-8";
+}
+
+void SendReportTest::refusesWhatIsNoReport()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString error;
+    QVERIFY(corvane::readSendReport(writeFile(dir, content), &error).isEmpty());
+    QVERIFY2(error.contains(why), qPrintable(error));
+
+    QVERIFY(corvane::readSendReport(dir.filePath("missing.csv"), &error).isEmpty());
+    QVERIFY(error.contains(QLatin1String("missing.csv")));
+}
+
+QTEST_GUILESS_MAIN(SendReportTest)
+#include "tst_send_report.moc"
