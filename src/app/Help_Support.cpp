@@ -47,5 +47,5 @@ void Help_Support::HelpFilePressed()
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        Show_NSLog_Message(QStringLiteral("No viewer opened the help file ") + path);
+        Show_NSLog_Message(corvane::logApp(), QtWarningMsg, QStringLiteral("No viewer opened the help file ") + path);
 }

@@ -2,6 +2,7 @@
 //   --resource-dir DIR   keep the data folder in DIR instead of the usual place
 //   --demo               try everything against a virtual phone
 //   --no-demo            no virtual phone (undoes an earlier --demo)
+//   --log                the line-by-line developer log as well (on standard error)
 //   --screenshot FILE    write a picture of the main window with sample rows and exit
 //                        (run with QT_QPA_PLATFORM=offscreen to keep it off the screen)
 
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     corvane::setPrompter(&prompter);
 
     const QStringList arguments = QApplication::arguments();
+    corvane::startDeveloperLog(arguments.contains(QStringLiteral("--log")));
     const QString screenshot = corvane::commandLineValue(arguments, QStringLiteral("--screenshot"));
     // A picture never touches the user's own data unless told where to work.
     QTemporaryDir scratch;
@@ -42,7 +44,8 @@ int main(int argc, char **argv)
         demoPhone = std::make_unique<corvane::DemoPhone>();
         QString error;
         if (!demoPhone->start(&error))
-            Show_NSLog_Message(QStringLiteral("The demo phone did not start: ") + error);
+            Show_NSLog_Message(corvane::logApp(), QtWarningMsg,
+                               QStringLiteral("The demo phone did not start: ") + error);
     }
 
     int result = 1;

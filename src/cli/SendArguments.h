@@ -23,6 +23,7 @@ struct SendRequest
     bool allowBlank = false;
     QString serviceCentre;      // --smsc exactly as typed; empty: the phone's own
     QString resourceDir;        // --resource-dir; empty: CORVANE_RESOURCE_DIR or the usual place
+    bool developerLog = false;  // --log: the line-by-line developer log as well
     // unicode, flash, skip, exclusion, save options and the delayed-delivery
     // texts in the form of the window's two lists.
     SendOptions options;

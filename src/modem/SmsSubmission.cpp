@@ -63,7 +63,8 @@ bool safeInQuotes(const QString &number)
 
 void logPartHeader(int part, int parts)
 {
-    Show_NSLog_Message(QStringLiteral("\n------ %1 / %2 of message ------\n").arg(part).arg(parts));
+    Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
+                       QStringLiteral("\n------ %1 / %2 of message ------\n").arg(part).arg(parts));
 }
 
 } // namespace
@@ -128,7 +129,8 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
         if (pdu.isEmpty())
             return finish(SubmitOutcome::Rejected);
         const SubmitOutcome outcome = submitPdu(pdu);
-        Show_NSLog_Message(unicode_sms ? QStringLiteral("UNICODE Standard SMS PDU Response:: ")
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
+                           unicode_sms ? QStringLiteral("UNICODE Standard SMS PDU Response:: ")
                                        : QStringLiteral("Standard SMS PDU Response:: "));
         return finish(outcome);
     }
@@ -144,7 +146,8 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
             return finish(SubmitOutcome::Rejected);
         lastLength = int16_t(corvane::gsm::tpduLength(pdu));
         const SubmitOutcome outcome = submitPdu(pdu);
-        Show_NSLog_Message(unicode_sms ? QStringLiteral("UNICODE Long SMS PDU Response:: ")
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
+                           unicode_sms ? QStringLiteral("UNICODE Long SMS PDU Response:: ")
                                        : QStringLiteral("Long SMS PDU Response:: "));
         if (outcome != SubmitOutcome::Sent)
             return finish(outcome); // later parts would only make a broken message
@@ -215,14 +218,14 @@ bool MFCSMS::Send_Text_SMS(int32_t, const QString &number, const QString &messag
         readOk();
         if (corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, false)) {
             const SubmitOutcome outcome = submitText(number, textModeData(message));
-            Show_NSLog_Message(QStringLiteral("Short SMS Text :: "));
+            Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Short SMS Text :: "));
             return finish(outcome);
         }
         const QStringList pieces = textPieces(message, kTextPartCharacters);
         for (int part = 1; part <= pieces.size(); ++part) {
             logPartHeader(part, int(pieces.size()));
             const SubmitOutcome outcome = submitText(number, textModeData(pieces.at(part - 1)));
-            Show_NSLog_Message(QStringLiteral("Long SMS Text :: "));
+            Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Long SMS Text :: "));
             if (outcome != SubmitOutcome::Sent)
                 return finish(outcome);
             pauseBetweenParts();
@@ -248,14 +251,14 @@ bool MFCSMS::Send_Text_SMS(int32_t, const QString &number, const QString &messag
 
     if (corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, true)) {
         const SubmitOutcome outcome = sendUcs2Piece(message);
-        Show_NSLog_Message(QStringLiteral("UNICODE Short SMS Text :: "));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Short SMS Text :: "));
         return finish(outcome);
     }
     const QStringList pieces = textPieces(message, kUcs2TextPartCharacters);
     for (int part = 1; part <= pieces.size(); ++part) {
         logPartHeader(part, int(pieces.size()));
         const SubmitOutcome outcome = sendUcs2Piece(pieces.at(part - 1));
-        Show_NSLog_Message(QStringLiteral("UNICODE Long SMS Text Response:: "));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Long SMS Text Response:: "));
         if (outcome != SubmitOutcome::Sent)
             return finish(outcome);
         pauseBetweenParts();
