@@ -146,6 +146,8 @@ void SendWindowTest::useSettings(int afterSubmissionMs, int afterSkipMs)
     settings.afterRefusalMs = 50;
     m_rig->runner()->setSettings(settings);
     m_rig->modem().setSubmissionAnswerTimeout(3000);
+    // No row here measures the network pacing between the parts of a long message.
+    m_rig->modem().setPartPause(50);
 }
 
 SendSummary SendWindowTest::sendAndWait()
