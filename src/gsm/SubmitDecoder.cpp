@@ -249,17 +249,6 @@ std::optional<DecodedSubmit> decodeSubmitPdu(const QString &hex, QString *errorO
     return out;
 }
 
-int tpduOctetCount(const QString &hex)
-{
-    const std::optional<QByteArray> octets = octetsFromHex(hex);
-    if (!octets)
-        return -1;
-    const int serviceCentreOctets = 1 + quint8(octets->at(0));
-    if (serviceCentreOctets > octets->size())
-        return -1;
-    return int(octets->size()) - serviceCentreOctets;
-}
-
 std::optional<Reassembler::Message> Reassembler::add(const DecodedSubmit &submit)
 {
     if (!submit.concatenated)

@@ -5,6 +5,7 @@
 
 #include "core/DeveloperLog.h"
 #include "core/TextHelpers.h"
+#include "modem/AtCodes.h"
 #include "modem/ExchangeLine.h"
 
 #include <QStringDecoder>
@@ -13,11 +14,11 @@
 
 namespace {
 
-constexpr char kEscape = 0x1b;
+using corvane::at::kEscape;
+using corvane::at::kOk;
 constexpr int kDrainQuietMs = 500;
 // A phone that keeps sending unsolicited lines is never quiet; stop dropping then.
 constexpr int kLongestDrainTotalMs = 2000;
-const QByteArray kOk = QByteArrayLiteral("\r\nOK\r\n");
 
 QString decodeUtf8(const QByteArray &bytes)
 {

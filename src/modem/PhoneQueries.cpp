@@ -2,6 +2,7 @@
 
 #include "modem/MFCSMS.h"
 
+#include "modem/AtCodes.h"
 #include "modem/PhoneAnswers.h"
 
 #include <functional>
@@ -15,7 +16,7 @@ bool MFCSMS::Read_Ph_Values(int32_t fileDescriptor, corvane::PhoneDetailSink *si
         setM_sLastResponse(QString());
         if (!Write_Command(fileDescriptor, command))
             return Reply::WriteFailed;
-        return Read_Command(fileDescriptor, "\r\nOK\r\n") ? Reply::Answered : Reply::ReadFailed;
+        return Read_Command(fileDescriptor, corvane::at::kOk) ? Reply::Answered : Reply::ReadFailed;
     };
     auto show = [&](PhoneDetail field, const QString &text) {
         if (sink)

@@ -6,6 +6,7 @@
 #include "core/DeveloperLog.h"
 #include "gsm/MessageParts.h"
 #include "gsm/PDU.h"
+#include "modem/AtCodes.h"
 #include "modem/ExchangeLine.h"
 
 #include <QThread>
@@ -14,10 +15,9 @@ using corvane::SubmitOutcome;
 
 namespace {
 
+using corvane::at::kEscape;
 constexpr char kCtrlZ = 0x1a;
-constexpr char kEscape = 0x1b;
 const QByteArray kEndOfMessage = QByteArrayLiteral("\x1a\r\n");
-const QByteArray kOk = QByteArrayLiteral("\r\nOK\r\n");
 
 constexpr int kTextPartCharacters = 160;
 constexpr int kUcs2TextPartCharacters = 70;
