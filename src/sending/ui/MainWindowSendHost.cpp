@@ -26,6 +26,9 @@ QString corvane::composerTextOf(const QWidget *composer)
 
 namespace {
 
+// The fill question's answer that cancels the job.
+constexpr int kFillCancelled = -1;
+
 bool isOn(const QCheckBox *box)
 {
     return box && box->isChecked();
@@ -41,6 +44,12 @@ QString textOf(const QComboBox *combo)
 corvane::MainWindowSendHost::MainWindowSendHost(const SendWindowControls &controls) : m_controls(controls)
 {
     Q_ASSERT(m_controls.progress && m_controls.fillQuestion);
+}
+
+QObject *corvane::MainWindowSendHost::context() const
+{
+    // The progress window is the send's own and goes with the main window.
+    return m_controls.progress;
 }
 
 corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
@@ -69,7 +78,7 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
 
 corvane::SendInputs corvane::MainWindowSendHost::inputs()
 {
-    return callOnInterfaceThread([this] { return readInputs(); });
+    return callOnInterfaceThread(context(), [this] { return readInputs(); }, SendInputs());
 }
 
 void corvane::MainWindowSendHost::focus(SendFocus target) const
@@ -95,7 +104,7 @@ void corvane::MainWindowSendHost::focus(SendFocus target) const
 void corvane::MainWindowSendHost::showMessage(const QString &text, SendFocus target)
 {
     // On the interface thread, so the box comes after every queued progress update.
-    callOnInterfaceThread([&] {
+    callOnInterfaceThread(context(), [&] {
         Show_MessageBox(text);
         focus(target);
     });
@@ -103,33 +112,37 @@ void corvane::MainWindowSendHost::showMessage(const QString &text, SendFocus tar
 
 bool corvane::MainWindowSendHost::askYesNo(const QString &text)
 {
-    return callOnInterfaceThread([&] { return Show_YES_NO_MessageBox(text); });
+    return callOnInterfaceThread(context(), [&] { return Show_YES_NO_MessageBox(text); }, false);
 }
 
 int corvane::MainWindowSendHost::runFillQuestion(const QString &message)
 {
-    return callOnInterfaceThread([&] {
-        if (m_controls.previousComposerMessage)
-            *m_controls.previousComposerMessage = message;
-        const int result = m_controls.fillQuestion->runQuestion();
-        if (result == 1 && m_controls.recipientTable)
-            m_controls.recipientTable->viewport()->update();
-        return result;
-    });
+    return callOnInterfaceThread(
+        context(),
+        [&] {
+            if (m_controls.previousComposerMessage)
+                *m_controls.previousComposerMessage = message;
+            const int result = m_controls.fillQuestion->runQuestion();
+            if (result == 1 && m_controls.recipientTable)
+                m_controls.recipientTable->viewport()->update();
+            return result;
+        },
+        kFillCancelled);
 }
 
 QList<RecipientEntry> corvane::MainWindowSendHost::rows()
 {
-    return callOnInterfaceThread([this] {
-        return m_controls.recipients ? m_controls.recipients->list().rows() : QList<RecipientEntry>();
-    });
+    return callOnInterfaceThread(
+        context(),
+        [this] { return m_controls.recipients ? m_controls.recipients->list().rows() : QList<RecipientEntry>(); },
+        QList<RecipientEntry>());
 }
 
 corvane::ExclusionNumbers corvane::MainWindowSendHost::rebuildExclusionNumbers()
 {
     // The files are read here on the worker; only the swap happens on the interface thread.
     ExclusionNumbers numbers = readAppliedExclusionNumbers();
-    callOnInterfaceThread([&] {
+    callOnInterfaceThread(context(), [&] {
         if (m_controls.exclusionNumbers)
             m_controls.exclusionNumbers->setList(numbers);
     });
@@ -138,59 +151,59 @@ corvane::ExclusionNumbers corvane::MainWindowSendHost::rebuildExclusionNumbers()
 
 void corvane::MainWindowSendHost::showProgressInitialising(int rowCount)
 {
-    callOnInterfaceThread([&] { m_controls.progress->showInitialising(rowCount); });
+    callOnInterfaceThread(context(), [&] { m_controls.progress->showInitialising(rowCount); });
 }
 
 void corvane::MainWindowSendHost::showProgressSending()
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([progress] { progress->showSending(); });
+    updateOnInterfaceThread(progress, [progress] { progress->showSending(); });
 }
 
 void corvane::MainWindowSendHost::showRow(int rowNumber, int rowCount, const QString &number)
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([=] { progress->showRow(rowNumber, rowCount, number); });
+    updateOnInterfaceThread(progress, [=] { progress->showRow(rowNumber, rowCount, number); });
 }
 
 void corvane::MainWindowSendHost::setCurrentNumberText(const QString &text)
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([=] { progress->setCurrentNumberText(text); });
+    updateOnInterfaceThread(progress, [=] { progress->setCurrentNumberText(text); });
 }
 
 void corvane::MainWindowSendHost::setMessageProgress(int value)
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([=] { progress->setMessageProgress(value); });
+    updateOnInterfaceThread(progress, [=] { progress->setMessageProgress(value); });
 }
 
 void corvane::MainWindowSendHost::startActivity()
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([progress] { progress->startTimerThread(); });
+    updateOnInterfaceThread(progress, [progress] { progress->startTimerThread(); });
 }
 
 void corvane::MainWindowSendHost::stopActivity()
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([progress] { progress->stopTimerThread(); });
+    updateOnInterfaceThread(progress, [progress] { progress->stopTimerThread(); });
 }
 
 void corvane::MainWindowSendHost::pauseStarted(const QString &fullText, int milliseconds)
 {
     (void)milliseconds; // the countdown reads GSM_Pause_Delay_Time, which the job has set
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([=] { progress->Pausing_Timer_Thread(fullText); });
+    updateOnInterfaceThread(progress, [=] { progress->Pausing_Timer_Thread(fullText); });
 }
 
 void corvane::MainWindowSendHost::pauseEnded()
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([progress] { progress->endPause(); });
+    updateOnInterfaceThread(progress, [progress] { progress->endPause(); });
 }
 
 void corvane::MainWindowSendHost::closeProgress()
 {
-    callOnInterfaceThread([this] { m_controls.progress->closeProgress(); });
+    callOnInterfaceThread(context(), [this] { m_controls.progress->closeProgress(); });
 }

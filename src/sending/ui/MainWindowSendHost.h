@@ -75,6 +75,8 @@ public:
 
 private:
     void focus(SendFocus target) const;
+    // What every handover is bound to: work for a window that is gone is dropped.
+    QObject *context() const;
 
     SendWindowControls m_controls;
 };
