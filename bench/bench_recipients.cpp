@@ -109,12 +109,13 @@ CORVANE_BENCH("recipients: number-file load, duplicate option on")
                      .arg(linearBig.seconds, 0, 'f', 2)
                      .arg(linearBig.seconds / std::max(indexedBig.seconds, 1e-9), 0, 'f', 0));
 
-    // What the real developer log adds per line, on a short run.
+    // What the developer log adds per loaded line, as the loader writes it
+    // (line-by-line output off unless QT_LOGGING_RULES turns it on).
     const int logLines = 2000;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < logLines; ++i)
-        Show_NSLog_Message(QStringLiteral("bench line %1").arg(i));
+        Show_NSLog_Message(corvane::logLoad(), QtDebugMsg, QStringLiteral("bench line %1").arg(i));
     const double perLine = timer.nsecsElapsed() / 1e9 / logLines;
     bench::print(QStringLiteral("developer log: %1 us per line (%2 lines); %3 lines would add %4 s")
                      .arg(perLine * 1e6, 0, 'f', 2).arg(logLines).arg(big).arg(perLine * big, 0, 'f', 2));

@@ -33,10 +33,14 @@ function(corvane_ui_library name)
     target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_DEPENDS})
 endfunction()
 
-# corvane_test(<name> SOURCES ... DEPENDS <libs> [GUI] [TIMEOUT s])
+# corvane_test(<name> SOURCES ... DEPENDS <libs> [GUI] [SERIAL] [SLOW] [TIMEOUT s])
 # Every test gets the offscreen platform and a timeout, so a hang fails instead of blocking.
+# The keywords become ctest labels, so that "ctest -L serial" or "ctest -LE slow" runs a part:
+#   GUI     shows windows (on the offscreen platform)
+#   SERIAL  talks to the virtual phone over a pseudo-terminal
+#   SLOW    takes more than about five seconds under the sanitizers
 function(corvane_test name)
-    cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;SERIAL;SLOW" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -51,5 +55,12 @@ function(corvane_test name)
             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
             "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+    set(labels)
+    foreach(kind GUI SERIAL SLOW)
+        if(ARG_${kind})
+            string(TOLOWER ${kind} label)
+            list(APPEND labels ${label})
+        endif()
+    endforeach()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}" LABELS "${labels}")
 endfunction()

@@ -87,7 +87,7 @@ void CorvaneAppDelegate::Load_Num_Func(const QString &path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Show_NSLog_Message(QStringLiteral("Cannot read the number file ") + path);
+        Show_NSLog_Message(corvane::logLoad(), QtWarningMsg, QStringLiteral("Cannot read the number file ") + path);
         Hide_Destroy_Modeless();
         return;
     }

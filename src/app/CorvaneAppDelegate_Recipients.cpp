@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kMaxNumberLength = 20;
-
 bool isOn(const QCheckBox *box)
 {
     return box->checkState() == Qt::Checked;
@@ -81,8 +79,8 @@ void CorvaneAppDelegate::controlTextDidChange(QObject *control)
     if (control != m_ui->_numberEdit)
         return;
     const QString text = m_ui->_numberEdit->text();
-    if (text.size() > kMaxNumberLength)
-        m_ui->_numberEdit->setText(text.left(kMaxNumberLength));
+    if (text.size() > corvane::kMaxNumberLength)
+        m_ui->_numberEdit->setText(text.left(corvane::kMaxNumberLength));
 }
 
 void CorvaneAppDelegate::Clear_Sel_Btn()

@@ -45,7 +45,7 @@ void Help_Support::HelpFilePressed()
         return;
     }
     if (!corvane::openDocument(path)) {
-        Show_NSLog_Message(QStringLiteral("No viewer opened the help file ") + path);
+        Show_NSLog_Message(corvane::logApp(), QtWarningMsg, QStringLiteral("No viewer opened the help file ") + path);
         Show_MessageBox(QString::fromLatin1(corvane::texts::kHelpNotOpened));
     }
 }

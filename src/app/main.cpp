@@ -37,6 +37,7 @@ std::optional<int> answerInformationOptions(const QStringList &arguments)
          QStringLiteral("Keep the data folder CORVANE_DATA in <dir> instead of the usual place."), QStringLiteral("dir")},
         {QStringLiteral("demo"), QStringLiteral("Try everything against a virtual phone.")},
         {QStringLiteral("no-demo"), QStringLiteral("No virtual phone (undoes an earlier --demo).")},
+        {QStringLiteral("log"), QStringLiteral("Write the line-by-line developer log to standard error as well.")},
         {QStringLiteral("screenshot"),
          QStringLiteral("Write a picture of a window in a sample state to <file> and exit."), QStringLiteral("file")},
         {QStringLiteral("screenshot-window"),
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     corvane::WidgetPrompter prompter;
     corvane::setPrompter(&prompter);
 
+    corvane::startDeveloperLog(arguments.contains(QStringLiteral("--log")));
     const QString screenshot = corvane::commandLineValue(arguments, QStringLiteral("--screenshot"));
     // A picture never touches the user's own data unless told where to work.
     QTemporaryDir scratch;
@@ -109,7 +111,8 @@ int main(int argc, char **argv)
         demoPhone = std::make_unique<corvane::DemoPhone>();
         QString error;
         if (!demoPhone->start(&error))
-            Show_NSLog_Message(QStringLiteral("The demo phone did not start: ") + error);
+            Show_NSLog_Message(corvane::logApp(), QtWarningMsg,
+                               QStringLiteral("The demo phone did not start: ") + error);
     }
 
     int result = 1;

@@ -79,13 +79,16 @@ struct Options
     QCommandLineOption resourceDir{QStringLiteral("resource-dir"),
                                    QStringLiteral("Keep the data folder in DIR instead of the usual place."),
                                    QStringLiteral("DIR")};
+    QCommandLineOption log{QStringLiteral("log"),
+                           QStringLiteral("Write every AT command, answer and loaded line to standard error (for a "
+                                          "bug report: numbers and message texts included).")};
 
     QList<QCommandLineOption> all() const
     {
         return {help,       version,  listDevices,   probe,      device, numbers, to,
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
                 exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
-                unicodeIfNeeded, sendInterval, report, fromReport, only};
+                unicodeIfNeeded, sendInterval, report, fromReport, only, log};
     }
 };
 
@@ -148,6 +151,7 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
         return fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
 
     SendRequest &r = parsed.request;
+    r.developerLog = parser.isSet(o.log);
     if (parser.isSet(o.help)) {
         r.action = SendRequest::Action::Help;
         return parsed;

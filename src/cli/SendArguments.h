@@ -30,6 +30,7 @@ struct SendRequest
     QString reportFile;         // --report: each row's outcome, written when the job ends
     QString fromReport;         // --from-report: numbers are the report's rows with an outcome of onlyOutcomes
     QSet<RowResult::Outcome> onlyOutcomes; // --only
+    bool developerLog = false;  // --log: the line-by-line developer log as well
     // unicode, flash, skip, exclusion, save options and the delayed-delivery
     // texts in the form of the window's two lists.
     SendOptions options;

@@ -6,6 +6,7 @@
 #include "cli/SendPlan.h"
 #include "cli/TerminalSendHost.h"
 #include "core/DataFolder.h"
+#include "core/DeveloperLog.h"
 #include "modem/MFCSMS.h"
 #include "sending/SendJob.h"
 #include "sending/SendReport.h"
@@ -154,6 +155,7 @@ int main(int argc, char **argv)
 
     const QStringList arguments = QCoreApplication::arguments();
     const corvane::ParsedArguments parsed = corvane::parseSendArguments(arguments);
+    corvane::startDeveloperLog(parsed.request.developerLog);
     if (!parsed.error.isEmpty()) {
         writeLine(err, QStringLiteral("corvane-send: ") + parsed.error);
         writeLine(err, QStringLiteral("Try corvane-send --help."));

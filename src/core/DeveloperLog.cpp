@@ -1,10 +1,15 @@
 #include "core/DeveloperLog.h"
 
-#include <QByteArray>
+#include <QMessageLogger>
 #include <QMutex>
 #include <QMutexLocker>
 
-#include <syslog.h>
+// Debug output is off by default; info and above are on.
+Q_LOGGING_CATEGORY(corvane::logGeneral, "corvane.general", QtInfoMsg)
+Q_LOGGING_CATEGORY(corvane::logApp, "corvane.app", QtInfoMsg)
+Q_LOGGING_CATEGORY(corvane::logLoad, "corvane.load", QtInfoMsg)
+Q_LOGGING_CATEGORY(corvane::logModem, "corvane.modem", QtInfoMsg)
+Q_LOGGING_CATEGORY(corvane::logFiles, "corvane.files", QtInfoMsg)
 
 namespace {
 
@@ -20,25 +25,32 @@ std::function<void(const QString &)> &sinkSlot()
     return sink;
 }
 
-void openOnce()
-{
-    // syslog adds the time stamp; LOG_PID with the identity gives the process name.
-    static const bool opened = [] {
-        openlog(nullptr, LOG_PID, LOG_USER);
-        return true;
-    }();
-    (void)opened;
-}
-
 } // namespace
 
-void Show_NSLog_Message(const QString &text)
+void Show_NSLog_Message(const QLoggingCategory &category, QtMsgType level, const QString &text)
 {
-    openOnce();
+    if (level == QtFatalMsg)
+        level = QtCriticalMsg; // a log line never ends the program
+    if (!category.isEnabled(level))
+        return;
+    // The text goes in as an argument: a percent sign in it is never read as
+    // a format directive. The message handler writes each message whole.
+    const QMessageLogger logger(nullptr, 0, nullptr, category.categoryName());
     const QByteArray bytes = text.toUtf8();
-    // One call per line, with the text as an argument: a percent sign in it is
-    // never read as a format directive, and lines from two threads never mix.
-    syslog(LOG_NOTICE, "%s", bytes.constData());
+    switch (level) {
+    case QtDebugMsg:
+        logger.debug("%s", bytes.constData());
+        break;
+    case QtInfoMsg:
+        logger.info("%s", bytes.constData());
+        break;
+    case QtWarningMsg:
+        logger.warning("%s", bytes.constData());
+        break;
+    default:
+        logger.critical("%s", bytes.constData());
+        break;
+    }
     std::function<void(const QString &)> sink;
     {
         QMutexLocker lock(&sinkMutex());
@@ -48,8 +60,22 @@ void Show_NSLog_Message(const QString &text)
         sink(text);
 }
 
+void Show_NSLog_Message(const QString &text)
+{
+    Show_NSLog_Message(corvane::logGeneral(), QtDebugMsg, text);
+}
+
 void corvane::setDeveloperLogSink(std::function<void(const QString &)> sink)
 {
     QMutexLocker lock(&sinkMutex());
     sinkSlot() = std::move(sink);
+}
+
+void corvane::startDeveloperLog(bool lineByLine)
+{
+    // Lines of other sources (Qt's own) keep their usual form.
+    qSetMessagePattern(QStringLiteral("%{if-category}%{time yyyy-MM-dd hh:mm:ss.zzz} %{appname}[%{pid}] "
+                                      "%{category}: %{endif}%{message}"));
+    if (lineByLine)
+        QLoggingCategory::setFilterRules(QStringLiteral("corvane.*.debug=true"));
 }

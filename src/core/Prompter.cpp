@@ -9,10 +9,13 @@ namespace {
 class LogOnlyPrompter final : public corvane::Prompter
 {
 public:
-    void showMessage(const QString &text) override { Show_NSLog_Message(QStringLiteral("Message: ") + text); }
+    void showMessage(const QString &text) override
+    {
+        Show_NSLog_Message(corvane::logGeneral(), QtWarningMsg, QStringLiteral("Message: ") + text);
+    }
     bool askYesNo(const QString &text) override
     {
-        Show_NSLog_Message(QStringLiteral("Question (answered No): ") + text);
+        Show_NSLog_Message(corvane::logGeneral(), QtWarningMsg, QStringLiteral("Question (answered No): ") + text);
         return false;
     }
 };

@@ -86,13 +86,13 @@ bool fitsInOneMessage(const QString &message, const QString &number, const QStri
 
 int tpduLength(const QString &pduHex)
 {
-    if (pduHex.size() < 2)
+    // Whole octets of hexadecimal digits only: a phone refuses anything else.
+    if (pduHex.isEmpty() || pduHex.size() % 2 != 0)
         return -1;
-    const auto isHexDigit = [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-    };
-    if (!isHexDigit(pduHex.at(0)) || !isHexDigit(pduHex.at(1)))
-        return -1;
+    for (const QChar c : pduHex) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f')))
+            return -1;
+    }
     const int smscLength = QStringView(pduHex).left(2).toInt(nullptr, 16);
     const int total = int(pduHex.size() / 2);
     const int smscOctets = 1 + smscLength;

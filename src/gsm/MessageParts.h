@@ -35,8 +35,9 @@ QList<QString> splitBySeptets(const QString &message, int septetsPerPiece);
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
                       bool flash, bool unicode);
 
-// Octets after the service-centre field of an encoded PDU (the n of AT+CMGS=n);
-// -1 when the text is too short to hold its service-centre field.
+// Octets after the service-centre field of an encoded PDU (the n of AT+CMGS=n),
+// for the sender and the virtual phone alike; -1 when the text is not whole
+// hexadecimal octets or too short to hold its service-centre field.
 int tpduLength(const QString &pduHex);
 
 // Concatenation references: each concatenated message takes the next value of

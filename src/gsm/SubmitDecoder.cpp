@@ -133,6 +133,41 @@ QString septetsToText(const QByteArray &userData, int firstSeptet, int septetCou
     return text;
 }
 
+// The user-data header at the start of userData: *headerOctets receives its
+// size (its length octet included) and out the concatenation it carries, the
+// 8-bit (0x00) or 16-bit (0x08) element; other elements are passed over.
+// Returns why it cannot be read, or an empty text.
+QString readUserDataHeader(const QByteArray &userData, DecodedSubmit *out, qsizetype *headerOctets)
+{
+    if (userData.isEmpty())
+        return QStringLiteral("user-data header announced but absent");
+    *headerOctets = 1 + quint8(userData.at(0));
+    if (*headerOctets > userData.size())
+        return QStringLiteral("user-data header runs past the user data");
+    qsizetype pos = 1;
+    while (pos + 2 <= *headerOctets) {
+        const int id = quint8(userData.at(pos));
+        const int length = quint8(userData.at(pos + 1));
+        const qsizetype data = pos + 2;
+        if (data + length > *headerOctets)
+            return QStringLiteral("information element runs past the header");
+        const auto at = [&](qsizetype i) { return int(quint8(userData.at(data + i))); };
+        if (id == 0x00 && length == 3) {
+            out->concatenated = true;
+            out->concatReference = at(0);
+            out->concatTotal = at(1);
+            out->concatSequence = at(2);
+        } else if (id == 0x08 && length == 4) {
+            out->concatenated = true;
+            out->concatReference = (at(0) << 8) | at(1);
+            out->concatTotal = at(2);
+            out->concatSequence = at(3);
+        }
+        pos = data + length;
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<DecodedSubmit> decodeSubmitPdu(const QString &hex, QString *errorOut)
@@ -196,32 +231,9 @@ std::optional<DecodedSubmit> decodeSubmitPdu(const QString &hex, QString *errorO
 
     qsizetype headerOctets = 0;
     if (out.firstOctet & 0x40) {
-        if (userData.isEmpty())
-            return fail(QStringLiteral("user-data header announced but absent"));
-        headerOctets = 1 + quint8(userData.at(0));
-        if (headerOctets > userData.size())
-            return fail(QStringLiteral("user-data header runs past the user data"));
-        qsizetype pos = 1;
-        while (pos + 2 <= headerOctets) {
-            const int id = quint8(userData.at(pos));
-            const int length = quint8(userData.at(pos + 1));
-            const qsizetype data = pos + 2;
-            if (data + length > headerOctets)
-                return fail(QStringLiteral("information element runs past the header"));
-            const auto at = [&](qsizetype i) { return int(quint8(userData.at(data + i))); };
-            if (id == 0x00 && length == 3) {
-                out.concatenated = true;
-                out.concatReference = at(0);
-                out.concatTotal = at(1);
-                out.concatSequence = at(2);
-            } else if (id == 0x08 && length == 4) {
-                out.concatenated = true;
-                out.concatReference = (at(0) << 8) | at(1);
-                out.concatTotal = at(2);
-                out.concatSequence = at(3);
-            }
-            pos = data + length;
-        }
+        const QString error = readUserDataHeader(userData, &out, &headerOctets);
+        if (!error.isEmpty())
+            return fail(error);
     }
 
     switch (coding->alphabet) {
@@ -247,17 +259,6 @@ std::optional<DecodedSubmit> decodeSubmitPdu(const QString &hex, QString *errorO
         break;
     }
     return out;
-}
-
-int tpduOctetCount(const QString &hex)
-{
-    const std::optional<QByteArray> octets = octetsFromHex(hex);
-    if (!octets)
-        return -1;
-    const int serviceCentreOctets = 1 + quint8(octets->at(0));
-    if (serviceCentreOctets > octets->size())
-        return -1;
-    return int(octets->size()) - serviceCentreOctets;
 }
 
 std::optional<Reassembler::Message> Reassembler::add(const DecodedSubmit &submit)

@@ -31,9 +31,6 @@ struct DecodedSubmit {
 // a wrong length, or a non-SUBMIT PDU.
 std::optional<DecodedSubmit> decodeSubmitPdu(const QString &hex, QString *errorOut = nullptr);
 
-// TPDU octet count of the same text, or -1 when it is not valid hex.
-int tpduOctetCount(const QString &hex);
-
 // Joins concatenated parts by (destination, reference, total) as a receiving
 // handset does. A part sent again replaces the earlier copy; a part whose
 // sequence is outside 1..total is ignored.

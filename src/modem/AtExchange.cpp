@@ -5,6 +5,7 @@
 
 #include "core/DeveloperLog.h"
 #include "core/TextHelpers.h"
+#include "modem/AtCodes.h"
 #include "modem/ExchangeLine.h"
 
 #include <QStringDecoder>
@@ -13,12 +14,12 @@
 
 namespace {
 
-constexpr char kEscape = 0x1b;
+using corvane::at::kEscape;
+using corvane::at::kOk;
 constexpr int kDrainQuietMs = 500;
 // A phone that keeps sending unsolicited lines is never quiet; stop dropping then.
 constexpr int kLongestDrainTotalMs = 2000;
 constexpr int kResyncAttempts = 2;
-const QByteArray kOk = QByteArrayLiteral("\r\nOK\r\n");
 
 QString decodeUtf8(const QByteArray &bytes)
 {
@@ -33,7 +34,7 @@ bool MFCSMS::writeBytes(const QByteArray &bytes)
 {
     const QString line = QStringLiteral("Write \"%1\"\n").arg(QString::fromUtf8(bytes));
     if (line.size() > 12)
-        Show_NSLog_Message(line);
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, line);
     return m_port && m_port->write(bytes);
 }
 
@@ -80,7 +81,7 @@ MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind, const QByteArray &echo)
 
     const QString text = Trim_Str(decodeUtf8(read.bytes));
     setM_sLastResponse(text);
-    Show_NSLog_Message(QStringLiteral("Read \"%1\"\n").arg(text));
+    Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Read \"%1\"\n").arg(text));
     return answer;
 }
 
@@ -155,18 +156,18 @@ int32_t MFCSMS::PDU_or_Text_SMS(int32_t fileDescriptor)
     const bool pdu = modes.contains(QLatin1Char('0'));
     const bool text = modes.contains(QLatin1Char('1'));
     if (pdu && text) {
-        Show_NSLog_Message(QStringLiteral("Both PDU Mode and Text Mode\n"));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Both PDU Mode and Text Mode\n"));
         return 1;
     }
     if (pdu) {
-        Show_NSLog_Message(QStringLiteral("Only PDU Mode\n"));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Only PDU Mode\n"));
         return 1;
     }
     if (text) {
-        Show_NSLog_Message(QStringLiteral("Only Text Mode\n"));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Only Text Mode\n"));
         return 2;
     }
-    Show_NSLog_Message(QString());
+    Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QString());
     return result;
 }
 

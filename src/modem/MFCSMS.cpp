@@ -21,7 +21,7 @@ void MFCSMS::initPort(const QString &path)
     closePort();
     auto line = std::make_unique<ExchangeLine>(path);
     if (!line->open()) {
-        Show_NSLog_Message(QStringLiteral("Port ( %1 ) is NOT OPEN").arg(path));
+        Show_NSLog_Message(corvane::logModem(), QtWarningMsg, QStringLiteral("Port ( %1 ) is NOT OPEN").arg(path));
         setPort(nullptr);
         return;
     }
@@ -29,7 +29,7 @@ void MFCSMS::initPort(const QString &path)
     m_needsResync = false;
     m_failedResyncs = 0;
     m_lastSubmissionStart.invalidate();
-    Show_NSLog_Message(QStringLiteral("Port ( %1 ) is OPENED").arg(path));
+    Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Port ( %1 ) is OPENED").arg(path));
 }
 
 ExchangeLine *MFCSMS::port() const

@@ -65,6 +65,10 @@ extern std::atomic<bool> Stop_SMS_Sending_Now;
 // Terminal settings saved when the probe descriptor opens, written back when it closes.
 extern struct termios gOriginalTTYAttrs;
 
+// The int32_t fileDescriptor argument of the AT exchange, submission and
+// query operations is not used: they all talk over the exchange line (port()),
+// and callers pass any value. Only the probe descriptor operations
+// (OpenSerialPort, CloseSerialPort) work on a real descriptor.
 class MFCSMS
 {
 public:
@@ -171,6 +175,8 @@ private:
     bool useCharacterSet(const QString &wanted, QString *previousSet);
     void restoreCharacterSet(const QString &previousSet);
 
+    // writeLock and readLock are never taken: one object serves one dialogue
+    // at a time, and its callers keep to that. closeLock guards CloseSerialPort.
     QMutex writeLock;
     QMutex readLock;
     QMutex closeLock;

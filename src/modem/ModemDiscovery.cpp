@@ -73,7 +73,8 @@ int MFCSMS::GetModemPath(QStringList &matchingServices, QByteArray &bsdPath, int
     for (const QString &path : std::as_const(matchingServices)) {
         const QByteArray utf8 = path.toUtf8();
         if (maxPathSize <= 0 || utf8.size() + 1 > maxPathSize) {
-            Show_NSLog_Message(QStringLiteral("error CFStringGetCString: %1\n").arg(QString::fromUtf8(bsdPath)));
+            Show_NSLog_Message(corvane::logModem(), QtWarningMsg,
+                               QStringLiteral("error CFStringGetCString: %1\n").arg(QString::fromUtf8(bsdPath)));
             continue;
         }
         bsdPath = utf8;
@@ -83,7 +84,8 @@ int MFCSMS::GetModemPath(QStringList &matchingServices, QByteArray &bsdPath, int
         CloseSerialPort(descriptor);
         if (sink)
             sink->Insert_port_in_List(path);
-        Show_NSLog_Message(QStringLiteral("Modem found with BSD path: %1\n").arg(path));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
+                           QStringLiteral("Modem found with BSD path: %1\n").arg(path));
         result = 0;
     }
     return result;

@@ -25,15 +25,23 @@ QString errorText(int error)
 }
 
 // "<text> <path> - <reason>(<errno>).\n"
-void logFailure(const char *format, const QByteArray &path, int error)
+void logFailure(const char *format, const QByteArray &path, int error, QtMsgType level = QtWarningMsg)
 {
-    Show_NSLog_Message(QString::fromLatin1(format)
-                           .arg(QString::fromUtf8(path), errorText(error), QString::number(error)));
+    Show_NSLog_Message(corvane::logModem(), level,
+                       QString::fromLatin1(format).arg(QString::fromUtf8(path), errorText(error),
+                                                       QString::number(error)));
+}
+
+// A line without modem control lines (a pseudo-terminal) has none to set:
+// worth a line in the detailed log, not a failure.
+QtMsgType modemLinesLevel(int error)
+{
+    return error == ENOTTY ? QtDebugMsg : QtWarningMsg;
 }
 
 void logSpeed(const char *format, speed_t speed)
 {
-    Show_NSLog_Message(QString::fromLatin1(format).arg(corvane::bitsPerSecond(speed)));
+    Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QString::fromLatin1(format).arg(corvane::bitsPerSecond(speed)));
 }
 
 } // namespace
@@ -75,7 +83,7 @@ int MFCSMS::OpenSerialPort(const QByteArray &bsdPath)
     options.c_cflag |= CS7 | PARENB | CRTSCTS;
 
     // Linux has no driver call for a non-standard speed; report it as an unsupported one.
-    logFailure("Error calling ioctl(..., IOSSIOSPEED, ...) %1 - %2(%3).\n", bsdPath, ENOTTY);
+    logFailure("Error calling ioctl(..., IOSSIOSPEED, ...) %1 - %2(%3).\n", bsdPath, ENOTTY, QtDebugMsg);
 
     logSpeed("Input baud rate changed to %1\n", cfgetispeed(&options));
     logSpeed("Output baud rate changed to %1\n", cfgetospeed(&options));
@@ -85,19 +93,20 @@ int MFCSMS::OpenSerialPort(const QByteArray &bsdPath)
 
     int dtr = TIOCM_DTR;
     if (ioctl(fileDescriptor, TIOCMBIS, &dtr) == -1)
-        logFailure("Error asserting DTR %1 - %2(%3).\n", bsdPath, errno);
+        logFailure("Error asserting DTR %1 - %2(%3).\n", bsdPath, errno, modemLinesLevel(errno));
     if (ioctl(fileDescriptor, TIOCMBIC, &dtr) == -1)
-        logFailure("Error clearing DTR %1 - %2(%3).\n", bsdPath, errno);
+        logFailure("Error clearing DTR %1 - %2(%3).\n", bsdPath, errno, modemLinesLevel(errno));
 
     int handshake = TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR;
     if (ioctl(fileDescriptor, TIOCMSET, &handshake) == -1)
-        logFailure("Error setting handshake lines %1 - %2(%3).\n", bsdPath, errno);
+        logFailure("Error setting handshake lines %1 - %2(%3).\n", bsdPath, errno, modemLinesLevel(errno));
     if (ioctl(fileDescriptor, TIOCMGET, &handshake) == -1)
-        logFailure("Error getting handshake lines %1 - %2(%3).\n", bsdPath, errno);
-    Show_NSLog_Message(QStringLiteral("Handshake lines currently set to %1\n").arg(handshake));
+        logFailure("Error getting handshake lines %1 - %2(%3).\n", bsdPath, errno, modemLinesLevel(errno));
+    Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
+                       QStringLiteral("Handshake lines currently set to %1\n").arg(handshake));
 
     // No receive-latency call either; logged, but the descriptor is good.
-    logFailure("Error setting read latency %1 - %2(%3).\n", bsdPath, ENOTTY);
+    logFailure("Error setting read latency %1 - %2(%3).\n", bsdPath, ENOTTY, QtDebugMsg);
 
     return fileDescriptor;
 }
@@ -111,9 +120,11 @@ void MFCSMS::CloseSerialPort(int32_t fileDescriptor)
     if (flags != -1)
         fcntl(fileDescriptor, F_SETFL, flags | O_NONBLOCK);
     if (tcdrain(fileDescriptor) == -1)
-        Show_NSLog_Message(QStringLiteral("Error waiting for drain - %1(%2).\n").arg(errorText(errno)).arg(errno));
+        Show_NSLog_Message(corvane::logModem(), QtWarningMsg,
+                           QStringLiteral("Error waiting for drain - %1(%2).\n").arg(errorText(errno)).arg(errno));
     if (tcsetattr(fileDescriptor, TCSANOW, &gOriginalTTYAttrs) == -1)
         Show_NSLog_Message(
+            corvane::logModem(), QtWarningMsg,
             QStringLiteral("Error resetting tty attributes - %1(%2).\n").arg(errorText(errno)).arg(errno));
     // A pseudo-terminal keeps the exclusive flag past the close; give it up so the line can open.
     ioctl(fileDescriptor, TIOCNXCL);

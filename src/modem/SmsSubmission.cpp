@@ -8,6 +8,7 @@
 #include "gsm/MessageParts.h"
 #include "gsm/PDU.h"
 #include "gsm/SevenBitText.h"
+#include "modem/AtCodes.h"
 #include "modem/ExchangeLine.h"
 
 #include <QRegularExpression>
@@ -18,8 +19,8 @@ using corvane::SubmitOutcome;
 
 namespace {
 
+using corvane::at::kEscape;
 constexpr char16_t kCtrlZ = 0x1a;
-constexpr char16_t kEscape = 0x1b;
 const QByteArray kEndOfMessage = QByteArrayLiteral("\x1a\r\n");
 
 constexpr int kTextPartSeptets = 160;
@@ -37,7 +38,7 @@ QString withoutControlCharacters(const QString &text)
 {
     QString data = text;
     data.remove(QChar(kCtrlZ));
-    data.remove(QChar(kEscape));
+    data.remove(QLatin1Char(kEscape));
     return data;
 }
 
@@ -72,7 +73,8 @@ bool safeInQuotes(const QString &number)
 
 void logPartHeader(int part, int parts)
 {
-    Show_NSLog_Message(QStringLiteral("\n------ %1 / %2 of message ------\n").arg(part).arg(parts));
+    Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
+                       QStringLiteral("\n------ %1 / %2 of message ------\n").arg(part).arg(parts));
 }
 
 QByteArray ucs2Hex(const QString &text)
@@ -245,7 +247,8 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
         if (pdu.isEmpty())
             return finish(SubmitOutcome::Rejected, kNotEncoded);
         const SubmitOutcome outcome = submitPdu(pdu);
-        Show_NSLog_Message(unicode_sms ? QStringLiteral("UNICODE Standard SMS PDU Response:: ")
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
+                           unicode_sms ? QStringLiteral("UNICODE Standard SMS PDU Response:: ")
                                        : QStringLiteral("Standard SMS PDU Response:: "));
         m_lastPartsConfirmed = outcome == SubmitOutcome::Sent ? 1 : 0;
         return finish(outcome);
@@ -263,7 +266,8 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
             return finish(SubmitOutcome::Rejected, kNotEncoded);
         lastLength = int16_t(corvane::gsm::tpduLength(pdu));
         const SubmitOutcome outcome = submitPdu(pdu);
-        Show_NSLog_Message(unicode_sms ? QStringLiteral("UNICODE Long SMS PDU Response:: ")
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
+                           unicode_sms ? QStringLiteral("UNICODE Long SMS PDU Response:: ")
                                        : QStringLiteral("Long SMS PDU Response:: "));
         if (outcome != SubmitOutcome::Sent)
             return finish(outcome); // later parts would only make a broken message
@@ -336,7 +340,7 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
         if (pieces.size() > 1)
             logPartHeader(part, int(pieces.size()));
         outcome = submitText(number, sevenBitData(pieces.at(part - 1), *set), *set);
-        Show_NSLog_Message(pieces.size() > 1 ? QStringLiteral("Long SMS Text :: ") : QStringLiteral("Short SMS Text :: "));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, pieces.size() > 1 ? QStringLiteral("Long SMS Text :: ") : QStringLiteral("Short SMS Text :: "));
         if (outcome == SubmitOutcome::Sent)
             ++m_lastPartsConfirmed;
     }
@@ -367,7 +371,7 @@ SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message
 
     if (corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, true)) {
         const SubmitOutcome outcome = sendPiece(message);
-        Show_NSLog_Message(QStringLiteral("UNICODE Short SMS Text :: "));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Short SMS Text :: "));
         m_lastPartsConfirmed = outcome == SubmitOutcome::Sent ? 1 : 0;
         return outcome;
     }
@@ -376,7 +380,7 @@ SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message
     for (int part = 1; part <= pieces.size(); ++part) {
         logPartHeader(part, int(pieces.size()));
         const SubmitOutcome outcome = sendPiece(pieces.at(part - 1));
-        Show_NSLog_Message(QStringLiteral("UNICODE Long SMS Text Response:: "));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Long SMS Text Response:: "));
         if (outcome != SubmitOutcome::Sent)
             return outcome;
         ++m_lastPartsConfirmed;

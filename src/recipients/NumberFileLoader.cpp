@@ -70,7 +70,7 @@ QStringList corvane::numbersFromFile(const QByteArray &content, bool isRtf, bool
         if (logLine)
             logLine(raw);
         else
-            Show_NSLog_Message(raw);
+            Show_NSLog_Message(corvane::logLoad(), QtDebugMsg, raw);
         const QString line = withoutMarkup(raw);
         const QString number = numberAbleToInsert(line, skipDuplicates, exclusionOn, existing, exclusions);
         if (number.isEmpty())

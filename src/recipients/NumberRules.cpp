@@ -5,12 +5,6 @@
 #include "recipients/RecipientList.h"
 #include "recipients/RecipientTexts.h"
 
-namespace {
-
-constexpr int kMaxNumberLength = 20;
-
-} // namespace
-
 QString corvane::normaliseNumber(const QString &raw)
 {
     QString number = raw;
@@ -27,7 +21,7 @@ QString corvane::normaliseNumber(const QString &raw)
 
 bool Check_Ph_Number(const QString &number, bool test_flag)
 {
-    if (number.size() > kMaxNumberLength)
+    if (number.size() > corvane::kMaxNumberLength)
         return true;
     for (const QChar c : number) {
         const char16_t u = c.unicode();

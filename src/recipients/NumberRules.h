@@ -5,6 +5,9 @@
 
 namespace corvane {
 
+// The longest acceptable number, in UTF-16 units, after normalisation.
+inline constexpr int kMaxNumberLength = 20;
+
 class RecipientList;
 class ExclusionNumbers;
 

@@ -42,7 +42,7 @@ QString systemReason(int error)
 
 void setError(QString *error, const QString &text)
 {
-    Show_NSLog_Message(text);
+    Show_NSLog_Message(corvane::logFiles(), QtWarningMsg, text);
     if (error)
         *error = text;
 }
@@ -244,7 +244,7 @@ corvane::StoreLock::StoreLock()
         m_error = lock->error() == QLockFile::LockFailedError
                       ? QStringLiteral("the stores are in use by another Corvane program")
                       : QStringLiteral("the lock file %1 cannot be made").arg(lockPath);
-        Show_NSLog_Message(m_error);
+        Show_NSLog_Message(corvane::logFiles(), QtWarningMsg, m_error);
         return;
     }
     t_lockFile = lock.release();

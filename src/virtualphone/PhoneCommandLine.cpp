@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include <functional>
+
 namespace corvane {
 
 namespace {
@@ -24,89 +26,128 @@ bool toInt(const QString &text, int minimum, int *value)
     return true;
 }
 
+// One option and what its value does, when it is given; apply returns why the
+// value is refused, or an empty text. Fields keep their defaults otherwise.
+struct OptionRow
+{
+    QCommandLineOption option;
+    std::function<QString(const QString &value)> apply;
+};
+
+OptionRow flagOption(const char *name, const char *description, bool *target, bool whenGiven = true)
+{
+    return {QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description)),
+            [target, whenGiven](const QString &) {
+                *target = whenGiven;
+                return QString();
+            }};
+}
+
+OptionRow textOption(const char *name, const char *description, const char *valueName, QString *target)
+{
+    return {QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description),
+                               QString::fromLatin1(valueName)),
+            [target](const QString &value) {
+                *target = value;
+                return QString();
+            }};
+}
+
+OptionRow namesOption(const char *name, const char *description, QSet<QString> *target)
+{
+    return {QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description), QStringLiteral("names")),
+            [target](const QString &value) {
+                *target = nameSet(value);
+                return QString();
+            }};
+}
+
+OptionRow numberOption(const char *name, const char *description, const char *valueName, int minimum, int *target)
+{
+    const QString option = QString::fromLatin1(name);
+    return {QCommandLineOption(option, QString::fromLatin1(description), QString::fromLatin1(valueName)),
+            [option, minimum, target](const QString &value) {
+                return toInt(value, minimum, target)
+                           ? QString()
+                           : QStringLiteral("--%1 needs a whole number of at least %2").arg(option).arg(minimum);
+            }};
+}
+
+OptionRow orderListOption(const char *name, const char *description, QSet<int> *target)
+{
+    const QString option = QString::fromLatin1(name);
+    return {QCommandLineOption(option, QString::fromLatin1(description), QStringLiteral("list")),
+            [option, target](const QString &value) {
+                for (const QString &entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    int order = 0;
+                    if (!toInt(entry.trimmed(), 1, &order))
+                        return QStringLiteral("--%1 needs 1-based numbers").arg(option);
+                    target->insert(order);
+                }
+                return QString();
+            }};
+}
+
 } // namespace
 
 PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, PhoneOptions *options, QString *text)
 {
-    const VirtualPhoneProfile defaults;
+    PhoneOptions result;
+    VirtualPhoneProfile &p = result.profile;
+    const OptionRow rows[] = {
+        textOption("link", "Make a symbolic link to the device at <path>.", "path", &result.link),
+        textOption("received", "Append one JSON line per received message to <file>.", "file",
+                        &result.receivedPath),
+        numberOption("max-seconds", "End after <n> seconds (default 3600).", "n", 1, &result.maxSeconds),
+        flagOption("no-echo", "Start with echo off (as after ATE0).", &p.echo, false),
+        textOption("cmgf-modes", "AT+CMGF=? list, e.g. \"(0,1)\", \"(1)\"; \"\" for OK alone, ERROR.", "list",
+                        &p.cmgfModes),
+        {QCommandLineOption(QStringLiteral("character-sets"),
+                            QStringLiteral("AT+CSCS=? sets, comma-separated (default IRA,GSM,UCS2,HEX)."),
+                            QStringLiteral("list")),
+         [&p](const QString &value) {
+             p.characterSets = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+             return QString();
+         }},
+        flagOption("reject-csms", "Answer AT+CSMS=0 with ERROR.", &p.rejectCsms),
+        flagOption("reject-at", "Answer AT with ERROR.", &p.rejectAt),
+        flagOption("reject-mode-setting", "Answer AT+CMGF=<mode> with ERROR.", &p.rejectModeSetting),
+        flagOption("data-in-character-set", "Read text-mode data in the set in force (GSM: a septet per byte).",
+                   &p.readsDataInCharacterSet),
+        flagOption("parameters-in-character-set", "In UCS2, take the AT+CMGS number only as UCS2 hex.",
+                   &p.parametersInCharacterSet),
+        textOption("manufacturer", "AT+GMI answer.", "text", &p.manufacturer),
+        textOption("model", "AT+GMM answer.", "text", &p.model),
+        textOption("imei", "AT+CGSN answer.", "text", &p.imei),
+        textOption("imsi", "AT+CIMI answer.", "text", &p.imsi),
+        textOption("battery", "AT+CBC answer after \"+CBC: \".", "text", &p.battery),
+        textOption("signal", "AT+CSQ answer after \"+CSQ: \".", "text", &p.signal),
+        textOption("operator", "AT+COPS? answer after \"+COPS: \".", "text", &p.operatorName),
+        textOption("revision", "AT+GMR answer.", "text", &p.revision),
+        textOption("service-centre", "AT+CSCA? answer after \"+CSCA: \"; \"\" for none.", "text",
+                        &p.serviceCentre),
+        namesOption("undefined-queries", "Commands answered \"Undefined\", e.g. +GMI,+GMR.", &p.undefinedQueries),
+        namesOption("error-queries", "Commands answered ERROR, e.g. +CBC.", &p.errorQueries),
+        numberOption("answer-latency", "Wait <ms> before every answer.", "ms", 0, &p.answerLatencyMs),
+        numberOption("submission-latency", "Wait <ms> more before answering a message.", "ms", 0,
+                     &p.submissionLatencyMs),
+        orderListOption("refuse-submissions", "Refuse these submissions (1-based, comma-separated).",
+                        &p.refuseSubmissions),
+        orderListOption("refuse-prompts", "Answer these AT+CMGS commands ERROR (1-based, comma-separated).",
+                        &p.refusePrompts),
+        numberOption("refuse-after", "Refuse every submission after the <n>th.", "n", 0, &p.refuseAfter),
+        numberOption("hang-up-after", "Hang up at the <n>th accepted submission.", "n", 1, &p.hangUpAfter),
+        flagOption("silent-after-message-end", "Accept messages but never answer their end.", &p.silentAfterMessageEnd),
+        numberOption("unsolicited-every", "Send +CMTI every <ms> between answers.", "ms", 0, &p.unsolicitedEveryMs),
+    };
+
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A phone on a pseudo-terminal that answers AT commands. Prints the device path as its first line."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("Make a symbolic link to the device at <path>."),
-                                  QStringLiteral("path"));
-    const QCommandLineOption received(QStringLiteral("received"),
-                                      QStringLiteral("Append one JSON line per received message to <file>."),
-                                      QStringLiteral("file"));
-    const QCommandLineOption maxSeconds(QStringLiteral("max-seconds"),
-                                        QStringLiteral("End after <n> seconds (default 3600)."), QStringLiteral("n"),
-                                        QStringLiteral("3600"));
-    const QCommandLineOption noEcho(QStringLiteral("no-echo"), QStringLiteral("Start with echo off (as after ATE0)."));
-    const QCommandLineOption cmgf(QStringLiteral("cmgf-modes"),
-                                  QStringLiteral("AT+CMGF=? list, e.g. \"(0,1)\", \"(1)\"; \"\" for OK alone, ERROR."),
-                                  QStringLiteral("list"), defaults.cmgfModes);
-    const QCommandLineOption sets(QStringLiteral("character-sets"),
-                                  QStringLiteral("AT+CSCS=? sets, comma-separated (default IRA,GSM,UCS2,HEX)."),
-                                  QStringLiteral("list"), defaults.characterSets.join(QLatin1Char(',')));
-    const QCommandLineOption dataInSet(QStringLiteral("data-in-character-set"),
-                                       QStringLiteral("Read text-mode data in the set in force (GSM: a septet per byte)."));
-    const QCommandLineOption parametersInSet(QStringLiteral("parameters-in-character-set"),
-                                             QStringLiteral("In UCS2, take the AT+CMGS number only as UCS2 hex."));
-    const QCommandLineOption refusePrompts(QStringLiteral("refuse-prompts"),
-                                           QStringLiteral("Answer these AT+CMGS commands ERROR (1-based, comma-separated)."),
-                                           QStringLiteral("list"));
-    const QCommandLineOption rejectCsms(QStringLiteral("reject-csms"), QStringLiteral("Answer AT+CSMS=0 with ERROR."));
-    const QCommandLineOption rejectAt(QStringLiteral("reject-at"), QStringLiteral("Answer AT with ERROR."));
-    const QCommandLineOption rejectMode(QStringLiteral("reject-mode-setting"),
-                                        QStringLiteral("Answer AT+CMGF=<mode> with ERROR."));
-    const QCommandLineOption manufacturer(QStringLiteral("manufacturer"), QStringLiteral("AT+GMI answer."),
-                                          QStringLiteral("text"), defaults.manufacturer);
-    const QCommandLineOption model(QStringLiteral("model"), QStringLiteral("AT+GMM answer."), QStringLiteral("text"),
-                                   defaults.model);
-    const QCommandLineOption imei(QStringLiteral("imei"), QStringLiteral("AT+CGSN answer."), QStringLiteral("text"),
-                                  defaults.imei);
-    const QCommandLineOption imsi(QStringLiteral("imsi"), QStringLiteral("AT+CIMI answer."), QStringLiteral("text"),
-                                  defaults.imsi);
-    const QCommandLineOption battery(QStringLiteral("battery"), QStringLiteral("AT+CBC answer after \"+CBC: \"."),
-                                     QStringLiteral("text"), defaults.battery);
-    const QCommandLineOption signal(QStringLiteral("signal"), QStringLiteral("AT+CSQ answer after \"+CSQ: \"."),
-                                    QStringLiteral("text"), defaults.signal);
-    const QCommandLineOption operatorName(QStringLiteral("operator"),
-                                          QStringLiteral("AT+COPS? answer after \"+COPS: \"."), QStringLiteral("text"),
-                                          defaults.operatorName);
-    const QCommandLineOption revision(QStringLiteral("revision"), QStringLiteral("AT+GMR answer."),
-                                      QStringLiteral("text"), defaults.revision);
-    const QCommandLineOption serviceCentre(QStringLiteral("service-centre"),
-                                           QStringLiteral("AT+CSCA? answer after \"+CSCA: \"; \"\" for none."),
-                                           QStringLiteral("text"), defaults.serviceCentre);
-    const QCommandLineOption undefinedQueries(QStringLiteral("undefined-queries"),
-                                              QStringLiteral("Commands answered \"Undefined\", e.g. +GMI,+GMR."),
-                                              QStringLiteral("names"));
-    const QCommandLineOption errorQueries(QStringLiteral("error-queries"), QStringLiteral("Commands answered ERROR, e.g. +CBC."),
-                                          QStringLiteral("names"));
-    const QCommandLineOption answerLatency(QStringLiteral("answer-latency"),
-                                           QStringLiteral("Wait <ms> before every answer."), QStringLiteral("ms"),
-                                           QStringLiteral("0"));
-    const QCommandLineOption submissionLatency(QStringLiteral("submission-latency"),
-                                               QStringLiteral("Wait <ms> more before answering a message."),
-                                               QStringLiteral("ms"), QStringLiteral("0"));
-    const QCommandLineOption refuse(QStringLiteral("refuse-submissions"),
-                                    QStringLiteral("Refuse these submissions (1-based, comma-separated)."),
-                                    QStringLiteral("list"));
-    const QCommandLineOption refuseAfter(QStringLiteral("refuse-after"),
-                                         QStringLiteral("Refuse every submission after the <n>th."), QStringLiteral("n"));
-    const QCommandLineOption hangUpAfter(QStringLiteral("hang-up-after"),
-                                         QStringLiteral("Hang up at the <n>th accepted submission."), QStringLiteral("n"));
-    const QCommandLineOption silent(QStringLiteral("silent-after-message-end"),
-                                    QStringLiteral("Accept messages but never answer their end."));
-    const QCommandLineOption unsolicited(QStringLiteral("unsolicited-every"),
-                                         QStringLiteral("Send +CMTI every <ms> between answers."), QStringLiteral("ms"),
-                                         QStringLiteral("0"));
-    parser.addOptions({help, link, received, maxSeconds, noEcho, cmgf, sets, dataInSet, parametersInSet, refusePrompts,
-                       rejectCsms, rejectAt, rejectMode, manufacturer, model,
-                       imei, imsi, battery, signal, operatorName, revision, serviceCentre, undefinedQueries,
-                       errorQueries, answerLatency, submissionLatency, refuse, refuseAfter, hangUpAfter, silent,
-                       unsolicited});
+    parser.addOption(help);
+    for (const OptionRow &row : rows)
+        parser.addOption(row.option);
 
     auto failure = [&](const QString &reason) {
         *text = reason;
@@ -121,54 +162,12 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
     if (!parser.positionalArguments().isEmpty())
         return failure(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
 
-    PhoneOptions result;
-    VirtualPhoneProfile &p = result.profile;
-    result.link = parser.value(link);
-    result.receivedPath = parser.value(received);
-    p.echo = !parser.isSet(noEcho);
-    p.cmgfModes = parser.value(cmgf);
-    p.characterSets = parser.value(sets).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    p.readsDataInCharacterSet = parser.isSet(dataInSet);
-    p.parametersInCharacterSet = parser.isSet(parametersInSet);
-    p.rejectCsms = parser.isSet(rejectCsms);
-    p.rejectAt = parser.isSet(rejectAt);
-    p.rejectModeSetting = parser.isSet(rejectMode);
-    p.manufacturer = parser.value(manufacturer);
-    p.model = parser.value(model);
-    p.imei = parser.value(imei);
-    p.imsi = parser.value(imsi);
-    p.battery = parser.value(battery);
-    p.signal = parser.value(signal);
-    p.operatorName = parser.value(operatorName);
-    p.revision = parser.value(revision);
-    p.serviceCentre = parser.value(serviceCentre);
-    p.undefinedQueries = nameSet(parser.value(undefinedQueries));
-    p.errorQueries = nameSet(parser.value(errorQueries));
-    p.silentAfterMessageEnd = parser.isSet(silent);
-
-    struct Number { const QCommandLineOption &option; int minimum; int *target; };
-    const Number numbers[] = {
-        {maxSeconds, 1, &result.maxSeconds},
-        {answerLatency, 0, &p.answerLatencyMs},
-        {submissionLatency, 0, &p.submissionLatencyMs},
-        {unsolicited, 0, &p.unsolicitedEveryMs},
-        {refuseAfter, 0, &p.refuseAfter},
-        {hangUpAfter, 1, &p.hangUpAfter},
-    };
-    for (const Number &number : numbers) {
-        if (parser.isSet(number.option) && !toInt(parser.value(number.option), number.minimum, number.target))
-            return failure(QStringLiteral("--%1 needs a whole number of at least %2")
-                               .arg(number.option.names().constFirst())
-                               .arg(number.minimum));
-    }
-    struct OrderList { const QCommandLineOption &option; QSet<int> *target; };
-    for (const OrderList &list : {OrderList{refuse, &p.refuseSubmissions}, OrderList{refusePrompts, &p.refusePrompts}}) {
-        for (const QString &entry : parser.value(list.option).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            int order = 0;
-            if (!toInt(entry.trimmed(), 1, &order))
-                return failure(QStringLiteral("--%1 needs 1-based numbers").arg(list.option.names().constFirst()));
-            list.target->insert(order);
-        }
+    for (const OptionRow &row : rows) {
+        if (!parser.isSet(row.option))
+            continue;
+        const QString refusal = row.apply(parser.value(row.option));
+        if (!refusal.isEmpty())
+            return failure(refusal);
     }
     *options = result;
     return PhoneCommandLineResult::Run;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "gsm/GsmAlphabet.h"
+#include "gsm/MessageParts.h"
 #include "gsm/SubmitDecoder.h"
 
 namespace corvane {
@@ -476,7 +477,7 @@ bool PhoneDialogue::decodePduData(ReceivedMessage *message) const
     const QString hex = QString::fromLatin1(m_data);
     message->mode = QStringLiteral("pdu");
     message->data = hex;
-    if (gsm::tpduOctetCount(hex) != m_announcedOctets)
+    if (gsm::tpduLength(hex) != m_announcedOctets)
         return false;
     QString reason;
     const std::optional<gsm::DecodedSubmit> decoded = gsm::decodeSubmitPdu(hex, &reason);

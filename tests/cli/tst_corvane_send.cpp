@@ -511,8 +511,12 @@ void CorvaneSendTest::listsAndProbesDevices()
     QVERIFY2(lines.contains(QLatin1String("Manufacturer: Acme")), qPrintable(probe.out));
     QVERIFY2(lines.contains(QLatin1String("Battery: 64%")), qPrintable(probe.out));
     QVERIFY2(lines.contains(QLatin1String("Phone's SMSC: +447700900123")), qPrintable(probe.out));
-    // Its line is closed again: the phone can be probed a second time.
-    QCOMPARE(runCorvaneSend({"--probe", phone->devicePath()}).exitCode, 0);
+    // Its line is closed again: the phone can be probed a second time. The
+    // dialogue reaches the log only with --log.
+    QVERIFY2(!probe.err.contains(QLatin1String("corvane.modem")), qPrintable(probe.err));
+    const SendRun logged = runCorvaneSend({"--probe", phone->devicePath(), "--log"});
+    QCOMPARE(logged.exitCode, 0);
+    QVERIFY2(logged.err.contains(QLatin1String(" corvane.modem: Write \"AT")), qPrintable(logged.err));
 
     const SendRun missing = runCorvaneSend({"--probe", "/nonexistent/phone"});
     QCOMPARE(missing.exitCode, 1);

@@ -20,6 +20,7 @@ private slots:
     void messageBoxAddsLeadingLineEnd();
     void questionTextIsUnchangedAndAnswered();
     void logKeepsPercentSignsAndWholeLines();
+    void logLevelsFollowTheCategories();
 };
 
 void TextHelpersTest::cutting_data()
@@ -121,26 +122,124 @@ void TextHelpersTest::questionTextIsUnchangedAndAnswered()
     QCOMPARE(prompter.questions(), QStringList({"Q1", "\nQ2"}));
 }
 
+namespace {
+
+struct LoggedLine
+{
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+
+// What reaches Qt's message handler, from any thread, while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QList<LoggedLine> lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        QMutexLocker lock(&s_current->m_mutex);
+        s_current->m_lines.append({type, QString::fromLatin1(context.category), text});
+    }
+    static inline LogCapture *s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QList<LoggedLine> m_lines;
+};
+
+} // namespace
+
 void TextHelpersTest::logKeepsPercentSignsAndWholeLines()
 {
-    QMutex mutex;
-    QStringList lines;
+    QLoggingCategory::setFilterRules(QStringLiteral("corvane.general.debug=true"));
+    QStringList sunk;
+    QMutex sinkMutex;
     corvane::setDeveloperLogSink([&](const QString &line) {
-        QMutexLocker lock(&mutex);
-        lines << line;
+        QMutexLocker lock(&sinkMutex);
+        sunk << line;
     });
-    auto writer = [](QChar c) {
-        for (int i = 0; i < 200; ++i)
-            Show_NSLog_Message(QString(40, c) + QStringLiteral(" %d %s %@"));
-    };
-    std::thread a(writer, QChar('a'));
-    std::thread b(writer, QChar('b'));
-    a.join();
-    b.join();
+    QList<LoggedLine> lines;
+    {
+        LogCapture capture;
+        auto writer = [](QChar c) {
+            for (int i = 0; i < 200; ++i)
+                Show_NSLog_Message(QString(40, c) + QStringLiteral(" %d %s %@"));
+        };
+        std::thread a(writer, QChar('a'));
+        std::thread b(writer, QChar('b'));
+        a.join();
+        b.join();
+        lines = capture.lines();
+    }
     corvane::setDeveloperLogSink(nullptr);
+    QLoggingCategory::setFilterRules(QString());
     QCOMPARE(lines.size(), 400);
-    for (const QString &line : lines)
-        QVERIFY(line == QString(40, 'a') + " %d %s %@" || line == QString(40, 'b') + " %d %s %@");
+    QCOMPARE(sunk.size(), 400);
+    for (const LoggedLine &line : std::as_const(lines)) {
+        QVERIFY(line.text == QString(40, 'a') + " %d %s %@" || line.text == QString(40, 'b') + " %d %s %@");
+        QCOMPARE(line.category, QStringLiteral("corvane.general"));
+    }
+}
+
+void TextHelpersTest::logLevelsFollowTheCategories()
+{
+    const auto writeAll = [] {
+        Show_NSLog_Message(QStringLiteral("plain"));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Write \"AT+CMGS=12\r\""));
+        Show_NSLog_Message(corvane::logLoad(), QtDebugMsg, QStringLiteral("0044123"));
+        Show_NSLog_Message(corvane::logFiles(), QtWarningMsg, QStringLiteral("SentItem.KOLT: denied"));
+    };
+    QList<LoggedLine> quiet;
+    QList<LoggedLine> verbose;
+    {
+        LogCapture capture;
+        writeAll();
+        quiet = capture.lines();
+    }
+    corvane::startDeveloperLog(true);
+    {
+        LogCapture capture;
+        writeAll();
+        verbose = capture.lines();
+    }
+    QLoggingCategory::setFilterRules(QString());
+
+    // By default only the failure is written: no numbers, no dialogue.
+    QCOMPARE(quiet.size(), 1);
+    QCOMPARE(quiet.first().type, QtWarningMsg);
+    QCOMPARE(quiet.first().category, QStringLiteral("corvane.files"));
+    QCOMPARE(quiet.first().text, QStringLiteral("SentItem.KOLT: denied"));
+
+    QCOMPARE(verbose.size(), 4);
+    QCOMPARE(verbose.at(0).category, QStringLiteral("corvane.general"));
+    QCOMPARE(verbose.at(1).category, QStringLiteral("corvane.modem"));
+    QCOMPARE(verbose.at(1).type, QtDebugMsg);
+    QCOMPARE(verbose.at(2).text, QStringLiteral("0044123"));
+
+    // A log line names its time, program and category.
+    const QMessageLogContext context(nullptr, 0, nullptr, "corvane.modem");
+    const QString formatted = qFormatLogMessage(QtDebugMsg, context, QStringLiteral("Read \"OK\""));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "
+                                               "tst_text_helpers\\[\\d+\\] corvane\\.modem: Read \"OK\"$"))
+                 .match(formatted)
+                 .hasMatch(),
+             qPrintable(formatted));
 }
 
 QTEST_GUILESS_MAIN(TextHelpersTest)

@@ -84,8 +84,6 @@ private slots:
     void readsSeptetsAsAHandset();
     void rejectsMalformedPdus_data();
     void rejectsMalformedPdus();
-    void countsTpduOctets_data();
-    void countsTpduOctets();
     void reassemblesInAnyOrder();
     void keepsMessagesApartByDestinationAndReference();
     void roundTripsEveryLength_data();
@@ -239,28 +237,6 @@ void TestGsmDecoder::rejectsMalformedPdus()
     QVERIFY(!error.isEmpty());
 }
 
-void TestGsmDecoder::countsTpduOctets_data()
-{
-    QTest::addColumn<QString>("pdu");
-    QTest::addColumn<int>("octets");
-
-    QTest::newRow("no service centre") << QStringLiteral("00110005912143F50000FF0361F118") << 14;
-    QTest::newRow("service centre")
-        << QStringLiteral("0891683108200805F01151048181160000FF16C8329BFD66B5F320B8BC4CA7E741F7B79C4D0E01") << 30;
-    QTest::newRow("not hexadecimal") << QStringLiteral("00x1") << -1;
-    QTest::newRow("odd digit count") << QStringLiteral("001") << -1;
-    QTest::newRow("service centre past the end") << QStringLiteral("0791") << -1;
-}
-
-void TestGsmDecoder::countsTpduOctets()
-{
-    QFETCH(QString, pdu);
-    QFETCH(int, octets);
-    QCOMPARE(tpduOctetCount(pdu), octets);
-    if (octets >= 0)
-        QCOMPARE(tpduLength(pdu), octets); // the sender and the phone count alike
-}
-
 void TestGsmDecoder::reassemblesInAnyOrder()
 {
     setNextConcatReference(0x4242);
@@ -360,7 +336,6 @@ void TestGsmDecoder::roundTripsEveryLength()
             QCOMPARE(decoded->destination, number);
             QCOMPARE(decoded->ucs2, unicode);
             QVERIFY(decoded->userDataLength <= (unicode ? 140 : 160));
-            QCOMPARE(tpduOctetCount(hex), tpduLength(hex));
             QVERIFY(!whole);
             whole = phone.add(*decoded);
         }

@@ -139,8 +139,13 @@ void TestGsmPdu::measuresTpduLength_data()
     QTest::newRow("no service centre") << QStringLiteral("00110005912143F50000FF0361F118") << 14;
     QTest::newRow("service centre of four octets")
         << QStringLiteral("03914497110005912143F50000FF0361F118") << 14;
+    // Published submissions with their AT+CMGS lengths.
     QTest::newRow("hellohello") << QStringLiteral("0011000B916407281553F80000AA0AE8329BFD4697D9EC37") << 23;
+    QTest::newRow("published, with a service centre")
+        << QStringLiteral("0891683108200805F01151048181160000FF16C8329BFD66B5F320B8BC4CA7E741F7B79C4D0E01") << 30;
     QTest::newRow("empty") << QString() << -1;
+    QTest::newRow("odd digit count") << QStringLiteral("001") << -1;
+    QTest::newRow("not hexadecimal after the first octet") << QStringLiteral("00x1") << -1;
     QTest::newRow("service centre longer than the text") << QStringLiteral("0791") << -1;
     QTest::newRow("not hexadecimal") << QStringLiteral("ZZ11") << -1;
     QTest::newRow("sign in the first octet") << QStringLiteral("+0110005") << -1;

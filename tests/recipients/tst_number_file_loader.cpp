@@ -29,7 +29,7 @@ class NumberFileLoaderTest : public QObject
 private slots:
     void numbers_data();
     void numbers();
-    void everyRawLineIsLogged();
+    void rawLinesAreLoggedOnlyWhenAskedFor();
     void rtfProducersLoadTheTextFileNumbers_data();
     void rtfProducersLoadTheTextFileNumbers();
     void rtfByExtension_data();
@@ -96,14 +96,20 @@ void NumberFileLoaderTest::numbers()
              expected);
 }
 
-void NumberFileLoaderTest::everyRawLineIsLogged()
+void NumberFileLoaderTest::rawLinesAreLoggedOnlyWhenAskedFor()
 {
     QStringList logged;
     corvane::setDeveloperLogSink([&](const QString &line) { logged << line; });
-    const QStringList numbers = corvane::numbersFromFile("0044123\r\nJohn {1}\r\n", false, true, false,
-                                                         RecipientList(), ExclusionNumbers());
+    const auto load = [] {
+        return corvane::numbersFromFile("0044123\r\nJohn {1}\r\n", false, true, false, RecipientList(),
+                                        ExclusionNumbers());
+    };
+    QCOMPARE(load(), QStringList{"0044123"});
+    QVERIFY(logged.isEmpty()); // the numbers stay out of the log by default
+    QLoggingCategory::setFilterRules(QStringLiteral("corvane.load.debug=true"));
+    QCOMPARE(load(), QStringList{"0044123"});
+    QLoggingCategory::setFilterRules(QString());
     corvane::setDeveloperLogSink(nullptr);
-    QCOMPARE(numbers, QStringList{"0044123"});
     QCOMPARE(logged, (QStringList{"0044123\r", "John {1}\r", ""}));
 
     QStringList toCallback;

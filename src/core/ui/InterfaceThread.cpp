@@ -10,3 +10,11 @@ void corvane::postToInterfaceThread(std::function<void()> f)
 {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(f), Qt::QueuedConnection);
 }
+
+void corvane::updateOnInterfaceThread(QObject *context, std::function<void()> f)
+{
+    if (onInterfaceThread())
+        f();
+    else
+        QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+}

@@ -3,6 +3,7 @@
 #include "core/Prompter.h"
 #include "core/SharedState.h"
 #include "core/ui/Appearance.h"
+#include "core/ui/InterfaceThread.h"
 #include "core/ui/ModalRun.h"
 #include "core/ui/PleaseWait_Modeless.h"
 #include "device/CustomSmsc.h"
@@ -100,7 +101,7 @@ int Phone_List_Wnd::Open_Ph_List_Wnd()
 
 void Phone_List_Wnd::Find_Ph_List()
 {
-    onInterfaceThread([this] {
+    corvane::updateOnInterfaceThread(this, [this] {
         m_prevIndex = kNoIndex;
         m_portList->clear();
         m_ui->idPortList->setFocus();
@@ -114,7 +115,7 @@ void Phone_List_Wnd::Find_Ph_List()
     QByteArray bsdPath;
     m_modem->GetModemPath(matchingServices, bsdPath, kDevicePathBufferSize, this);
 
-    onInterfaceThread([this] { m_ui->idPortList->scrollToTop(); });
+    corvane::updateOnInterfaceThread(this, [this] { m_ui->idPortList->scrollToTop(); });
 }
 
 void Phone_List_Wnd::Find_Ph_Thread()
@@ -128,7 +129,8 @@ void Phone_List_Wnd::Find_Ph_Thread()
 void Phone_List_Wnd::Insert_port_in_List(const QString &path)
 {
     const QString name = corvane::deviceDisplayName(path);
-    onInterfaceThread([this, name, path] { Create_Port_List(name, path, QString(), QString()); });
+    corvane::updateOnInterfaceThread(this,
+                                     [this, name, path] { Create_Port_List(name, path, QString(), QString()); });
 }
 
 void Phone_List_Wnd::Create_Port_List(const QString &name, const QString &Port_Det, const QString &Port_stat,
@@ -200,7 +202,7 @@ void Phone_List_Wnd::OnGetSelected()
     if (!m_probeEntry)
         return;
     const corvane::DeviceEntry entry = *m_probeEntry;
-    onInterfaceThread([this, entry] {
+    corvane::updateOnInterfaceThread(this, [this, entry] {
         m_ui->_comport_edit->setText(entry.COM_PORT);
         m_ui->_port_det_edit->setText(entry.PORT_DETAL);
     });
@@ -209,7 +211,7 @@ void Phone_List_Wnd::OnGetSelected()
 
 void Phone_List_Wnd::showPhoneDetail(PhoneDetail field, const QString &text)
 {
-    onInterfaceThread([this, field, text] {
+    corvane::updateOnInterfaceThread(this, [this, field, text] {
         if (QLineEdit *edit = detailField(field))
             edit->setText(text);
     });
@@ -337,15 +339,6 @@ bool Phone_List_Wnd::claimModem()
 void Phone_List_Wnd::releaseModem()
 {
     m_modemBusy.store(false);
-}
-
-template<class F>
-void Phone_List_Wnd::onInterfaceThread(F &&f)
-{
-    if (QThread::currentThread() == thread())
-        f();
-    else
-        QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
 }
 
 void Phone_List_Wnd::startWorker(WorkerKind kind, std::function<void()> body)

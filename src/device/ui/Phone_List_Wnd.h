@@ -94,7 +94,6 @@ private:
 
     bool claimModem();
     void releaseModem();
-    template<class F> void onInterfaceThread(F &&f);
     void startWorker(WorkerKind kind, std::function<void()> body);
     void finishWorker(quint64 generation);
     void resetServiceCentreState();

@@ -28,6 +28,9 @@ QString corvane::composerTextOf(const QWidget *composer)
 
 namespace {
 
+// The fill question's answer that cancels the job.
+constexpr int kFillCancelled = -1;
+
 bool isOn(const QCheckBox *box)
 {
     return box && box->isChecked();
@@ -43,6 +46,12 @@ QString textOf(const QComboBox *combo)
 corvane::MainWindowSendHost::MainWindowSendHost(const SendWindowControls &controls) : m_controls(controls)
 {
     Q_ASSERT(m_controls.progress && m_controls.fillQuestion);
+}
+
+QObject *corvane::MainWindowSendHost::context() const
+{
+    // The progress window is the send's own and goes with the main window.
+    return m_controls.progress;
 }
 
 corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
@@ -70,7 +79,7 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
 
 corvane::SendInputs corvane::MainWindowSendHost::inputs()
 {
-    return callOnInterfaceThread([this] { return readInputs(); });
+    return callOnInterfaceThread(context(), [this] { return readInputs(); }, SendInputs());
 }
 
 void corvane::MainWindowSendHost::focus(SendFocus target) const
@@ -96,7 +105,7 @@ void corvane::MainWindowSendHost::focus(SendFocus target) const
 void corvane::MainWindowSendHost::showMessage(const QString &text, SendFocus target)
 {
     // On the interface thread, so the box comes after every queued progress update.
-    callOnInterfaceThread([&] {
+    callOnInterfaceThread(context(), [&] {
         Show_MessageBox(text);
         focus(target);
     });
@@ -104,29 +113,32 @@ void corvane::MainWindowSendHost::showMessage(const QString &text, SendFocus tar
 
 bool corvane::MainWindowSendHost::askYesNo(const QString &text)
 {
-    return callOnInterfaceThread([&] { return Show_YES_NO_MessageBox(text); });
+    return callOnInterfaceThread(context(), [&] { return Show_YES_NO_MessageBox(text); }, false);
 }
 
 bool corvane::MainWindowSendHost::askYesNoDefaultNo(const QString &text)
 {
-    return callOnInterfaceThread([&] { return corvane::askYesNoDefaultNo(text); });
+    return callOnInterfaceThread(context(), [&] { return corvane::askYesNoDefaultNo(text); }, false);
 }
 
 int corvane::MainWindowSendHost::runFillQuestion(const QString &message)
 {
-    return callOnInterfaceThread([&] {
-        if (m_controls.previousComposerMessage)
-            *m_controls.previousComposerMessage = message;
-        const int result = m_controls.fillQuestion->runQuestion();
-        if (result == 1 && m_controls.recipientTable)
-            m_controls.recipientTable->viewport()->update();
-        return result;
-    });
+    return callOnInterfaceThread(
+        context(),
+        [&] {
+            if (m_controls.previousComposerMessage)
+                *m_controls.previousComposerMessage = message;
+            const int result = m_controls.fillQuestion->runQuestion();
+            if (result == 1 && m_controls.recipientTable)
+                m_controls.recipientTable->viewport()->update();
+            return result;
+        },
+        kFillCancelled);
 }
 
 QList<RecipientEntry> corvane::MainWindowSendHost::rows()
 {
-    return callOnInterfaceThread([this] { return jobRows(); });
+    return callOnInterfaceThread(context(), [this] { return jobRows(); }, QList<RecipientEntry>());
 }
 
 void corvane::MainWindowSendHost::setJobRows(const QList<int> &rows)
@@ -168,9 +180,7 @@ void corvane::MainWindowSendHost::reportRows(const QList<RowResult> &rows)
     QPointer<RecipientTableModel> model = m_controls.recipients;
     if (!model)
         return;
-    postToInterfaceThread([=] {
-        if (!model)
-            return;
+    updateOnInterfaceThread(model, [=] {
         // The window is covered while the job runs, but a row that is no
         // longer where the job found it gets no status rather than another's.
         QList<int> still = indexes;
@@ -187,7 +197,7 @@ corvane::ExclusionNumbers corvane::MainWindowSendHost::rebuildExclusionNumbers()
 {
     // The files are read here on the worker; only the swap happens on the interface thread.
     ExclusionNumbers numbers = readAppliedExclusionNumbers();
-    callOnInterfaceThread([&] {
+    callOnInterfaceThread(context(), [&] {
         if (m_controls.exclusionNumbers)
             m_controls.exclusionNumbers->setList(numbers);
     });
@@ -196,59 +206,59 @@ corvane::ExclusionNumbers corvane::MainWindowSendHost::rebuildExclusionNumbers()
 
 void corvane::MainWindowSendHost::showProgressInitialising(int rowCount)
 {
-    callOnInterfaceThread([&] { m_controls.progress->showInitialising(rowCount); });
+    callOnInterfaceThread(context(), [&] { m_controls.progress->showInitialising(rowCount); });
 }
 
 void corvane::MainWindowSendHost::showProgressSending()
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([progress] { progress->showSending(); });
+    updateOnInterfaceThread(progress, [progress] { progress->showSending(); });
 }
 
 void corvane::MainWindowSendHost::showRow(int rowNumber, int rowCount, const QString &number)
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([=] { progress->showRow(rowNumber, rowCount, number); });
+    updateOnInterfaceThread(progress, [=] { progress->showRow(rowNumber, rowCount, number); });
 }
 
 void corvane::MainWindowSendHost::setCurrentNumberText(const QString &text)
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([=] { progress->setCurrentNumberText(text); });
+    updateOnInterfaceThread(progress, [=] { progress->setCurrentNumberText(text); });
 }
 
 void corvane::MainWindowSendHost::setMessageProgress(int value)
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([=] { progress->setMessageProgress(value); });
+    updateOnInterfaceThread(progress, [=] { progress->setMessageProgress(value); });
 }
 
 void corvane::MainWindowSendHost::startActivity()
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([progress] { progress->startTimerThread(); });
+    updateOnInterfaceThread(progress, [progress] { progress->startTimerThread(); });
 }
 
 void corvane::MainWindowSendHost::stopActivity()
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([progress] { progress->stopTimerThread(); });
+    updateOnInterfaceThread(progress, [progress] { progress->stopTimerThread(); });
 }
 
 void corvane::MainWindowSendHost::pauseStarted(const QString &fullText, int milliseconds)
 {
     (void)milliseconds; // the countdown reads GSM_Pause_Delay_Time, which the job has set
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([=] { progress->Pausing_Timer_Thread(fullText); });
+    updateOnInterfaceThread(progress, [=] { progress->Pausing_Timer_Thread(fullText); });
 }
 
 void corvane::MainWindowSendHost::pauseEnded()
 {
     Send_Modeless *progress = m_controls.progress;
-    postToInterfaceThread([progress] { progress->endPause(); });
+    updateOnInterfaceThread(progress, [progress] { progress->endPause(); });
 }
 
 void corvane::MainWindowSendHost::closeProgress()
 {
-    callOnInterfaceThread([this] { m_controls.progress->closeProgress(); });
+    callOnInterfaceThread(context(), [this] { m_controls.progress->closeProgress(); });
 }

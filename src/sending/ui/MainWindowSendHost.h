@@ -81,6 +81,8 @@ public:
 private:
     void focus(SendFocus target) const;
     QList<RecipientEntry> jobRows() const;
+    // What every handover is bound to: work for a window that is gone is dropped.
+    QObject *context() const;
 
     SendWindowControls m_controls;
     QList<int> m_jobRows;

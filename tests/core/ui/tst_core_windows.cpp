@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -40,6 +42,8 @@ private slots:
     void yesNoAnswers_data();
     void yesNoAnswers();
     void callOnInterfaceThreadRunsThereAndReturns();
+    void queuedUpdateForADestroyedWindowIsDropped();
+    void callForAWindowThatIsGoneGivesTheStoppingAnswer();
     void pleaseWaitShowsAsSheetFromAWorker();
     void runModalGivesResultAndHides();
 
@@ -191,6 +195,47 @@ void CoreWindowsTest::callOnInterfaceThreadRunsThereAndReturns()
     corvane::postToInterfaceThread([&] { posted = true; });
     QVERIFY(!posted);
     QTRY_VERIFY(posted);
+}
+
+void CoreWindowsTest::queuedUpdateForADestroyedWindowIsDropped()
+{
+    auto closing = std::make_unique<QWidget>();
+    QWidget staying;
+    bool closingUpdated = false;
+    bool stayingUpdated = false;
+    // Queued from a worker while the interface thread runs no events.
+    std::thread worker([&] {
+        corvane::updateOnInterfaceThread(closing.get(), [&] { closingUpdated = true; });
+        corvane::updateOnInterfaceThread(&staying, [&] { stayingUpdated = true; });
+    });
+    worker.join();
+    QVERIFY(!closingUpdated && !stayingUpdated);
+    closing.reset();
+    // Updates arrive in order: once the later one has run, the earlier one was dropped.
+    QTRY_VERIFY(stayingUpdated);
+    QVERIFY(!closingUpdated);
+
+    // On the interface thread itself the update is a plain call.
+    corvane::updateOnInterfaceThread(&staying, [&] { closingUpdated = true; });
+    QVERIFY(closingUpdated);
+}
+
+void CoreWindowsTest::callForAWindowThatIsGoneGivesTheStoppingAnswer()
+{
+    QPointer<QObject> gone = new QWidget;
+    delete gone.data();
+    QWidget alive;
+    bool ran = false;
+    bool answerForGone = true;
+    int answerForAlive = 0;
+    QVERIFY(runOnWorker([&] {
+        answerForGone = corvane::callOnInterfaceThread(gone, [&] { return ran = true; }, false);
+        corvane::callOnInterfaceThread(gone, [&] { ran = true; });
+        answerForAlive = corvane::callOnInterfaceThread(&alive, [] { return 1; }, -1);
+    }));
+    QVERIFY(!ran);
+    QVERIFY(!answerForGone);
+    QCOMPARE(answerForAlive, 1);
 }
 
 void CoreWindowsTest::pleaseWaitShowsAsSheetFromAWorker()
