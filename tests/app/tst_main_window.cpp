@@ -597,23 +597,34 @@ void MainWindowTest::loadFile()
 void MainWindowTest::loadIntoNonEmptyList_data()
 {
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("content"); // of the file chosen; null: the panel is cancelled
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("chooserAsked");
-    QTest::newRow("Yes replaces") << "_Yes_Btn" << QStringList{"0044123", "0044124"} << 1;
-    QTest::newRow("No appends") << "_No_Btn" << QStringList{"555", "0044123", "0044124"} << 1;
-    QTest::newRow("Cancel loads nothing") << "_Cancel_Btn" << QStringList{"555"} << 0;
+    QTest::addColumn<QStringList>("messages");
+    const QByteArray two = "0044123\n+44124\n";
+    QTest::newRow("Yes replaces") << "_Yes_Btn" << two << QStringList{"0044123", "0044124"} << 1 << QStringList();
+    QTest::newRow("No appends") << "_No_Btn" << two << QStringList{"555", "0044123", "0044124"} << 1
+                                << QStringList();
+    QTest::newRow("Cancel loads nothing") << "_Cancel_Btn" << two << QStringList{"555"} << 0 << QStringList();
+    // The rows go only for rows of the file.
+    QTest::newRow("Yes, panel cancelled") << "_Yes_Btn" << QByteArray() << QStringList{"555"} << 1
+                                          << QStringList();
+    QTest::newRow("Yes, no usable line") << "_Yes_Btn" << QByteArray("name\n\n") << QStringList{"555"} << 1
+                                         << QStringList{kLoadNothing};
 }
 
 void MainWindowTest::loadIntoNonEmptyList()
 {
     QFETCH(QString, answer);
+    QFETCH(QByteArray, content);
     QFETCH(QStringList, expected);
     QFETCH(int, chooserAsked);
+    QFETCH(QStringList, messages);
 
     m_main->typeNumberAndAdd(QStringLiteral("555"));
     m_main->numberField()->setText(QStringLiteral("777"));
-    const QString path = writeFile(QStringLiteral("two.txt"), "0044123\n+44124\n");
-    m_chooser->paths = {path};
+    if (!content.isNull())
+        m_chooser->paths = {writeFile(QStringLiteral("two.txt"), content)};
 
     ModalDriver driver;
     QString dialogName;
@@ -627,10 +638,11 @@ void MainWindowTest::loadIntoNonEmptyList()
     QCOMPARE(dialogName, QStringLiteral("Load_Num_Info"));
     QCOMPARE(m_main->numberField()->text(), QString());
     QCOMPARE(m_chooser->asked, chooserAsked);
-    if (chooserAsked)
+    if (chooserAsked && !content.isNull())
         QVERIFY(finished.wait(10000));
     QCOMPARE(m_main->numbers(), expected);
-    QCOMPARE(m_prompter->messages(), QStringList());
+    QCOMPARE(m_prompter->messages(), messages);
+    QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : %1").arg(expected.size()));
 }
 
 void MainWindowTest::loadRestoresSendButtonAndCoversWindow()
