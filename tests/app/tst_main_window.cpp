@@ -11,6 +11,7 @@
 #include "virtualphone/VirtualPhone.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -85,6 +86,8 @@ private slots:
     void composerLabelAndNoticeOnce();
     void composerCutsPasteTo1600_data();
     void composerCutsPasteTo1600();
+    void composerCutTakesTheExcessFromTheInsertion_data();
+    void composerCutTakesTheExcessFromTheInsertion();
     void unicodeSwitchingReevaluates();
 
     void loadFile_data();
@@ -521,6 +524,47 @@ void MainWindowTest::composerCutsPasteTo1600()
     // Typing on at the cap changes nothing.
     QTest::keyClick(m_main->composer(), 'x');
     QCOMPARE(m_main->composer()->toPlainText().size(), 1600);
+}
+
+void MainWindowTest::composerCutTakesTheExcessFromTheInsertion_data()
+{
+    QTest::addColumn<int>("at"); // where the cursor stands in the existing text
+    QTest::newRow("at the start") << 0;
+    QTest::newRow("in the middle") << 700;
+    QTest::newRow("at the end") << 1564;
+}
+
+void MainWindowTest::composerCutTakesTheExcessFromTheInsertion()
+{
+    QFETCH(int, at);
+    NoticeCloser notices;
+    QPlainTextEdit *composer = m_main->composer();
+    const QString existing = QString(1550, QLatin1Char('a')) + QStringLiteral("END-OF-MESSAGE");
+    QCOMPARE(existing.size(), 1564);
+    composer->setPlainText(existing);
+    QTextCursor cursor = composer->textCursor();
+    cursor.setPosition(at);
+    composer->setTextCursor(cursor);
+    const QString pasted = QString(100, QLatin1Char('P'));
+    QApplication::clipboard()->setText(pasted);
+    composer->paste();
+
+    QString expected = existing;
+    expected.insert(at, pasted.left(36));
+    QCOMPARE(composer->toPlainText(), expected);
+    QCOMPARE(Message_IS, expected);
+    QCOMPARE(composer->textCursor().position(), at + 36);
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("1600 Characters (Each Message will now consume 10 SMS)"));
+    // One undo takes the paste back whole.
+    composer->undo();
+    QCOMPARE(composer->toPlainText(), existing);
+
+    // Typing at the cap types nothing and keeps the text.
+    composer->setPlainText(expected);
+    cursor.setPosition(at);
+    composer->setTextCursor(cursor);
+    QTest::keyClick(composer, 'x');
+    QCOMPARE(composer->toPlainText(), expected);
 }
 
 void MainWindowTest::unicodeSwitchingReevaluates()
