@@ -76,6 +76,7 @@ private slots:
     void addedRowTakesComposerText();
     void numberFieldKeepsTwentyCharacters();
     void clearSelectedRemovesEverySelectedRow();
+    void deleteKeyInTheTableClearsTheSelection();
     void clearRefusals_data();
     void clearRefusals();
     void clearAllAsksFirst_data();
@@ -89,6 +90,8 @@ private slots:
     void composerCutTakesTheExcessFromTheInsertion_data();
     void composerCutTakesTheExcessFromTheInsertion();
     void unicodeSwitchingReevaluates();
+
+    void tabMovesFocusAndTypesNothing();
 
     void loadFile_data();
     void loadFile();
@@ -347,6 +350,24 @@ void MainWindowTest::clearSelectedRemovesEverySelectedRow()
     QCOMPARE(QApplication::focusWidget(), m_main->numberField());
 }
 
+void MainWindowTest::deleteKeyInTheTableClearsTheSelection()
+{
+    for (const char *number : {"0044101", "0044102", "0044103"})
+        m_main->typeNumberAndAdd(QString::fromLatin1(number));
+    QTableView *table = m_main->table();
+    table->setFocus();
+    table->selectRow(1);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(m_main->numbers(), QStringList({"0044101", "0044103"}));
+    // Elsewhere the key edits as usual.
+    m_main->numberField()->setText(QStringLiteral("12"));
+    m_main->numberField()->setFocus();
+    m_main->numberField()->setCursorPosition(0);
+    QTest::keyClick(m_main->numberField(), Qt::Key_Delete);
+    QCOMPARE(m_main->numberField()->text(), QStringLiteral("2"));
+    QCOMPARE(m_main->numbers().size(), 2);
+}
+
 void MainWindowTest::clearRefusals_data()
 {
     QTest::addColumn<QString>("button");
@@ -583,6 +604,28 @@ void MainWindowTest::unicodeSwitchingReevaluates()
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters"));
     QCOMPARE(notices.texts.size(), 1);
     QCOMPARE(m_main->composer()->toPlainText().size(), 100);
+}
+
+void MainWindowTest::tabMovesFocusAndTypesNothing()
+{
+    m_main->typeNumberAndAdd(QStringLiteral("0044101"));
+    m_main->typeNumberAndAdd(QStringLiteral("0044102"));
+    m_main->composer()->setPlainText(QStringLiteral("Hello"));
+    m_main->numberField()->setFocus();
+    QStringList visited;
+    while (visited.size() < 20 && !visited.contains(QStringLiteral("_sent_btn"))) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"_add_btn", "idTableView", "_messageEdit", "_Skip_Duplicate_Chk", "_Exclusion_Chk",
+                                   "_Save_Sent_Item_Chk", "_Save_Templates_Chk", "_Unicode_SMS_Chk",
+                                   "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
+    QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
+
+    m_main->composer()->setFocus();
+    QTest::keyClick(m_main->composer(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), m_main->table());
+    QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
 }
 
 // --- loading numbers ---
