@@ -140,6 +140,7 @@ private:
     Ui::CorvaneAppDelegate *m_ui;
     QString m_resourcePath;
     bool m_startedUp = false;
+    bool m_exitConfirmed = false; // the user said Yes to leaving
 
     corvane::RecipientTableModel *m_recipients = nullptr;
     corvane::ExclusionTableModel *m_exclusions = nullptr;

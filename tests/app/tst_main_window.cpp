@@ -103,6 +103,8 @@ private slots:
     void aboutWindow();
     void exitNoKeepsRunning();
     void destroyedDuringSendFinishesTheMessageFirst();
+    void exitYesAsksOnce_data();
+    void exitYesAsksOnce(); // runs the event loop: last
 
 private:
     QString writeFile(const QString &name, const QByteArray &content);
@@ -829,6 +831,34 @@ void MainWindowTest::exitNoKeepsRunning()
 
     m_prompter->answer(true);
     QVERIFY(window->close());
+    QVERIFY(!window->isVisible());
+}
+
+void MainWindowTest::exitYesAsksOnce_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Exit button") << true;
+    QTest::newRow("closing the window") << false;
+}
+
+void MainWindowTest::exitYesAsksOnce()
+{
+    // Quitting closes every window, so this runs in a real event loop.
+    QFETCH(bool, byButton);
+    CorvaneAppDelegate *window = m_main->window.get();
+    m_prompter->setDefaultAnswer(true);
+    QTimer::singleShot(0, window, [&] {
+        if (byButton)
+            QTest::mouseClick(m_main->button("_exit_btn"), Qt::LeftButton);
+        else
+            window->close();
+    });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    stuck.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(m_prompter->questions(), QStringList{kExitQuestion});
     QVERIFY(!window->isVisible());
 }
 
