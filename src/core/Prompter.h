@@ -15,6 +15,10 @@ public:
     // text is the whole message as shown (already with its leading line end).
     virtual void showMessage(const QString &text) = 0;
     virtual bool askYesNo(const QString &text) = 0;
+    // Closes a question with this text that is still waiting for its answer,
+    // as if answered No: what it asked about has ended meanwhile. A prompter
+    // that answers at once has nothing to close.
+    virtual void withdrawQuestion(const QString &text) { (void)text; }
 };
 
 // Installs the process-wide prompter (not owned); null restores the default,

@@ -37,14 +37,26 @@ void corvane::WidgetPrompter::showMessage(const QString &text)
 
 bool corvane::WidgetPrompter::askYesNo(const QString &text)
 {
-    return callOnInterfaceThread([&text] {
+    return callOnInterfaceThread([this, &text] {
         QMessageBox box;
         prepare(box, text);
         QPushButton *yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
         QPushButton *no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
+        m_openQuestions.append(&box);
         box.exec();
+        m_openQuestions.removeAll(&box);
         return box.clickedButton() == yes;
+    });
+}
+
+void corvane::WidgetPrompter::withdrawQuestion(const QString &text)
+{
+    callOnInterfaceThread([this, &text] {
+        for (const QPointer<QMessageBox> &box : std::as_const(m_openQuestions)) {
+            if (box && box->text() == text)
+                box->done(QMessageBox::No); // no button clicked: the answer is No
+        }
     });
 }

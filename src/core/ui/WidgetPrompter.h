@@ -4,6 +4,10 @@
 
 #include "core/Prompter.h"
 
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+
 namespace corvane {
 
 class WidgetPrompter final : public Prompter
@@ -11,6 +15,10 @@ class WidgetPrompter final : public Prompter
 public:
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
+    void withdrawQuestion(const QString &text) override;
+
+private:
+    QList<QPointer<QMessageBox>> m_openQuestions; // interface thread only
 };
 
 } // namespace corvane
