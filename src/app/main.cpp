@@ -1,13 +1,9 @@
-// corvane: the window application.
-//   --resource-dir DIR   keep the data folder in DIR instead of the usual place
-//   --demo               try everything against a virtual phone
-//   --no-demo            no virtual phone (undoes an earlier --demo)
-//   --screenshot FILE    write a picture of the main window with sample rows and exit
-//                        (run with QT_QPA_PLATFORM=offscreen to keep it off the screen)
+// corvane: the window application. Its options are listed by --help
+// (AppOptions.cpp); without a display it says so in one line and ends.
 
+#include "app/AppOptions.h"
 #include "app/CorvaneAppDelegate.h"
 #include "app/Screenshot.h"
-#include "core/CommandLine.h"
 #include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
 #include "core/Prompter.h"
@@ -17,10 +13,32 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    corvane::AppOptions options;
+    QString text;
+    switch (corvane::parseAppOptions(arguments, &options, &text)) {
+    case corvane::AppOptionsResult::Help:
+    case corvane::AppOptionsResult::Version:
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    case corvane::AppOptionsResult::Error:
+        std::fprintf(stderr, "corvane: %s\nTry 'corvane --help' for more information.\n", qPrintable(text));
+        return 2;
+    case corvane::AppOptionsResult::Run:
+        break;
+    }
+    if (!corvane::hasGraphicalSession(arguments, &text)) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
@@ -28,17 +46,15 @@ int main(int argc, char **argv)
     corvane::WidgetPrompter prompter;
     corvane::setPrompter(&prompter);
 
-    const QStringList arguments = QApplication::arguments();
-    const QString screenshot = corvane::commandLineValue(arguments, QStringLiteral("--screenshot"));
+    const QString &screenshot = options.screenshot;
     // A picture never touches the user's own data unless told where to work.
     QTemporaryDir scratch;
-    const bool scratchData =
-        !screenshot.isEmpty() && corvane::commandLineValue(arguments, QStringLiteral("--resource-dir")).isEmpty();
+    const bool scratchData = !screenshot.isEmpty() && options.resourceDir.isEmpty();
     const QString resourcePath = scratchData ? scratch.path() : corvane::resolveResourcePath(arguments);
 
     // Demo mode: a virtual phone that the device search lists like an attached one.
     std::unique_ptr<corvane::DemoPhone> demoPhone;
-    if (screenshot.isEmpty() && corvane::demoRequested(arguments)) {
+    if (screenshot.isEmpty() && options.demo) {
         demoPhone = std::make_unique<corvane::DemoPhone>();
         QString error;
         if (!demoPhone->start(&error))
