@@ -73,6 +73,7 @@ private slots:
 
     void addNumber_data();
     void addNumber();
+    void numberHintIsAccepted();
     void addedRowTakesComposerText();
     void numberFieldKeepsTwentyCharacters();
     void clearSelectedRemovesEverySelectedRow();
@@ -289,6 +290,15 @@ void MainWindowTest::addNumber()
         QCOMPARE(m_main->numberField()->text(), typed.left(20));
     }
     QCOMPARE(QApplication::focusWidget(), m_main->numberField());
+}
+
+void MainWindowTest::numberHintIsAccepted()
+{
+    const QString hint = m_main->numberField()->placeholderText();
+    QVERIFY(hint.startsWith(QStringLiteral("e.g. ")));
+    m_main->typeNumberAndAdd(hint.mid(5));
+    QCOMPARE(m_prompter->messages(), QStringList());
+    QCOMPARE(m_main->numbers(), QStringList{"00442079460000"});
 }
 
 void MainWindowTest::addedRowTakesComposerText()

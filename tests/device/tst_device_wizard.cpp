@@ -2,6 +2,7 @@
 // probe, the custom service centre, Select and its refusals, Continue offline.
 
 #include "core/SharedState.h"
+#include "device/CustomSmsc.h"
 #include "device/DemoPhone.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceNames.h"
@@ -61,6 +62,7 @@ private slots:
     void customNumberCappedAt50();
     void customNumber_data();
     void customNumber();
+    void customNumberHintIsAccepted();
     void selectMakesDeviceSelected();
     void selectRefusals_data();
     void selectRefusals();
@@ -276,10 +278,18 @@ void DeviceWizardTest::customNumber_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("plus and dashed groups") << "+44-7700-900-123" << true;
-    QTest::newRow("lone plus") << "+" << true;
+    QTest::newRow("lone plus") << "+" << false;
     QTest::newRow("inner plus") << "12+34" << false;
     // The rest of the rule is pinned where it lives (tst_device_rules).
     QTest::newRow("dashes only") << "---" << false;
+}
+
+void DeviceWizardTest::customNumberHintIsAccepted()
+{
+    // The hint shows a form the field takes.
+    const QString hint = field("_cus_smsc_edit")->placeholderText();
+    QVERIFY(hint.startsWith(QStringLiteral("e.g. ")));
+    QVERIFY(corvane::isValidCustomSmsc(hint.mid(5)));
 }
 
 void DeviceWizardTest::customNumber()
