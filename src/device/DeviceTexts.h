@@ -16,4 +16,9 @@ inline const QString customSmscBlank = QStringLiteral("Custom SMSC No. details s
 inline const QString noSmsSupport = QStringLiteral(
     "Selected device do not provide a modem in the computer or the modem does not support SMS sending command.");
 
+// The device table's Status column after a probe.
+inline const QString statusReady = QStringLiteral("Ready");
+inline const QString statusNoAnswer = QStringLiteral("No answer");
+inline const QString statusCannotOpen = QStringLiteral("Cannot open");
+
 } // namespace corvane::deviceText

@@ -174,6 +174,8 @@ void DeviceWizardTest::searchListsEveryPhone()
         demoPath = demo.devicePath();
         search({});
         QVERIFY(rowOf(demoPath) >= 0);
+        QCOMPARE(m_wizard->nsPortListData()->at(rowOf(demoPath)).COM_PORT, QStringLiteral("Demo Phone"));
+        QCOMPARE(m_wizard->nsPortListData()->at(rowOf(demoPath)).PORT_DETAL, demoPath);
         QCOMPARE(rowOf(m_broken->devicePath()), -1);
     }
     search({});
@@ -197,6 +199,14 @@ void DeviceWizardTest::selectingRowShowsDetails()
     QCOMPARE(field("_def_smsc_edit")->text(), QStringLiteral("+447700900123"));
     QVERIFY(!m_wizard->isModemBusy());
     QVERIFY(!m_wizard->mfc_sms_obj().isPortOpen());
+    // The table says what the probe found.
+    const corvane::DeviceEntry &good = m_wizard->nsPortListData()->at(rowOf(m_good->devicePath()));
+    QCOMPARE(good.PORT_STATUS, text::statusReady);
+    QCOMPARE(good.IMEI, QStringLiteral("356938035643809"));
+    probe(m_broken->devicePath());
+    QCOMPARE(m_wizard->nsPortListData()->at(rowOf(m_broken->devicePath())).PORT_STATUS, text::statusNoAnswer);
+    m_prompter.clear();
+    probe(m_good->devicePath());
 
     const QString picture = qEnvironmentVariable("CORVANE_WIZARD_PICTURE");
     if (!picture.isEmpty())
@@ -440,6 +450,15 @@ void DeviceWizardTest::twoQuickSearchesRunOne()
     QCOMPARE(started.count(), 1);
     QVERIFY(finished.wait(kProbeTimeoutMs));
     QCOMPARE(ph_find_thread.load(), 0);
+    // The rows the worker added fit their columns.
+    QTableView *table = m_wizard->idPortList();
+    const auto *model = m_wizard->nsPortListData();
+    for (int column : {0, 1}) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString cell = model->index(row, column).data().toString();
+            QVERIFY2(table->columnWidth(column) > table->fontMetrics().horizontalAdvance(cell), qPrintable(cell));
+        }
+    }
     QCOMPARE(m_wizard->Prev_Index(), Phone_List_Wnd::kNoIndex);
     QVERIFY(rowOf(m_good->devicePath()) >= 0);
 

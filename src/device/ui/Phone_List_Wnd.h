@@ -99,6 +99,7 @@ private:
     void finishWorker(quint64 generation);
     void resetServiceCentreState();
     void selectRow(uint32_t row);
+    void fitColumns();
     QLineEdit *detailField(corvane::PhoneDetail field) const;
     QList<QLineEdit *> textFields() const;
 
