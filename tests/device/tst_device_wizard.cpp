@@ -2,6 +2,7 @@
 // probe, the custom service centre, Select and its refusals, Continue offline.
 
 #include "core/SharedState.h"
+#include "core/ui/PleaseWait_Modeless.h"
 #include "device/CustomSmsc.h"
 #include "device/DemoPhone.h"
 #include "device/DeviceGlobals.h"
@@ -256,6 +257,10 @@ void DeviceWizardTest::nothingElseStartsWhileProbing()
     table->selectRow(good);
     QCOMPARE(started.count(), 1);
     QVERIFY(m_wizard->isModemBusy());
+    // The sheet over the wizard says what it waits for.
+    auto *panel = m_wizard->findChild<PleaseWait_Modeless *>();
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(panel->panelText(), text::waitReadingPhone);
 
     // Until the probe ends, another row, Search and Select start nothing.
     table->selectRow(other);
@@ -335,6 +340,7 @@ void DeviceWizardTest::selectMakesDeviceSelected()
     QCOMPARE(sel_port_bsd_str, m_good->devicePath());
     QCOMPARE(sel_port_name_str, corvane::deviceDisplayName(m_good->devicePath()));
     QVERIFY(Cus_SMS_Num_STR.isEmpty());
+    QCOMPARE(m_wizard->findChild<PleaseWait_Modeless *>()->panelText(), text::waitCheckingPhone);
 
     // The wizard let the device go: another modem object can open it.
     QVERIFY(!m_wizard->mfc_sms_obj().isPortOpen());

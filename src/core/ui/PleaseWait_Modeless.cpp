@@ -37,6 +37,11 @@ void PleaseWait_Modeless::Hide_Destroy_Modeless()
     corvane::callOnInterfaceThread([this] { hide(); });
 }
 
+void PleaseWait_Modeless::setPanelText(const QString &text)
+{
+    corvane::callOnInterfaceThread([this, &text] { m_ui->_plz_wait_label->setText(text); });
+}
+
 QString PleaseWait_Modeless::panelText() const
 {
     return m_ui->_plz_wait_label->text();

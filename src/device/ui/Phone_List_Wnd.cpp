@@ -204,7 +204,7 @@ void Phone_List_Wnd::tableViewSelectionDidChange()
 
     Cus_SMS_Num_STR.clear();
     m_probeEntry = entry;
-    Show_Create_Modeless();
+    Show_Create_Modeless(corvane::deviceText::waitReadingPhone);
     startWorker(WorkerKind::Probe, [this] { Find_Ph_Value_Thread(); });
     emit probeStarted();
 }
@@ -293,7 +293,7 @@ void Phone_List_Wnd::Phone_Selected_Func()
         return;
     }
 
-    Show_Create_Modeless();
+    Show_Create_Modeless(corvane::deviceText::waitCheckingPhone);
     corvane::SelectChoice choice;
     choice.customSmscOn = customOn;
     choice.defaultSmscEmpty = m_ui->_def_smsc_edit->text().isEmpty();
@@ -326,10 +326,11 @@ void Phone_List_Wnd::reject()
     ContinueOfflinePressed();
 }
 
-void Phone_List_Wnd::Show_Create_Modeless()
+void Phone_List_Wnd::Show_Create_Modeless(const QString &text)
 {
     if (!plz_wait_Window)
         plz_wait_Window = new PleaseWait_Modeless(this);
+    plz_wait_Window->setPanelText(text);
     plz_wait_Window->Show_Create_Modeless();
 }
 

@@ -13,6 +13,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QFile>
@@ -247,6 +248,10 @@ void SendWindowTest::duplicateRowIsSkipped()
     for (const QList<QVariant> &args : numbersShown)
         texts << args.at(0).toString();
     QVERIFY2(texts.contains(QStringLiteral("111") + text::kSkippedSuffix), qPrintable(texts.join('|')));
+    // The caption in front reads with a skipped or excluded number as with a sent one.
+    const QString caption = m_rig->progress()->findChild<QLabel *>(QStringLiteral("_current_send_label"))->text();
+    QVERIFY2(!caption.contains(QStringLiteral("Sending")), qPrintable(caption));
+    QVERIFY(caption.endsWith(QLatin1Char(':')));
 }
 
 void SendWindowTest::excludedRowIsSkippedAndTableRebuilt()
