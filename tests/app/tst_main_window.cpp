@@ -359,7 +359,8 @@ void MainWindowTest::clearSelectedRemovesEverySelectedRow()
     QTest::mouseClick(m_main->button("_clear_sel_btn"), Qt::LeftButton);
     QCOMPARE(m_main->numbers(), QStringList());
     QCOMPARE(m_main->numberField()->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), m_main->numberField());
+    // The window is active again once the panel has gone.
+    QTRY_COMPARE(QApplication::focusWidget(), m_main->numberField());
 }
 
 void MainWindowTest::deleteKeyInTheTableClearsTheSelection()
