@@ -101,11 +101,17 @@ void WindowManagerTest::keyboardComesBackAfterThePanel()
     };
     auto *number = m_window->findChild<QLineEdit *>(QStringLiteral("_numberEdit"));
     auto *table = m_window->findChild<QTableView *>(QStringLiteral("idTableView"));
+    QCOMPARE(clickOn(number), 0);
     for (const char *typed : {"0044101", "0044102"}) {
-        number->setText(QString::fromLatin1(typed));
-        m_window->findChild<QPushButton *>(QStringLiteral("_add_btn"))->click();
+        QCOMPARE(xdotool({QStringLiteral("type"), QString::fromLatin1(typed)}), 0);
+        QCOMPARE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}), 0);
     }
-    table->selectRow(0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->nsListDataObject()->rowCount(), 2, 3000);
+    const QRect firstRow = table->visualRect(table->model()->index(0, 0));
+    const QPoint rowAt = table->viewport()->mapToGlobal(firstRow.center());
+    QCOMPARE(xdotool({QStringLiteral("mousemove"), QString::number(rowAt.x()), QString::number(rowAt.y()),
+                      QStringLiteral("click"), QStringLiteral("1")}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(table->selectionModel()->isRowSelected(0, QModelIndex()), 3000);
     QCOMPARE(clickOn(m_window->findChild<QPushButton *>(QStringLiteral("_clear_sel_btn"))), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_window->nsListDataObject()->rowCount(), 1, 3000);
 
