@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Corvane needs when they are missing.
-# As root it runs apt-get itself; otherwise it prints the one command to run.
+# As root it runs apt-get itself; otherwise it prints the one command for root
+# to run (a minimal Debian has no sudo).
 set -euo pipefail
 
 # help2man writes the manual pages; dpkg-dev (dpkg-shlibdeps) the package's
@@ -27,7 +28,7 @@ if [ "$(id -u)" -eq 0 ]; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
     echo "Corvane needs these Debian packages: ${missing[*]}" >&2
-    echo "Install them with:" >&2
-    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    echo "Install them as root (su -), then run this again:" >&2
+    echo "  as root: apt-get install --no-install-recommends ${missing[*]}" >&2
     exit 1
 fi

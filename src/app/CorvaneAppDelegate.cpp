@@ -174,20 +174,25 @@ void CorvaneAppDelegate::Exit_Btn()
 
 void CorvaneAppDelegate::Exit_App()
 {
-    if (Show_YES_NO_MessageBox(QString::fromLatin1(corvane::texts::kExitQuestion)))
-        QCoreApplication::quit();
+    if (!Show_YES_NO_MessageBox(QString::fromLatin1(corvane::texts::kExitQuestion)))
+        return;
+    // Quitting closes the window, and that close must not ask again.
+    m_exitConfirmed = true;
+    QCoreApplication::quit();
 }
 
 void CorvaneAppDelegate::closeEvent(QCloseEvent *event)
 {
+    if (m_exitConfirmed) {
+        event->accept();
+        return;
+    }
     // No keeps the window: a Linux desktop offers no way back to a running
     // application that has no window left.
-    if (Show_YES_NO_MessageBox(QString::fromLatin1(corvane::texts::kExitQuestion))) {
+    event->ignore();
+    Exit_App();
+    if (m_exitConfirmed)
         event->accept();
-        QCoreApplication::quit();
-    } else {
-        event->ignore();
-    }
 }
 
 void CorvaneAppDelegate::Abt_Btn()

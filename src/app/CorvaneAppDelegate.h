@@ -180,12 +180,14 @@ private:
     // Worker side of a load.
     void Load_NUM_Thread(const QString &path);
     void Load_Num_Func(const QString &path);
-    void appendLoadedNumbers(const QStringList &numbers, const QString &message);
+    // False when there was no row to add.
+    bool appendLoadedNumbers(const QStringList &numbers, const QString &message);
     void waitForLoad();
 
     Ui::CorvaneAppDelegate *m_ui;
     QString m_resourcePath;
     bool m_startedUp = false;
+    bool m_exitConfirmed = false; // the user said Yes to leaving
 
     corvane::RecipientTableModel *m_recipients = nullptr;
     corvane::ExclusionTableModel *m_exclusions = nullptr;
@@ -199,6 +201,7 @@ private:
 
     QString m_prevComposerMsg;
     int prev_list_item = 0;
+    bool m_loadReplaces = false; // the running load replaces the rows once it has some
     QPointer<QThread> m_loadThread;
     corvane::MainWindowSend *m_send = nullptr; // a child of this window
     Exclusion_Wizard *m_exclusionWizard = nullptr;

@@ -9,6 +9,27 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The units [start, end) that take text past the cap, cut from the end of the
+// insertion that ended at insertedEnd. A character of two code units goes whole.
+std::pair<int, int> excessOfInsertion(const QString &text, int insertedEnd)
+{
+    const int excess = int(text.size()) - corvane::kMaxMessageLength;
+    int end = std::clamp(insertedEnd, 0, int(text.size()));
+    if (end < excess)
+        end = int(text.size()); // more over the cap than was inserted: the end goes
+    int start = end - excess;
+    if (start > 0 && text.at(start - 1).isHighSurrogate() && text.at(start).isLowSurrogate())
+        --start;
+    return {start, end};
+}
+
+} // namespace
+
 void CorvaneAppDelegate::connectComposerControls()
 {
     connect(m_ui->_messageEdit, &QPlainTextEdit::textChanged, this, &CorvaneAppDelegate::textDidChange);
@@ -22,18 +43,25 @@ QString CorvaneAppDelegate::composerText() const
 
 void CorvaneAppDelegate::textDidChange()
 {
-    QString text = composerText();
+    const QString text = composerText();
     int n = int(text.size());
     if (n > corvane::kMaxMessageLength) {
-        text = corvane::cutToMessageLimit(text);
-        Message_IS = text;
+        // The excess is taken from what was just typed or pasted, inside the
+        // same undo step: the text already there and the undo history stay.
+        // Typing and pasting leave the cursor right after what they inserted.
+        const auto [start, end] = excessOfInsertion(text, m_ui->_messageEdit->textCursor().position());
         {
             // The cut must not come back here as a second edit.
             const QSignalBlocker blocker(m_ui->_messageEdit);
-            m_ui->_messageEdit->setPlainText(text);
+            QTextCursor cursor(m_ui->_messageEdit->document());
+            cursor.joinPreviousEditBlock();
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            cursor.endEditBlock();
         }
-        m_ui->_messageEdit->moveCursor(QTextCursor::End);
-        n = int(text.size());
+        Message_IS = composerText();
+        n = int(Message_IS.size());
     }
     const QString previous = m_ui->_Msg_char_count->text();
     // The plain count shows while the notice is up.

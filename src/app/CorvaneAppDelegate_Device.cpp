@@ -33,6 +33,7 @@ void CorvaneAppDelegate::Search_All_Modem(QObject *sender)
     sel_port_bsd_str.clear();
     label->setText(corvane::deviceText::noDeviceSelected);
     label->setVisible(true);
+    m_ui->_NO_Device_Ticker->hide();
 
     if (!m_connectionInfo)
         m_connectionInfo = new Connection_Info(this);
@@ -41,10 +42,14 @@ void CorvaneAppDelegate::Search_All_Modem(QObject *sender)
     m_ui->_NO_Device_Ticker->hide();
     Phone_List_Wnd::defaultInstance(this)->Open_Ph_List_Wnd();
 
+    // One of the two shows at a time: the link says the same as the label
+    // would. Neither takes width from the panes (size policy Ignored).
     if (sel_port_name_str.isEmpty()) {
         label->setText(corvane::deviceText::noDeviceSelected);
+        label->hide();
         m_ui->_NO_Device_Ticker->show();
     } else {
         label->setText(sel_port_name_str);
     }
+    label->setToolTip(sel_port_name_str.isEmpty() ? QString() : sel_port_bsd_str);
 }

@@ -39,17 +39,21 @@ void CorvaneAppDelegate::Load_Number()
     if (loadRunning())
         return;
     m_ui->_numberEdit->clear();
+    // Yes drops the rows only once the file gave rows of its own: a cancelled
+    // panel or a useless file must not cost the user the list.
+    bool replace = false;
     if (m_recipients->rowCount() > 0) {
         Load_Num_Info question(this);
         const int answer = corvane::runModal(&question);
         if (answer == Load_Num_Info::kYes)
-            m_recipients->clear();
+            replace = true;
         else if (answer != Load_Num_Info::kNo)
             return;
     }
     const QString path = corvane::chooseFileToOpen(this);
     if (path.isEmpty())
         return;
+    m_loadReplaces = replace;
 
     QThread *worker = QThread::create([this, path] { Load_NUM_Thread(path); });
     m_loadThread = worker;
@@ -79,9 +83,10 @@ void CorvaneAppDelegate::Load_Num_Func(const QString &path)
 {
     const LoadInputs in = corvane::callOnInterfaceThread([this] {
         prev_list_item = m_recipients->rowCount();
+        // Rows that are to go count for nothing, as duplicates neither.
         return LoadInputs{composerText(), m_ui->_Skip_Duplicate_Chk->checkState() == Qt::Checked,
-                          m_ui->_Exclusion_Chk->checkState() == Qt::Checked, m_recipients->list(),
-                          m_exclusions->list()};
+                          m_ui->_Exclusion_Chk->checkState() == Qt::Checked,
+                          m_loadReplaces ? corvane::RecipientList() : m_recipients->list(), m_exclusions->list()};
     });
     Show_Create_Modeless();
 
@@ -97,18 +102,13 @@ void CorvaneAppDelegate::Load_Num_Func(const QString &path)
     const QStringList numbers = corvane::numbersFromFile(content, corvane::isRtfPath(path), in.skipDuplicates,
                                                          in.exclusionOn, in.recipients, in.exclusions);
     // Appends happen on the interface thread, so the table never reads a list being changed.
-    corvane::callOnInterfaceThread([&] { appendLoadedNumbers(numbers, in.message); });
+    const bool added = corvane::callOnInterfaceThread([&] { return appendLoadedNumbers(numbers, in.message); });
     Hide_Destroy_Modeless();
-
-    const bool added = corvane::callOnInterfaceThread([this] {
-        const int rows = m_recipients->rowCount();
-        return rows > 0 && rows != prev_list_item;
-    });
     if (!added)
         Show_MessageBox(QString::fromLatin1(corvane::texts::kLoadAddedNothing));
 }
 
-void CorvaneAppDelegate::appendLoadedNumbers(const QStringList &numbers, const QString &message)
+bool CorvaneAppDelegate::appendLoadedNumbers(const QStringList &numbers, const QString &message)
 {
     QList<RecipientEntry> rows;
     rows.reserve(numbers.size());
@@ -118,10 +118,13 @@ void CorvaneAppDelegate::appendLoadedNumbers(const QStringList &numbers, const Q
             rows.append(RecipientEntry{trimmed, message});
     }
     if (rows.isEmpty())
-        return;
+        return false;
+    if (m_loadReplaces)
+        m_recipients->clear();
     // One insertion for the whole file keeps a long load from redrawing the table per row.
     m_recipients->append(rows);
     notePreviousComposerMessage();
+    return true;
 }
 
 void CorvaneAppDelegate::waitForLoad()

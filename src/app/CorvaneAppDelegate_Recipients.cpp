@@ -12,6 +12,7 @@
 
 #include <QItemSelectionModel>
 #include <QSet>
+#include <QShortcut>
 
 namespace {
 
@@ -31,6 +32,8 @@ void CorvaneAppDelegate::connectRecipientControls()
     connect(m_ui->_clear_all_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Clear_All_Btn);
     connect(m_ui->_reset_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Reset_Btn);
     connect(m_ui->_load_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Load_Number);
+    auto *deleteKey = new QShortcut(QKeySequence::Delete, m_ui->idTableView, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, &CorvaneAppDelegate::Clear_Sel_Btn);
     // The label follows every change of the list, whoever makes it.
     connect(m_recipients, &corvane::RecipientTableModel::countChanged, this, &CorvaneAppDelegate::Update_List_Count);
 }

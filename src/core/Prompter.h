@@ -18,6 +18,10 @@ public:
     // The same question with "No" as the default button, for a question
     // whose Yes goes ahead with something that cannot be undone.
     virtual bool askYesNoDefaultNo(const QString &text) { return askYesNo(text); }
+    // Closes a question with this text that is still waiting for its answer,
+    // as if answered No: what it asked about has ended meanwhile. A prompter
+    // that answers at once has nothing to close.
+    virtual void withdrawQuestion(const QString &text) { (void)text; }
 };
 
 // Installs the process-wide prompter (not owned); null restores the default,

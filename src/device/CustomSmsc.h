@@ -12,7 +12,7 @@ inline constexpr int kCustomSmscMaxLength = 50;
 QString cappedCustomSmsc(const QString &text);
 
 // Once dashes and surrounding white space are gone: 1 to 20 digits, or a
-// leading "+" (counted as "00") with at most 18 digits after it.
+// leading "+" (counted as "00") with 1 to 18 digits after it.
 bool isValidCustomSmsc(const QString &text);
 
 } // namespace corvane

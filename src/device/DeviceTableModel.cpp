@@ -35,6 +35,18 @@ void DeviceTableModel::clear()
     endResetModel();
 }
 
+void DeviceTableModel::setProbeResult(const QString &path, const QString &status, const QString &imei)
+{
+    for (qsizetype row = 0; row < m_entries.size(); ++row) {
+        DeviceEntry &entry = m_entries[row];
+        if (entry.PORT_DETAL != path)
+            continue;
+        entry.PORT_STATUS = status;
+        entry.IMEI = imei;
+        emit dataChanged(index(int(row), PortStatus), index(int(row), Imei));
+    }
+}
+
 int DeviceTableModel::numberOfRowsInTableView() const
 {
     return static_cast<int>(m_entries.size());

@@ -28,6 +28,8 @@ public:
     bool appendDevice(const QString &name, const QString &path, const QString &status = {},
                       const QString &imei = {});
     void clear();
+    // What a probe of the device at path found: its status and the phone's IMEI.
+    void setProbeResult(const QString &path, const QString &status, const QString &imei);
 
     qsizetype size() const { return m_entries.size(); }
     const DeviceEntry &at(qsizetype row) const { return m_entries.at(row); }

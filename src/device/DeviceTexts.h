@@ -16,4 +16,13 @@ inline const QString customSmscBlank = QStringLiteral("Custom SMSC No. details s
 inline const QString noSmsSupport = QStringLiteral(
     "Selected device do not provide a modem in the computer or the modem does not support SMS sending command.");
 
+// The please-wait panel over the wizard.
+inline const QString waitReadingPhone = QStringLiteral("Please wait, asking the phone for its details...");
+inline const QString waitCheckingPhone = QStringLiteral("Please wait, checking that the phone can send SMS...");
+
+// The device table's Status column after a probe.
+inline const QString statusReady = QStringLiteral("Ready");
+inline const QString statusNoAnswer = QStringLiteral("No answer");
+inline const QString statusCannotOpen = QStringLiteral("Cannot open");
+
 } // namespace corvane::deviceText

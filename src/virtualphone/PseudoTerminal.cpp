@@ -46,8 +46,7 @@ bool PseudoTerminal::open(QString *error)
 
     // The settings live with the pair as long as the master is open, so raw
     // mode set once here holds for every later opening of the slave. The
-    // slave is not kept open: an exclusive-use flag a client sets would
-    // then outlive the client.
+    // slave is not kept open: the master would then never see a client hang up.
     const int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (slave < 0)
         return fail("open slave");

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace corvane {
@@ -23,6 +25,22 @@ using Clock = std::chrono::steady_clock;
 // How often a phone nobody has open looks again whether a client came back:
 // the master reports hang-up continuously while no slave is open.
 constexpr int kReconnectPollMs = 20;
+
+// Makes link point at target in one step, so a client never finds the link
+// missing: a new link beside it is renamed over the old one.
+bool pointSymlink(const QString &link, const QString &target, QString *error)
+{
+    const QByteArray linkName = QFile::encodeName(link);
+    const QByteArray next = linkName + ".next";
+    ::unlink(next.constData());
+    if (::symlink(QFile::encodeName(target).constData(), next.constData()) != 0
+        || ::rename(next.constData(), linkName.constData()) != 0) {
+        *error = QStringLiteral("symlink %1: %2").arg(link, QString::fromLocal8Bit(std::strerror(errno)));
+        ::unlink(next.constData());
+        return false;
+    }
+    return true;
+}
 
 int millisecondsUntil(Clock::time_point when)
 {
@@ -57,15 +75,16 @@ bool VirtualPhone::start(const QString &symlinkPath, QString *error)
 
     if (!symlinkPath.isEmpty()) {
         const QFileInfo existing(symlinkPath);
-        if (existing.isSymLink()) {
-            QFile::remove(symlinkPath);
-        } else if (existing.exists()) {
+        if (existing.exists() && !existing.isSymLink())
             return fail(QStringLiteral("%1 exists and is not a symbolic link").arg(symlinkPath));
-        }
-        if (::symlink(QFile::encodeName(m_terminal->slavePath()).constData(), QFile::encodeName(symlinkPath).constData())
-            != 0)
-            return fail(QStringLiteral("symlink %1: %2").arg(symlinkPath, QString::fromLocal8Bit(std::strerror(errno))));
+        QString reason;
+        if (!pointSymlink(symlinkPath, m_terminal->slavePath(), &reason))
+            return fail(reason);
         m_symlinkPath = symlinkPath;
+    }
+    {
+        const std::lock_guard lock(m_pathMutex);
+        m_slavePath = m_terminal->slavePath();
     }
 
     int wake[2];
@@ -105,12 +124,13 @@ void VirtualPhone::stop()
 
 QString VirtualPhone::devicePath() const
 {
-    return m_symlinkPath.isEmpty() ? m_terminal->slavePath() : m_symlinkPath;
+    return m_symlinkPath.isEmpty() ? slavePath() : m_symlinkPath;
 }
 
 QString VirtualPhone::slavePath() const
 {
-    return m_terminal->slavePath();
+    const std::lock_guard lock(m_pathMutex);
+    return m_slavePath;
 }
 
 QList<ReceivedMessage> VirtualPhone::submissions() const
@@ -171,6 +191,50 @@ bool VirtualPhone::writeAll(const QByteArray &bytes)
     return done == bytes.size();
 }
 
+void VirtualPhone::freeLineForNextClient()
+{
+    // A descriptor of the phone's own kept on the line would hide every
+    // hang-up, so the line is only opened for this look.
+    const QByteArray slave = QFile::encodeName(m_terminal->slavePath());
+    const int fd = ::open(slave.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        // Answers to a client that had gone are lost, as on a real line,
+        // instead of waiting for the next one.
+        ::tcflush(fd, TCIFLUSH);
+        // Opened: the flag was clear, or this is root, whom it does not stop.
+        // Root clears a flag left behind for the clients it would stop; for
+        // anyone else a flag set by now belongs to a client that came since.
+        int exclusive = 0;
+        if (::geteuid() == 0 && ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive)
+            ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        return;
+    }
+    if (errno != EBUSY)
+        return;
+    // Busy: either the flag was left behind, or a client opened the line and
+    // took it since the hang-up was seen. The master tells which.
+    pollfd master {m_terminal->masterFd(), POLLIN, 0};
+    if (::poll(&master, 1, 0) > 0 && (master.revents & POLLHUP))
+        offerFreshLine();
+}
+
+bool VirtualPhone::offerFreshLine()
+{
+    auto fresh = std::make_unique<PseudoTerminal>();
+    QString error;
+    if (!fresh->open(&error))
+        return false;
+    if (!m_symlinkPath.isEmpty() && !pointSymlink(m_symlinkPath, fresh->slavePath(), &error))
+        return false;
+    {
+        const std::lock_guard lock(m_pathMutex);
+        m_slavePath = fresh->slavePath();
+    }
+    m_terminal = std::move(fresh);
+    return true;
+}
+
 void VirtualPhone::run()
 {
     const int every = m_profile.unsolicitedEveryMs;
@@ -216,6 +280,7 @@ void VirtualPhone::run()
             if (clientPresent)
                 m_dialogue->dropLine();
             clientPresent = false;
+            freeLineForNextClient();
             if (!pause(kReconnectPollMs))
                 return;
         }

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace corvane {
@@ -38,6 +39,10 @@ public:
     void stop();
 
     // The path a client opens: the symlink when one was made, else the slave.
+    // A client that goes without giving up the exclusive-use flag (one killed
+    // mid-send) would lock every later user but root out of the line, so the
+    // phone then offers a fresh pseudo-terminal: behind the same symlink, or
+    // under a new slave path without one.
     QString devicePath() const;
     QString slavePath() const;
     bool isRunning() const { return m_running.load(); }
@@ -56,12 +61,18 @@ private:
     void run();
     bool writeAll(const QByteArray &bytes);
     bool pause(int ms); // false when stopped meanwhile
+    // While no client has the line open: drops what nobody read and undoes an
+    // exclusive-use flag the last client left.
+    void freeLineForNextClient();
+    bool offerFreshLine();
 
     VirtualPhoneProfile m_profile;
     MessageRecorder m_recorder;
     std::unique_ptr<PseudoTerminal> m_terminal;
     std::unique_ptr<PhoneDialogue> m_dialogue;
     QString m_symlinkPath;
+    mutable std::mutex m_pathMutex; // guards m_slavePath, which the phone's thread replaces
+    QString m_slavePath;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;
     std::thread m_thread;

@@ -2,6 +2,7 @@
 
 #include "support/FileMode.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -16,7 +17,9 @@ class CorvaneProgramTest : public QObject
 private slots:
     void freshResourceFolderAndPicture_data();
     void freshResourceFolderAndPicture();
-    void informationWithoutDisplay();
+    void answersWithoutStartingUp_data();
+    void answersWithoutStartingUp();
+    void helpListsEveryOption();
     void everyWindowPictured();
     void unknownWindowRefused();
 };
@@ -63,6 +66,72 @@ int sampledColours(const QImage &image)
 
 } // namespace
 
+
+void CorvaneProgramTest::answersWithoutStartingUp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display"); // offscreen platform, else no display at all
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");  // what standard output starts with
+    QTest::addColumn<QString>("err");  // a part of standard error
+
+    const QString usage = QStringLiteral("Usage: corvane [OPTION]...\n");
+    const QString version = QStringLiteral("corvane " CORVANE_VERSION "\n");
+    for (bool display : {true, false}) {
+        const char *where = display ? "display" : "no display";
+        QTest::addRow("--help, %s", where) << QStringList{"--help"} << display << 0 << usage << QString();
+        QTest::addRow("-h, %s", where) << QStringList{"-h"} << display << 0 << usage << QString();
+        QTest::addRow("--version, %s", where) << QStringList{"--version"} << display << 0 << version << QString();
+        QTest::addRow("unknown option, %s", where) << QStringList{"--bogus"} << display << 2 << QString()
+                                                   << QStringLiteral("corvane: Unknown option 'bogus'.");
+    }
+    QTest::newRow("no display") << QStringList{"--demo"} << false << 1 << QString()
+                                << QStringLiteral("corvane needs a graphical session");
+}
+
+void CorvaneProgramTest::answersWithoutStartingUp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    if (display)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("CORVANE_RESOURCE_DIR"), dir.filePath(QStringLiteral("Resources")));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(CORVANE_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitCode);
+    const QString stdOut = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString stdErr = QString::fromLocal8Bit(program.readAllStandardError());
+    if (out.isEmpty())
+        QCOMPARE(stdOut, QString());
+    else
+        QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+    if (err.isEmpty()) {
+        QCOMPARE(stdErr, QString());
+    } else {
+        QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+        QVERIFY2(!stdErr.contains(QStringLiteral("plugin")), qPrintable(stdErr));
+    }
+    if (exitCode == 1) {
+        // One line, and it names a way to the demo.
+        QCOMPARE(stdErr.count(QLatin1Char('\n')), 1);
+        QVERIFY(stdErr.contains(QStringLiteral("xvfb-run")));
+    }
+    // Nothing was started: no data folder anywhere.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
 void CorvaneProgramTest::freshResourceFolderAndPicture_data()
 {
     QTest::addColumn<bool>("joined");
@@ -106,21 +175,13 @@ void CorvaneProgramTest::freshResourceFolderAndPicture()
     QVERIFY(image.width() >= 800 && image.height() >= 500);
 }
 
-void CorvaneProgramTest::informationWithoutDisplay()
+void CorvaneProgramTest::helpListsEveryOption()
 {
-    const Run version = runCorvane({QStringLiteral("--version")}, QString());
-    QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.out, QByteArray("corvane " CORVANE_VERSION "\n"));
-
     const Run help = runCorvane({QStringLiteral("--help")}, QString());
     QCOMPARE(help.exitCode, 0);
-    for (const char *option : {"--resource-dir <dir>", "--demo", "--no-demo", "--screenshot <file>",
-                               "--screenshot-window <name>", "--version"})
+    for (const char *option : {"--resource-dir=DIR", "--demo", "--no-demo", "--log", "--screenshot=FILE",
+                               "--screenshot-window=NAME", "--screenshot-windows", "--help", "--version"})
         QVERIFY2(help.out.contains(option), option);
-
-    const Run refused = runCorvane({QStringLiteral("--no-such-option")});
-    QCOMPARE(refused.exitCode, 2);
-    QVERIFY(refused.err.contains("no-such-option"));
 }
 
 void CorvaneProgramTest::everyWindowPictured()

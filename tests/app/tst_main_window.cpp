@@ -14,6 +14,7 @@
 #include "virtualphone/VirtualPhone.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -52,9 +53,11 @@ private slots:
 
     void addNumber_data();
     void addNumber();
+    void numberHintIsAccepted();
     void addedRowTakesComposerText();
     void numberFieldKeepsTwentyCharacters();
     void clearSelectedRemovesEverySelectedRow();
+    void deleteKeyInTheTableClearsTheSelection();
     void clearRefusals_data();
     void clearRefusals();
     void clearAllAsksFirst_data();
@@ -66,7 +69,11 @@ private slots:
     void composerSaysWhatSevenBitChanges();
     void composerCutsPasteTo1600_data();
     void composerCutsPasteTo1600();
+    void composerCutTakesTheExcessFromTheInsertion_data();
+    void composerCutTakesTheExcessFromTheInsertion();
     void unicodeSwitchingReevaluates();
+
+    void tabMovesFocusAndTypesNothing();
 
     void loadFile_data();
     void loadFile();
@@ -79,6 +86,8 @@ private slots:
     void aboutWindow();
     void exitNoKeepsRunning();
     void destroyedDuringSendFinishesTheMessageFirst();
+    void exitYesAsksOnce_data();
+    void exitYesAsksOnce(); // runs the event loop: last
 
 private:
     QString writeFile(const QString &name, const QByteArray &content);
@@ -263,6 +272,15 @@ void MainWindowTest::addNumber()
     QCOMPARE(QApplication::focusWidget(), m_main->numberField());
 }
 
+void MainWindowTest::numberHintIsAccepted()
+{
+    const QString hint = m_main->numberField()->placeholderText();
+    QVERIFY(hint.startsWith(QStringLiteral("e.g. ")));
+    m_main->typeNumberAndAdd(hint.mid(5));
+    QCOMPARE(m_prompter->messages(), QStringList());
+    QCOMPARE(m_main->numbers(), QStringList{"00442079460000"});
+}
+
 void MainWindowTest::addedRowTakesComposerText()
 {
     CorvaneAppDelegate *window = m_main->window.get();
@@ -321,7 +339,26 @@ void MainWindowTest::clearSelectedRemovesEverySelectedRow()
     QTest::mouseClick(m_main->button("_clear_sel_btn"), Qt::LeftButton);
     QCOMPARE(m_main->numbers(), QStringList());
     QCOMPARE(m_main->numberField()->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), m_main->numberField());
+    // The window is active again once the panel has gone.
+    QTRY_COMPARE(QApplication::focusWidget(), m_main->numberField());
+}
+
+void MainWindowTest::deleteKeyInTheTableClearsTheSelection()
+{
+    for (const char *number : {"0044101", "0044102", "0044103"})
+        m_main->typeNumberAndAdd(QString::fromLatin1(number));
+    QTableView *table = m_main->table();
+    table->setFocus();
+    table->selectRow(1);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(m_main->numbers(), QStringList({"0044101", "0044103"}));
+    // Elsewhere the key edits as usual.
+    m_main->numberField()->setText(QStringLiteral("12"));
+    m_main->numberField()->setFocus();
+    m_main->numberField()->setCursorPosition(0);
+    QTest::keyClick(m_main->numberField(), Qt::Key_Delete);
+    QCOMPARE(m_main->numberField()->text(), QStringLiteral("2"));
+    QCOMPARE(m_main->numbers().size(), 2);
 }
 
 void MainWindowTest::clearRefusals_data()
@@ -523,6 +560,47 @@ void MainWindowTest::composerCutsPasteTo1600()
     QCOMPARE(m_main->composer()->toPlainText().size(), 1600);
 }
 
+void MainWindowTest::composerCutTakesTheExcessFromTheInsertion_data()
+{
+    QTest::addColumn<int>("at"); // where the cursor stands in the existing text
+    QTest::newRow("at the start") << 0;
+    QTest::newRow("in the middle") << 700;
+    QTest::newRow("at the end") << 1564;
+}
+
+void MainWindowTest::composerCutTakesTheExcessFromTheInsertion()
+{
+    QFETCH(int, at);
+    NoticeCloser notices;
+    QPlainTextEdit *composer = m_main->composer();
+    const QString existing = QString(1550, QLatin1Char('a')) + QStringLiteral("END-OF-MESSAGE");
+    QCOMPARE(existing.size(), 1564);
+    composer->setPlainText(existing);
+    QTextCursor cursor = composer->textCursor();
+    cursor.setPosition(at);
+    composer->setTextCursor(cursor);
+    const QString pasted = QString(100, QLatin1Char('P'));
+    QApplication::clipboard()->setText(pasted);
+    composer->paste();
+
+    QString expected = existing;
+    expected.insert(at, pasted.left(36));
+    QCOMPARE(composer->toPlainText(), expected);
+    QCOMPARE(Message_IS, expected);
+    QCOMPARE(composer->textCursor().position(), at + 36);
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("1600 Characters (Each Message will now consume 10 SMS)"));
+    // One undo takes the paste back whole.
+    composer->undo();
+    QCOMPARE(composer->toPlainText(), existing);
+
+    // Typing at the cap types nothing and keeps the text.
+    composer->setPlainText(expected);
+    cursor.setPosition(at);
+    composer->setTextCursor(cursor);
+    QTest::keyClick(composer, 'x');
+    QCOMPARE(composer->toPlainText(), expected);
+}
+
 void MainWindowTest::unicodeSwitchingReevaluates()
 {
     NoticeCloser notices;
@@ -539,6 +617,28 @@ void MainWindowTest::unicodeSwitchingReevaluates()
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters"));
     QCOMPARE(notices.texts.size(), 1);
     QCOMPARE(m_main->composer()->toPlainText().size(), 100);
+}
+
+void MainWindowTest::tabMovesFocusAndTypesNothing()
+{
+    m_main->typeNumberAndAdd(QStringLiteral("0044101"));
+    m_main->typeNumberAndAdd(QStringLiteral("0044102"));
+    m_main->composer()->setPlainText(QStringLiteral("Hello"));
+    m_main->numberField()->setFocus();
+    QStringList visited;
+    while (visited.size() < 20 && !visited.contains(QStringLiteral("_sent_btn"))) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"_add_btn", "idTableView", "_messageEdit", "_Skip_Duplicate_Chk", "_Exclusion_Chk",
+                                   "_Save_Sent_Item_Chk", "_Save_Templates_Chk", "_Unicode_SMS_Chk",
+                                   "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
+    QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
+
+    m_main->composer()->setFocus();
+    QTest::keyClick(m_main->composer(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), m_main->table());
+    QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
 }
 
 // --- loading numbers ---
@@ -597,23 +697,34 @@ void MainWindowTest::loadFile()
 void MainWindowTest::loadIntoNonEmptyList_data()
 {
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("content"); // of the file chosen; null: the panel is cancelled
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("chooserAsked");
-    QTest::newRow("Yes replaces") << "_Yes_Btn" << QStringList{"0044123", "0044124"} << 1;
-    QTest::newRow("No appends") << "_No_Btn" << QStringList{"555", "0044123", "0044124"} << 1;
-    QTest::newRow("Cancel loads nothing") << "_Cancel_Btn" << QStringList{"555"} << 0;
+    QTest::addColumn<QStringList>("messages");
+    const QByteArray two = "0044123\n+44124\n";
+    QTest::newRow("Yes replaces") << "_Yes_Btn" << two << QStringList{"0044123", "0044124"} << 1 << QStringList();
+    QTest::newRow("No appends") << "_No_Btn" << two << QStringList{"555", "0044123", "0044124"} << 1
+                                << QStringList();
+    QTest::newRow("Cancel loads nothing") << "_Cancel_Btn" << two << QStringList{"555"} << 0 << QStringList();
+    // The rows go only for rows of the file.
+    QTest::newRow("Yes, panel cancelled") << "_Yes_Btn" << QByteArray() << QStringList{"555"} << 1
+                                          << QStringList();
+    QTest::newRow("Yes, no usable line") << "_Yes_Btn" << QByteArray("name\n\n") << QStringList{"555"} << 1
+                                         << QStringList{kLoadNothing};
 }
 
 void MainWindowTest::loadIntoNonEmptyList()
 {
     QFETCH(QString, answer);
+    QFETCH(QByteArray, content);
     QFETCH(QStringList, expected);
     QFETCH(int, chooserAsked);
+    QFETCH(QStringList, messages);
 
     m_main->typeNumberAndAdd(QStringLiteral("555"));
     m_main->numberField()->setText(QStringLiteral("777"));
-    const QString path = writeFile(QStringLiteral("two.txt"), "0044123\n+44124\n");
-    m_chooser->paths = {path};
+    if (!content.isNull())
+        m_chooser->paths = {writeFile(QStringLiteral("two.txt"), content)};
 
     ModalDriver driver;
     QString dialogName;
@@ -627,10 +738,11 @@ void MainWindowTest::loadIntoNonEmptyList()
     QCOMPARE(dialogName, QStringLiteral("Load_Num_Info"));
     QCOMPARE(m_main->numberField()->text(), QString());
     QCOMPARE(m_chooser->asked, chooserAsked);
-    if (chooserAsked)
+    if (chooserAsked && !content.isNull())
         QVERIFY(finished.wait(10000));
     QCOMPARE(m_main->numbers(), expected);
-    QCOMPARE(m_prompter->messages(), QStringList());
+    QCOMPARE(m_prompter->messages(), messages);
+    QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : %1").arg(expected.size()));
 }
 
 void MainWindowTest::loadRestoresSendButtonAndCoversWindow()
@@ -754,6 +866,34 @@ void MainWindowTest::exitNoKeepsRunning()
 
     m_prompter->answer(true);
     QVERIFY(window->close());
+    QVERIFY(!window->isVisible());
+}
+
+void MainWindowTest::exitYesAsksOnce_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Exit button") << true;
+    QTest::newRow("closing the window") << false;
+}
+
+void MainWindowTest::exitYesAsksOnce()
+{
+    // Quitting closes every window, so this runs in a real event loop.
+    QFETCH(bool, byButton);
+    CorvaneAppDelegate *window = m_main->window.get();
+    m_prompter->setDefaultAnswer(true);
+    QTimer::singleShot(0, window, [&] {
+        if (byButton)
+            QTest::mouseClick(m_main->button("_exit_btn"), Qt::LeftButton);
+        else
+            window->close();
+    });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    stuck.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(m_prompter->questions(), QStringList{kExitQuestion});
     QVERIFY(!window->isVisible());
 }
 

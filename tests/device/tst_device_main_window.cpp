@@ -13,6 +13,7 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -55,6 +56,7 @@ private slots:
     void cleanup();
     void selectShowsDeviceName();
     void continueOfflineShowsLink();
+    void deviceNameKeepsTheLayout();
     void linkOpensWizardToo();
 
 private:
@@ -137,7 +139,28 @@ void DeviceMainWindowTest::continueOfflineShowsLink()
               [&](QWidget *modal) { probeAndPress(modal, m_demo.devicePath(), "_Cancel_Btn"); });
     QVERIFY(sel_port_bsd_str.isEmpty());
     QCOMPARE(deviceLabel()->text(), corvane::deviceText::noDeviceSelected);
+    // The link alone says so, not the label beside it as well.
     QVERIFY(button("_NO_Device_Ticker")->isVisible());
+    QCOMPARE(button("_NO_Device_Ticker")->text(), corvane::deviceText::noDeviceSelected);
+    QVERIFY(!deviceLabel()->isVisible());
+}
+
+void DeviceMainWindowTest::deviceNameKeepsTheLayout()
+{
+    QWidget *composer = m_window->findChild<QWidget *>(QStringLiteral("_composer_group"));
+    const int width = m_window->width();
+    const QRect panes = composer->geometry();
+    runWizard(button("_search_device_btn"),
+              [&](QWidget *modal) { probeAndPress(modal, m_demo.devicePath(), "_Select_Btn"); });
+    QVERIFY(deviceLabel()->isVisible());
+    QApplication::processEvents();
+    QCOMPARE(m_window->width(), width);
+    QCOMPARE(composer->geometry(), panes);
+    // A long name as well.
+    deviceLabel()->setText(QString(120, QLatin1Char('W')));
+    QApplication::processEvents();
+    QCOMPARE(m_window->width(), width);
+    QCOMPARE(composer->geometry(), panes);
 }
 
 void DeviceMainWindowTest::linkOpensWizardToo()

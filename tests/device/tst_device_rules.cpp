@@ -56,7 +56,10 @@ void DeviceRulesTest::customSmsc_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("valid");
     QTest::newRow("plus and dashed groups") << "+44-7700-900-123" << true;
-    QTest::newRow("lone plus") << "+" << true;
+    // No digit: a service centre of "00" would make every message invalid.
+    QTest::newRow("lone plus") << "+" << false;
+    QTest::newRow("plus and dash") << "+-" << false;
+    QTest::newRow("plus and one digit") << "+4" << true;
     QTest::newRow("20 digits") << QString(20, QLatin1Char('7')) << true;
     QTest::newRow("plus and 18 digits") << "+" + QString(18, QLatin1Char('4')) << true;
     QTest::newRow("surrounding blanks") << "  +4479  " << true;

@@ -2,6 +2,8 @@
 // probe, the custom service centre, Select and its refusals, Continue offline.
 
 #include "core/SharedState.h"
+#include "core/ui/PleaseWait_Modeless.h"
+#include "device/CustomSmsc.h"
 #include "device/DemoPhone.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceNames.h"
@@ -61,6 +63,7 @@ private slots:
     void customNumberCappedAt50();
     void customNumber_data();
     void customNumber();
+    void customNumberHintIsAccepted();
     void selectMakesDeviceSelected();
     void selectRefusals_data();
     void selectRefusals();
@@ -172,6 +175,8 @@ void DeviceWizardTest::searchListsEveryPhone()
         demoPath = demo.devicePath();
         search({});
         QVERIFY(rowOf(demoPath) >= 0);
+        QCOMPARE(m_wizard->nsPortListData()->at(rowOf(demoPath)).COM_PORT, QStringLiteral("Demo Phone"));
+        QCOMPARE(m_wizard->nsPortListData()->at(rowOf(demoPath)).PORT_DETAL, demoPath);
         QCOMPARE(rowOf(m_broken->devicePath()), -1);
     }
     search({});
@@ -195,6 +200,14 @@ void DeviceWizardTest::selectingRowShowsDetails()
     QCOMPARE(field("_def_smsc_edit")->text(), QStringLiteral("+447700900123"));
     QVERIFY(!m_wizard->isModemBusy());
     QVERIFY(!m_wizard->mfc_sms_obj().isPortOpen());
+    // The table says what the probe found.
+    const corvane::DeviceEntry &good = m_wizard->nsPortListData()->at(rowOf(m_good->devicePath()));
+    QCOMPARE(good.PORT_STATUS, text::statusReady);
+    QCOMPARE(good.IMEI, QStringLiteral("356938035643809"));
+    probe(m_broken->devicePath());
+    QCOMPARE(m_wizard->nsPortListData()->at(rowOf(m_broken->devicePath())).PORT_STATUS, text::statusNoAnswer);
+    m_prompter.clear();
+    probe(m_good->devicePath());
 
     const QString picture = qEnvironmentVariable("CORVANE_WIZARD_PICTURE");
     if (!picture.isEmpty())
@@ -244,6 +257,10 @@ void DeviceWizardTest::nothingElseStartsWhileProbing()
     table->selectRow(good);
     QCOMPARE(started.count(), 1);
     QVERIFY(m_wizard->isModemBusy());
+    // The sheet over the wizard says what it waits for.
+    auto *panel = m_wizard->findChild<PleaseWait_Modeless *>();
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(panel->panelText(), text::waitReadingPhone);
 
     // Until the probe ends, another row, Search and Select start nothing.
     table->selectRow(other);
@@ -276,10 +293,18 @@ void DeviceWizardTest::customNumber_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("plus and dashed groups") << "+44-7700-900-123" << true;
-    QTest::newRow("lone plus") << "+" << true;
+    QTest::newRow("lone plus") << "+" << false;
     QTest::newRow("inner plus") << "12+34" << false;
     // The rest of the rule is pinned where it lives (tst_device_rules).
     QTest::newRow("dashes only") << "---" << false;
+}
+
+void DeviceWizardTest::customNumberHintIsAccepted()
+{
+    // The hint shows a form the field takes.
+    const QString hint = field("_cus_smsc_edit")->placeholderText();
+    QVERIFY(hint.startsWith(QStringLiteral("e.g. ")));
+    QVERIFY(corvane::isValidCustomSmsc(hint.mid(5)));
 }
 
 void DeviceWizardTest::customNumber()
@@ -315,6 +340,7 @@ void DeviceWizardTest::selectMakesDeviceSelected()
     QCOMPARE(sel_port_bsd_str, m_good->devicePath());
     QCOMPARE(sel_port_name_str, corvane::deviceDisplayName(m_good->devicePath()));
     QVERIFY(Cus_SMS_Num_STR.isEmpty());
+    QCOMPARE(m_wizard->findChild<PleaseWait_Modeless *>()->panelText(), text::waitCheckingPhone);
 
     // The wizard let the device go: another modem object can open it.
     QVERIFY(!m_wizard->mfc_sms_obj().isPortOpen());
@@ -430,6 +456,15 @@ void DeviceWizardTest::twoQuickSearchesRunOne()
     QCOMPARE(started.count(), 1);
     QVERIFY(finished.wait(kProbeTimeoutMs));
     QCOMPARE(ph_find_thread.load(), 0);
+    // The rows the worker added fit their columns.
+    QTableView *table = m_wizard->idPortList();
+    const auto *model = m_wizard->nsPortListData();
+    for (int column : {0, 1}) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString cell = model->index(row, column).data().toString();
+            QVERIFY2(table->columnWidth(column) > table->fontMetrics().horizontalAdvance(cell), qPrintable(cell));
+        }
+    }
     QCOMPARE(m_wizard->Prev_Index(), Phone_List_Wnd::kNoIndex);
     QVERIFY(rowOf(m_good->devicePath()) >= 0);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Acts on the next modal window (dialog or message box) while the code under
-// test runs it: a timer looks for it, hands it to the test's action and, if it
+// test runs it (the please-wait panel, which nobody answers, is passed over): a timer looks for it, hands it to the test's action and, if it
 // is still up afterwards, ends it so a failed check cannot hang the test. When
 // none comes in time the test fails and any visible dialog is ended. The
 // driver stops watching when it goes out of scope, so an action never runs
@@ -43,6 +43,8 @@ public:
         timer->setInterval(10);
         QObject::connect(timer, &QTimer::timeout, timer, [=] {
             QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->inherits("PleaseWait_Modeless"))
+                modal = nullptr;
             if (modal && modal->isVisible()) {
                 timer->stop();
                 timer->deleteLater();

@@ -55,6 +55,8 @@ private slots:
     void answers();
     void echoFollowsAtE();
     void probeBeforeTheLineLeavesThePhoneUsable();
+    void clientLeavingTheLineExclusiveLocksNobodyOut_data();
+    void clientLeavingTheLineExclusiveLocksNobodyOut();
     void latencyDelaysTheAnswers();
     void pduSubmission_data();
     void pduSubmission();
@@ -203,11 +205,54 @@ void VirtualPhoneTest::probeBeforeTheLineLeavesThePhoneUsable()
     const int probe = ::open(QFile::encodeName(phone->devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     QVERIFY(probe >= 0);
     QCOMPARE(::ioctl(probe, TIOCEXCL), 0);
+    QCOMPARE(::ioctl(probe, TIOCNXCL), 0);
     ::close(probe);
 
     PhoneLine line;
     QVERIFY(line.open(phone->devicePath()));
     QCOMPARE(line.exchange("AT\r\n"), QByteArray("\r\nOK\r\n"));
+}
+
+void VirtualPhoneTest::clientLeavingTheLineExclusiveLocksNobodyOut_data()
+{
+    QTest::addColumn<bool>("withLink");
+    QTest::newRow("behind a link") << true;
+    QTest::newRow("slave path") << false;
+}
+
+void VirtualPhoneTest::clientLeavingTheLineExclusiveLocksNobodyOut()
+{
+    // A client killed while it held the line takes the flag nowhere: the
+    // kernel closes its descriptor as it stands. Only root would get past it.
+    QFETCH(bool, withLink);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString link = withLink ? folder.filePath(QStringLiteral("phone")) : QString();
+    VirtualPhone phone(quiet());
+    QVERIFY(phone.start(link));
+    const int client = ::open(QFile::encodeName(phone.devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(client >= 0);
+    QCOMPARE(::ioctl(client, TIOCEXCL), 0);
+    const QByteArray halfSent = "AT+CMGS=14\r\n" + kAbcPdu.left(10);
+    QCOMPARE(::write(client, halfSent.constData(), size_t(halfSent.size())), ssize_t(halfSent.size()));
+    ::close(client);
+
+    // Openable, and not exclusive to anyone: the next client may take it.
+    auto lineIsFree = [&phone] {
+        const int fd = ::open(QFile::encodeName(phone.devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int exclusive = 1;
+        const bool free = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && !exclusive;
+        ::close(fd);
+        return free;
+    };
+    QTRY_VERIFY(lineIsFree());
+    if (withLink)
+        QCOMPARE(phone.devicePath(), link);
+    PhoneLine next;
+    QVERIFY(next.open(phone.devicePath()));
+    QCOMPARE(next.exchange("AT\r\n"), QByteArray("\r\nOK\r\n"));
 }
 
 void VirtualPhoneTest::latencyDelaysTheAnswers()

@@ -4,6 +4,18 @@
 #include "core/ui/InterfaceThread.h"
 #include "ui_PleaseWait_Modeless.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
+
+namespace {
+
+// How long the panel waits for the window system to put it on the screen.
+constexpr qint64 kMapWaitMs = 1000;
+
+} // namespace
+
 PleaseWait_Modeless::PleaseWait_Modeless(QWidget *sheetParent)
     : QDialog(sheetParent)
     , m_ui(new Ui::PleaseWait_Modeless)
@@ -27,14 +39,36 @@ void PleaseWait_Modeless::Show_Create_Modeless()
     corvane::callOnInterfaceThread([this] {
         show();
         raise();
+        // A window manager maps the panel some time after show(), and what is
+        // drawn before that is lost; the work that follows may hold this
+        // thread. So it waits (a little) until the panel is on the screen.
+        QElapsedTimer clock;
+        clock.start();
+        while (!(windowHandle() && windowHandle()->isExposed()) && clock.elapsed() < kMapWaitMs) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QThread::msleep(2);
+        }
         // Drawn now, not when the interface thread next gets round to it.
         repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
 }
 
 void PleaseWait_Modeless::Hide_Destroy_Modeless()
 {
-    corvane::callOnInterfaceThread([this] { hide(); });
+    corvane::callOnInterfaceThread([this] {
+        hide();
+        // Some window managers leave the keyboard with nobody when a
+        // transient window goes: it goes back to the window covered.
+        QWidget *covered = parentWidget() ? parentWidget()->window() : nullptr;
+        if (covered && covered->isVisible() && !QApplication::activeWindow())
+            covered->activateWindow();
+    });
+}
+
+void PleaseWait_Modeless::setPanelText(const QString &text)
+{
+    corvane::callOnInterfaceThread([this, &text] { m_ui->_plz_wait_label->setText(text); });
 }
 
 QString PleaseWait_Modeless::panelText() const

@@ -22,6 +22,8 @@ public:
     void Show_Create_Modeless();
     void Hide_Destroy_Modeless();
 
+    // What the panel says is being done; the window definition's text until set.
+    void setPanelText(const QString &text);
     QString panelText() const;
 
 protected:

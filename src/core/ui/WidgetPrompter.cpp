@@ -47,14 +47,26 @@ bool corvane::WidgetPrompter::askYesNoDefaultNo(const QString &text)
 
 bool corvane::WidgetPrompter::ask(const QString &text, bool defaultYes)
 {
-    return callOnInterfaceThread([&text, defaultYes] {
+    return callOnInterfaceThread([this, &text, defaultYes] {
         QMessageBox box;
         prepare(box, text);
         QPushButton *yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
         QPushButton *no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
         box.setDefaultButton(defaultYes ? yes : no);
         box.setEscapeButton(no);
+        m_openQuestions.append(&box);
         box.exec();
+        m_openQuestions.removeAll(&box);
         return box.clickedButton() == yes;
+    });
+}
+
+void corvane::WidgetPrompter::withdrawQuestion(const QString &text)
+{
+    callOnInterfaceThread([this, &text] {
+        for (const QPointer<QMessageBox> &box : std::as_const(m_openQuestions)) {
+            if (box && box->text() == text)
+                box->done(QMessageBox::No); // no button clicked: the answer is No
+        }
     });
 }

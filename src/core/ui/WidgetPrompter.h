@@ -4,6 +4,10 @@
 
 #include "core/Prompter.h"
 
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+
 namespace corvane {
 
 class WidgetPrompter final : public Prompter
@@ -12,9 +16,12 @@ public:
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
     bool askYesNoDefaultNo(const QString &text) override;
+    void withdrawQuestion(const QString &text) override;
 
 private:
-    static bool ask(const QString &text, bool defaultYes);
+    bool ask(const QString &text, bool defaultYes);
+
+    QList<QPointer<QMessageBox>> m_openQuestions; // interface thread only
 };
 
 } // namespace corvane

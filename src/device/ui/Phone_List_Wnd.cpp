@@ -29,6 +29,19 @@ Phone_List_Wnd *Ph_List_DefaultInstance = nullptr;
 constexpr int kDevicePathBufferSize = 1024;
 constexpr unsigned long kPauseBeforeWizardMs = 1000;
 
+QString statusText(corvane::ProbeOutcome outcome)
+{
+    switch (outcome) {
+    case corvane::ProbeOutcome::DetailsRead:
+        return corvane::deviceText::statusReady;
+    case corvane::ProbeOutcome::NoAnswer:
+        return corvane::deviceText::statusNoAnswer;
+    case corvane::ProbeOutcome::CannotOpen:
+        break;
+    }
+    return corvane::deviceText::statusCannotOpen;
+}
+
 } // namespace
 
 Phone_List_Wnd::Phone_List_Wnd(QWidget *parent)
@@ -40,11 +53,9 @@ Phone_List_Wnd::Phone_List_Wnd(QWidget *parent)
     Ph_List_DefaultInstance = this;
     m_ui->setupUi(this);
     m_ui->idPortList->setModel(m_portList);
-    QHeaderView *header = m_ui->idPortList->horizontalHeader();
-    header->setSectionResizeMode(corvane::DeviceTableModel::ComPort, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(corvane::DeviceTableModel::PortDetail, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(corvane::DeviceTableModel::PortStatus, QHeaderView::Fixed);
-    header->resizeSection(corvane::DeviceTableModel::PortStatus, 60);
+    // Fitted to the rows after every search and probe (fitColumns): a header
+    // left to resize itself misses rows a worker's search adds later.
+    m_ui->idPortList->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
 
     connect(m_ui->idPortList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Phone_List_Wnd::tableViewSelectionDidChange);
@@ -115,7 +126,17 @@ void Phone_List_Wnd::Find_Ph_List()
     QByteArray bsdPath;
     m_modem->GetModemPath(matchingServices, bsdPath, kDevicePathBufferSize, this);
 
-    corvane::updateOnInterfaceThread(this, [this] { m_ui->idPortList->scrollToTop(); });
+    corvane::updateOnInterfaceThread(this, [this] {
+        fitColumns();
+        m_ui->idPortList->scrollToTop();
+    });
+}
+
+void Phone_List_Wnd::fitColumns()
+{
+    // The last column (IMEI) stretches over the rest.
+    for (int column = 0; column < corvane::DeviceTableModel::Imei; ++column)
+        m_ui->idPortList->resizeColumnToContents(column);
 }
 
 void Phone_List_Wnd::Find_Ph_Thread()
@@ -185,7 +206,7 @@ void Phone_List_Wnd::tableViewSelectionDidChange()
 
     Cus_SMS_Num_STR.clear();
     m_probeEntry = entry;
-    Show_Create_Modeless();
+    Show_Create_Modeless(corvane::deviceText::waitReadingPhone);
     startWorker(WorkerKind::Probe, [this] { Find_Ph_Value_Thread(); });
     emit probeStarted();
 }
@@ -274,7 +295,7 @@ void Phone_List_Wnd::Phone_Selected_Func()
         return;
     }
 
-    Show_Create_Modeless();
+    Show_Create_Modeless(corvane::deviceText::waitCheckingPhone);
     corvane::SelectChoice choice;
     choice.customSmscOn = customOn;
     choice.defaultSmscEmpty = m_ui->_def_smsc_edit->text().isEmpty();
@@ -307,10 +328,11 @@ void Phone_List_Wnd::reject()
     ContinueOfflinePressed();
 }
 
-void Phone_List_Wnd::Show_Create_Modeless()
+void Phone_List_Wnd::Show_Create_Modeless(const QString &text)
 {
     if (!plz_wait_Window)
         plz_wait_Window = new PleaseWait_Modeless(this);
+    plz_wait_Window->setPanelText(text);
     plz_wait_Window->Show_Create_Modeless();
 }
 
@@ -367,6 +389,10 @@ void Phone_List_Wnd::finishWorker(quint64 generation)
     }
 
     Hide_Destroy_Modeless();
+    if (m_probeEntry) {
+        m_portList->setProbeResult(m_probeEntry->PORT_DETAL, statusText(m_probeOutcome), m_ui->_imei_edit->text());
+        fitColumns();
+    }
     m_probeEntry.reset();
     releaseModem();
     switch (m_probeOutcome) {

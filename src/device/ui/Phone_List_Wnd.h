@@ -61,7 +61,8 @@ public:
     void OnGetSelected();
     void controlTextDidChange(QLineEdit *control);
     void Phone_Selected_Func();
-    void Show_Create_Modeless();
+    // The panel says what is being done with the phone.
+    void Show_Create_Modeless(const QString &text);
     void Hide_Destroy_Modeless();
 
     void showPhoneDetail(corvane::PhoneDetail field, const QString &text) override;
@@ -98,6 +99,7 @@ private:
     void finishWorker(quint64 generation);
     void resetServiceCentreState();
     void selectRow(uint32_t row);
+    void fitColumns();
     QLineEdit *detailField(corvane::PhoneDetail field) const;
     QList<QLineEdit *> textFields() const;
 

@@ -106,6 +106,8 @@ void corvane::MainWindowSendHost::showMessage(const QString &text, SendFocus tar
 {
     // On the interface thread, so the box comes after every queued progress update.
     callOnInterfaceThread(context(), [&] {
+        // A message ends the job: it does not go over a Stop question left open.
+        m_controls.progress->withdrawStopQuestion();
         Show_MessageBox(text);
         focus(target);
     });

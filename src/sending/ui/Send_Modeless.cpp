@@ -177,8 +177,15 @@ void Send_Modeless::endPause()
     m_ui->_current_send_msg->show();
 }
 
+void Send_Modeless::withdrawStopQuestion()
+{
+    corvane::prompter()->withdrawQuestion(kStopQuestion);
+}
+
 void Send_Modeless::closeProgress()
 {
+    // Stop has nothing left to stop once the job ends.
+    withdrawStopQuestion();
     m_activityTimer.stop();
     m_pauseTimer.stop();
     m_finishTimer.stop();

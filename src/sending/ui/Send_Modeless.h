@@ -44,8 +44,9 @@ public:
     bool countdownRunning() const;
     void Calculate_Pause_Time(int milliseconds);
 
-    // Stops both timers and hides the window.
+    // Stops both timers, closes a Stop question still unanswered and hides the window.
     void closeProgress();
+    void withdrawStopQuestion();
 
     // One tick of each timer (also driven directly by tests).
     void Timer_Curr_Prg_Send_Modeless();

@@ -5,6 +5,7 @@
 #include "SendRig.h"
 
 #include "core/DataFolder.h"
+#include "core/ui/WidgetPrompter.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientTexts.h"
 #include "sending/DelayedDelivery.h"
@@ -13,6 +14,8 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QFile>
 #include <QSignalSpy>
@@ -94,6 +97,7 @@ private slots:
     void phoneHangsUpAfterFirstMessage();
     void phoneNeverAnswersMessageEnd();
     void stopDuringRow();
+    void unansweredStopQuestionClosesWhenTheJobEnds();
     void stopDuringPause();
     void batchPauseCountsDown();
     void twoQuickPressesStartOneJob();
@@ -256,6 +260,10 @@ void SendWindowTest::duplicateRowIsSkipped()
     for (const QList<QVariant> &args : numbersShown)
         texts << args.at(0).toString();
     QVERIFY2(texts.contains(QStringLiteral("111") + text::kSkippedSuffix), qPrintable(texts.join('|')));
+    // The caption in front reads with a skipped or excluded number as with a sent one.
+    const QString caption = m_rig->progress()->findChild<QLabel *>(QStringLiteral("_current_send_label"))->text();
+    QVERIFY2(!caption.contains(QStringLiteral("Sending")), qPrintable(caption));
+    QVERIFY(caption.endsWith(QLatin1Char(':')));
 }
 
 void SendWindowTest::excludedRowIsSkippedAndTableRebuilt()
@@ -537,6 +545,53 @@ void SendWindowTest::stopDuringRow()
     QCOMPARE(sentRecords().size(), 2);
     QVERIFY(m_prompter.messages().isEmpty());
     QVERIFY(!m_rig->progress()->isVisible());
+}
+
+void SendWindowTest::unansweredStopQuestionClosesWhenTheJobEnds()
+{
+    // Real message boxes: the question stays up until someone answers it.
+    corvane::WidgetPrompter boxes;
+    corvane::setPrompter(&boxes);
+    VirtualPhoneProfile profile;
+    profile.submissionLatencyMs = 800;
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111"}, QStringLiteral("Hi"));
+
+    // Answers the completion message, and notes which boxes were up beside it.
+    QStringList upWithCompletion;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->text().contains(text::kCompleted))
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+                upWithCompletion << static_cast<QMessageBox *>(w)->text();
+        }
+        // Everything goes, so a failure cannot hang the test.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *open = qobject_cast<QMessageBox *>(w); open && open->isVisible())
+                open->done(0);
+        }
+    });
+    watcher.start();
+
+    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("1 / 1 Message"), kJobTimeoutMs);
+    QTRY_VERIFY(m_rig->progress()->stopEnabled());
+    QTimer::singleShot(0, m_rig->progress(), [this] {
+        QTest::mouseClick(m_rig->progress()->findChild<QPushButton *>(QStringLiteral("_stop_btn")), Qt::LeftButton);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
+    corvane::setPrompter(&m_prompter);
+
+    QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Completed);
+    QCOMPARE(upWithCompletion, QStringList{shown(text::kCompleted)});
+    QVERIFY(!Stop_SMS_Sending_Now.load());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!(qobject_cast<QMessageBox *>(w) && w->isVisible()), "a message box was left up");
 }
 
 void SendWindowTest::stopDuringPause()
