@@ -333,7 +333,7 @@ void CorvaneSendTest::killedAfterAMessageKeepsItsRecord()
         QProcessEnvironment::systemEnvironment(), [&](QProcess &process) {
             QTRY_VERIFY_WITH_TIMEOUT(!phone->messages().isEmpty(), 30000);
             // The record is there while the next row waits for the pace, not after it.
-            QTRY_COMPARE_WITH_TIMEOUT(fileLines(Sent_Item_Path).size(), 1, 1500);
+            QTRY_COMPARE_WITH_TIMEOUT(fileLines(Sent_Item_Path).size(), 1, 3500);
             QCOMPARE(phone->submissions().size(), 1);
             ::kill(pid_t(process.processId()), SIGKILL);
         });

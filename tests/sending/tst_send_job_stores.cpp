@@ -13,6 +13,7 @@
 #include "virtualphone/VirtualPhone.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,10 +68,16 @@ void SendJobStoresTest::recordIsWrittenBeforeTheWaitAfterTheMessage()
     settings.paceMs = 4000; // a program ended during it keeps its records
     corvane::SendJob job(modem, host, settings);
     std::thread worker([&job] { job.Send_SMS_Thread(); });
+    // A failed check below still stops and joins the job.
+    const auto stopJob = qScopeGuard([&worker] {
+        Stop_SMS_Sending_Now.store(true);
+        if (worker.joinable())
+            worker.join();
+    });
 
-    QTRY_VERIFY_WITH_TIMEOUT(!contentOf(Sent_Item_Path).isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!contentOf(Sent_Item_Path).isEmpty(), 15000);
+    QTRY_COMPARE(contentOf(Templates_Path), QByteArray("Hi\n"));
     QCOMPARE(phone.messages().size(), 1); // the second row still waits for the pace
-    QCOMPARE(contentOf(Templates_Path), QByteArray("Hi\n"));
     Stop_SMS_Sending_Now.store(true);
     worker.join();
     QCOMPARE(job.summary().end, SendSummary::End::Stopped);

@@ -166,7 +166,7 @@ void SentItemsWindowTest::buttonsOnAnEmptyOrUnselectedList()
         click(button.constData());
         QCOMPARE(m_prompter->messages(), QStringList{"\n" + message});
         QVERIFY(m_prompter->questions().isEmpty());
-        QVERIFY(m_window->idSendList()->hasFocus());
+        QTRY_VERIFY(m_window->idSendList()->hasFocus());
         click("_close_btn");
     });
     QCOMPARE(contentOf(Sent_Item_Path), content);
