@@ -90,8 +90,10 @@ Exclusion_Wizard::Exclusion_Wizard(QWidget *parent) : QDialog(parent), m_ui(new 
     wire(m_ui->m_add_num_btn, &Exclusion_Wizard::Add_Number_Btn);
     wire(m_ui->m_update_num_btn, &Exclusion_Wizard::Update_Number_Btn);
     wire(m_ui->m_del_num_btn, &Exclusion_Wizard::Remove_Number_Btn);
-    // Return in the number field adds the number, in the name field goes on.
+    // Return in the number field adds the number, in the file field loads the
+    // file, in the name field goes on.
     connect(m_ui->m_loadnum_edit, &QLineEdit::returnPressed, this, &Exclusion_Wizard::Add_Number_Btn);
+    connect(m_ui->m_loadfile_edit, &QLineEdit::returnPressed, this, &Exclusion_Wizard::Load_File_Btn);
     connect(m_ui->m_ex_list_name_edit, &QLineEdit::returnPressed, this, &Exclusion_Wizard::Next_Btn);
     for (QLineEdit *field : {m_ui->m_ex_list_name_edit, m_ui->m_loadnum_edit})
         connect(field, &QLineEdit::textChanged, this, [this, field] { controlTextDidChange(field); });

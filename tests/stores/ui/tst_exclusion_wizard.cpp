@@ -173,7 +173,8 @@ void ExclusionWizardTest::createByLoadingFile()
     open();
     startNewList("Loaded");
     typeInto(m_wizard->m_loadfile_edit(), file);
-    click("m_load_btn");
+    // Return in the file field loads it, as the Load button does.
+    QTest::keyClick(m_wizard->m_loadfile_edit(), Qt::Key_Return);
     QCOMPARE(m_wizard->m_ex_num_list_Data()->items(), (QStringList{"0044123", "1234"}));
     QVERIFY(m_prompter->messages().isEmpty());
     QVERIFY(m_wizard->hasUnsavedNumbers());
