@@ -138,6 +138,15 @@ void CorvaneAppDelegate::fillDelayedDeliveryLists()
 void CorvaneAppDelegate::styleNoDeviceTicker()
 {
     corvane::styleAsLink(m_ui->_NO_Device_Ticker, Qt::red);
+    // The link's fixed text is never clipped; a device name may be (its full
+    // path is its tool tip), so a long one does not move the panes. The link
+    // and the label take no width of their own (size policy Ignored): the
+    // group holds room for the link's text, whichever of the two shows.
+    QPushButton *link = m_ui->_NO_Device_Ticker;
+    link->ensurePolished();
+    const QFontMetrics metrics = link->fontMetrics();
+    const int textWidth = metrics.horizontalAdvance(link->text()) + 2 * metrics.averageCharWidth();
+    m_ui->_device_group->setMinimumWidth(m_ui->_device_group->sizeHint().width() + textWidth);
 }
 
 QAbstractItemView *CorvaneAppDelegate::idTableView() const

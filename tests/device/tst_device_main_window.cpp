@@ -142,6 +142,10 @@ void DeviceMainWindowTest::continueOfflineShowsLink()
     // The link alone says so, not the label beside it as well.
     QVERIFY(button("_NO_Device_Ticker")->isVisible());
     QCOMPARE(button("_NO_Device_Ticker")->text(), corvane::deviceText::noDeviceSelected);
+    // Its whole text shows, however narrow the window.
+    m_window->resize(m_window->minimumSizeHint());
+    QApplication::processEvents();
+    QVERIFY(button("_NO_Device_Ticker")->width() >= button("_NO_Device_Ticker")->sizeHint().width());
     QVERIFY(!deviceLabel()->isVisible());
 }
 
