@@ -6,12 +6,29 @@
 #include "device/DeviceNames.h"
 #include "device/ui/Connection_Info.h"
 #include "device/ui/Phone_List_Wnd.h"
+#include "export/ui/Export_Option.h"
+#include "recipients/RecipientTableModel.h"
+#include "recipients/ui/Fill_Msg_In_List.h"
 #include "recipients/ui/Load_Num_Info.h"
+#include "recipients/ui/Update_Num_SMS.h"
+#include "recipients/ui/Update_Sel_Num_SMS.h"
 #include "sending/ui/Send_Modeless.h"
 #include "sending/ui/Send_Msg_Info.h"
+#include "stores/ExclusionListModel.h"
+#include "stores/ExclusionStore.h"
+#include "stores/SentItemStore.h"
+#include "stores/TemplateStore.h"
+#include "stores/ui/Exclusion_Wizard.h"
+#include "stores/ui/Sent_Items.h"
+#include "stores/ui/Templates.h"
+#include "stores/ui/UpdateTemp.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -36,6 +53,25 @@ void settle()
         QApplication::processEvents();
 }
 
+// Lets events run until done() holds or the time is up; the result is done().
+bool settleUntil(const std::function<bool()> &done, int milliseconds = 15000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    settle();
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+}
+
+// Selects these rows of a table, and only them.
+void selectRows(QAbstractItemView *table, const QList<int> &rows)
+{
+    table->clearSelection();
+    for (int row : rows)
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 // What a scene leaves to be pictured: the widget, and whatever keeps it alive.
 struct Scene
 {
@@ -53,8 +89,18 @@ Scene ownedWindow(std::unique_ptr<Window> window)
     return scene;
 }
 
+// The list after a send job that did not get through every row.
 Scene mainWindow(CorvaneAppDelegate &main)
 {
+    using corvane::RecipientStatus;
+    const QDateTime at(QDate(2026, 3, 9), QTime(10, 30, 12));
+    main.nsListDataObject()->setStatuses(
+        {0, 1, 2, 3, 4, 5}, {{RecipientStatus::Kind::Sent, {}, at},
+                             {RecipientStatus::Kind::Sent, {}, at.addSecs(7)},
+                             {RecipientStatus::Kind::NotSent, QStringLiteral("+CMS ERROR: 500"), at.addSecs(15)},
+                             {RecipientStatus::Kind::Sent, {}, at.addSecs(22)},
+                             {RecipientStatus::Kind::NotConfirmed, {}, at.addSecs(40)},
+                             {RecipientStatus::Kind::NotAttempted, {}, {}}});
     return {&main, nullptr, {}};
 }
 
@@ -83,11 +129,7 @@ Scene deviceWizard(CorvaneAppDelegate &main)
                              QString());
     wizard->idPortList()->selectRow(0);
     wizard->idPortList()->resizeColumnToContents(0);
-    const QDeadlineTimer deadline(15000);
-    settle();
-    while (wizard->isModemBusy() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (wizard->isModemBusy()) {
+    if (!settleUntil([&] { return !wizard->isModemBusy(); })) {
         scene.error = QStringLiteral("the demo phone did not answer the wizard");
         return scene;
     }
@@ -117,6 +159,119 @@ Scene loadQuestion(CorvaneAppDelegate &main)
     return ownedWindow(std::make_unique<Load_Num_Info>(&main));
 }
 
+// Sample records in the scratch data folder, for the windows that load them.
+void writeSampleStores()
+{
+    const char *const dates[] = {"02/03/2026", "02/03/2026", "02/03/2026", "09/03/2026", "09/03/2026", "09/03/2026"};
+    const QString reminder = QStringLiteral("Reminder: the surgery is closed on Friday afternoon for staff training.");
+    for (int i = 0; i < 6; ++i)
+        corvane::appendSentRecord(QString::fromLatin1(kSampleNumbers[i]), i < 3 ? reminder : kSampleMessage,
+                                  QString::fromLatin1(dates[i]));
+    corvane::appendTemplateIfNew(kSampleMessage);
+    corvane::appendTemplateIfNew(reminder);
+    corvane::appendTemplateIfNew(QStringLiteral("Your prescription is ready to collect from reception."));
+    corvane::appendTemplateIfNew(QStringLiteral("We could not reach you by phone; please call us back."));
+    corvane::createExclusionList(QStringLiteral("Opted out"),
+                                 {QString::fromLatin1(kSampleNumbers[3]), QStringLiteral("00447700900999"),
+                                  QStringLiteral("00447700900321"), QStringLiteral("00441632960077")});
+    corvane::createExclusionList(QStringLiteral("Staff phones"), {QString::fromLatin1(kSampleNumbers[5])});
+    corvane::createExclusionList(QStringLiteral("Moved away"), {QStringLiteral("00441632960099")});
+    corvane::saveAppliedExclusionLists({QStringLiteral("Opted out")});
+}
+
+// A store window of the main window once its file is in.
+template<class Window>
+Scene loadedStoreWindow(Window *window, const QSize &size)
+{
+    Scene scene;
+    window->startLoading();
+    if (!settleUntil([&] { return !window->loading(); })) {
+        scene.error = QStringLiteral("the store file did not load");
+        return scene;
+    }
+    window->resize(size);
+    scene.widget = window;
+    return scene;
+}
+
+Scene sentItems(CorvaneAppDelegate &)
+{
+    writeSampleStores();
+    Scene scene = loadedStoreWindow(Sent_Items::defaultInstance(), QSize(760, 480));
+    if (scene.widget)
+        SENT_WND->idSendList()->selectRow(2);
+    return scene;
+}
+
+Scene templates(CorvaneAppDelegate &)
+{
+    writeSampleStores();
+    Scene scene = loadedStoreWindow(Templates::defaultInstance(), QSize(700, 340));
+    if (scene.widget)
+        Templates::defaultInstance()->idTemplateList()->selectRow(0);
+    return scene;
+}
+
+// The add dialog with a template being typed.
+Scene templateDialog(CorvaneAppDelegate &)
+{
+    UpdateTemp *dialog = Templates::defaultInstance()->Update_temp_Window();
+    dialog->setWindowTitle(QStringLiteral("Add Templates"));
+    dialog->m_templ_msg_str()->setPlainText(
+        QStringLiteral("Your new appointment is on Tuesday at 9:15. Reply to this number to change it."));
+    return {dialog, nullptr, {}};
+}
+
+Scene exclusionWizard(CorvaneAppDelegate &main)
+{
+    writeSampleStores();
+    Exclusion_Wizard *wizard = main.exclusionWizard();
+    wizard->showFirstScreen();
+    wizard->m_exclusion_list()->setCurrentIndex(wizard->m_exclusion_list()->model()->index(1, 0));
+    return {wizard, nullptr, {}};
+}
+
+// The numbers of a list opened for update.
+Scene exclusionNumbers(CorvaneAppDelegate &main)
+{
+    Scene scene = exclusionWizard(main);
+    auto *wizard = static_cast<Exclusion_Wizard *>(scene.widget);
+    wizard->m_exclusion_list()->setCurrentIndex(wizard->m_exclusion_list()->model()->index(0, 0));
+    wizard->Update_Btn();
+    if (wizard->m_ex_num_list_Data()->count() == 0)
+        return {nullptr, nullptr, QStringLiteral("the list opened without its numbers")};
+    return scene;
+}
+
+Scene fillDialog(CorvaneAppDelegate &main)
+{
+    auto *dialog = main.findChild<Fill_Msg_In_List *>();
+    dialog->Fill_To_ALL_Pressed();
+    return {dialog, nullptr, {}};
+}
+
+Scene rowEditor(CorvaneAppDelegate &main)
+{
+    auto *dialog = main.findChild<Update_Num_SMS *>();
+    dialog->setRow(1, main.nsListDataObject()->list().at(1));
+    return {dialog, nullptr, {}};
+}
+
+Scene selectedRowsDialog(CorvaneAppDelegate &main)
+{
+    selectRows(main.idTableView(), {1, 2, 4});
+    Update_Sel_Num_SMS *dialog = Update_Sel_Num_SMS::defaultInstance();
+    dialog->LoadItems();
+    dialog->findChild<QPlainTextEdit *>()->setPlainText(
+        QStringLiteral("Your results are back: please book a follow-up visit at reception."));
+    return {dialog, nullptr, {}};
+}
+
+Scene exportOption(CorvaneAppDelegate &main)
+{
+    return ownedWindow(std::make_unique<Export_Option>(&main));
+}
+
 struct Entry
 {
     const char *name;
@@ -135,6 +290,15 @@ const std::vector<Entry> &registry()
         {"send-fill-question", sendFillQuestion},
         {"load-question", loadQuestion},
         {"help-window", helpWindow},
+        {"sent-items", sentItems},
+        {"templates", templates},
+        {"template-dialog", templateDialog},
+        {"exclusion-wizard", exclusionWizard},
+        {"exclusion-numbers", exclusionNumbers},
+        {"fill-dialog", fillDialog},
+        {"row-editor", rowEditor},
+        {"selected-rows-dialog", selectedRowsDialog},
+        {"export-option", exportOption},
     };
     return entries;
 }

@@ -98,14 +98,19 @@ QString Sent_Items::unreadableText() const
 
 void Sent_Items::Open_Sent_Item_Wnd()
 {
-    LoadItems();
-    const int generation = ++m_generation;
-    m_loading = true;
-    m_loader.start([this, generation](const std::atomic<bool> &cancelled) { Load_Thread(generation, cancelled); });
+    startLoading();
     corvane::waitBeforeShowingStoreWindow();
     corvane::runModal(this);
     m_loader.stop();
     m_loading = false;
+}
+
+void Sent_Items::startLoading()
+{
+    LoadItems();
+    const int generation = ++m_generation;
+    m_loading = true;
+    m_loader.start([this, generation](const std::atomic<bool> &cancelled) { Load_Thread(generation, cancelled); });
 }
 
 void Sent_Items::LoadItems()

@@ -32,6 +32,9 @@ public:
     // Starts loading the file, waits the open delay, runs the window modally;
     // returns when it is closed.
     void Open_Sent_Item_Wnd();
+    // The first half of Open_Sent_Item_Wnd: starts loading the file, without
+    // the wait or the modal run (loadFinished tells when it is in).
+    void startLoading();
 
     void ListreloadData();
     void Create_Sent_Item_List(const QString &number, const QString &Message_str, const QString &Date_str,

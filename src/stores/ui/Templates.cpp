@@ -112,14 +112,19 @@ QString Templates::unreadableText() const
 
 void Templates::Open_Template_Wnd()
 {
-    LoadItems();
-    const int generation = ++m_generation;
-    m_loading = true;
-    m_loader.start([this, generation](const std::atomic<bool> &cancelled) { Load_Thread(generation, cancelled); });
+    startLoading();
     corvane::waitBeforeShowingStoreWindow();
     corvane::runModal(this);
     m_loader.stop();
     m_loading = false;
+}
+
+void Templates::startLoading()
+{
+    LoadItems();
+    const int generation = ++m_generation;
+    m_loading = true;
+    m_loader.start([this, generation](const std::atomic<bool> &cancelled) { Load_Thread(generation, cancelled); });
 }
 
 void Templates::LoadItems()

@@ -37,6 +37,9 @@ public:
     void setComposer(QPlainTextEdit *composer, QLabel *countLabel, LengthCalculation calculation);
 
     void Open_Template_Wnd();
+    // The first half of Open_Template_Wnd: starts loading the file, without
+    // the wait or the modal run (loadFinished tells when it is in).
+    void startLoading();
 
     bool Check_Duplicate_Template(const QString &text) const;
     void Create_Template_List(const QString &text);
