@@ -10,6 +10,7 @@
 #include "core/ui/Appearance.h"
 #include "core/ui/ModalRun.h"
 #include "core/ui/PleaseWait_Modeless.h"
+#include "core/ui/Worker.h"
 #include "modem/MFCSMS.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientTableModel.h"
@@ -74,6 +75,8 @@ void CorvaneAppDelegate::init()
 {
     Corvane_DefaultInstance = this;
     m_modem = std::make_unique<MFCSMS>();
+    m_loadWorker = new corvane::Worker(this);
+    connect(m_loadWorker, &corvane::Worker::finished, this, &CorvaneAppDelegate::loadFinished);
     prev_list_item = 0;
     m_prevComposerMsg.clear();
 }

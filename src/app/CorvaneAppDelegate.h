@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -14,7 +13,6 @@
 
 class MFCSMS;
 class QAbstractItemView;
-class QThread;
 class PleaseWait_Modeless;
 class Help_Support;
 class Connection_Info;
@@ -31,6 +29,7 @@ namespace corvane {
 class RecipientTableModel;
 class ExclusionTableModel;
 class MainWindowSend;
+class Worker;
 }
 
 class CorvaneAppDelegate : public QMainWindow
@@ -202,7 +201,7 @@ private:
     QString m_prevComposerMsg;
     int prev_list_item = 0;
     bool m_loadReplaces = false; // the running load replaces the rows once it has some
-    QPointer<QThread> m_loadThread;
+    corvane::Worker *m_loadWorker = nullptr; // a child of this window
     corvane::MainWindowSend *m_send = nullptr; // a child of this window
     Exclusion_Wizard *m_exclusionWizard = nullptr;
 };

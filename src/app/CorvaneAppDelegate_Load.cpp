@@ -8,16 +8,14 @@
 #include "core/ui/FileChooser.h"
 #include "core/ui/InterfaceThread.h"
 #include "core/ui/ModalRun.h"
+#include "core/ui/Worker.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/NumberFileLoader.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
 #include "recipients/ui/Load_Num_Info.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 
 namespace {
 
@@ -55,16 +53,13 @@ void CorvaneAppDelegate::Load_Number()
         return;
     m_loadReplaces = replace;
 
-    QThread *worker = QThread::create([this, path] { Load_NUM_Thread(path); });
-    m_loadThread = worker;
-    connect(worker, &QThread::finished, this, [this] { emit loadFinished(); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    m_loadWorker->start([this, path](const std::atomic<bool> &) { Load_NUM_Thread(path); },
+                        QStringLiteral("number load"));
 }
 
 bool CorvaneAppDelegate::loadRunning() const
 {
-    return m_loadThread && !m_loadThread->isFinished();
+    return m_loadWorker->isRunning();
 }
 
 void CorvaneAppDelegate::Load_NUM_Thread(const QString &path)
@@ -129,7 +124,6 @@ bool CorvaneAppDelegate::appendLoadedNumbers(const QStringList &numbers, const Q
 
 void CorvaneAppDelegate::waitForLoad()
 {
-    // The worker waits on the interface thread for its answers, so keep serving them.
-    while (m_loadThread && !m_loadThread->wait(QDeadlineTimer(20)))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The load reads no stop request; this serves its interface calls until it ends.
+    m_loadWorker->stopAndWait();
 }

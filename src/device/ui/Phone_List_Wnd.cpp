@@ -13,7 +13,6 @@
 #include "device/DeviceTexts.h"
 #include "ui_Phone_List_Wnd.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QThread>
@@ -65,14 +64,16 @@ Phone_List_Wnd::Phone_List_Wnd(QWidget *parent)
     connect(m_ui->_cus_smsc_chk, &QCheckBox::clicked, this, &Phone_List_Wnd::Custom_SMSC_Pressed);
     connect(m_ui->_cus_smsc_edit, &QLineEdit::textChanged, this,
             [this] { controlTextDidChange(m_ui->_cus_smsc_edit); });
+    // Queued behind everything the worker queued for this window.
+    connect(&m_worker, &corvane::Worker::finished, this, &Phone_List_Wnd::finishWorker);
     awakeFromNib();
 }
 
 Phone_List_Wnd::~Phone_List_Wnd()
 {
-    // Nothing is shown any more: only let the worker end.
-    if (m_worker)
-        m_worker->wait();
+    // Nothing is shown any more: only let the worker end, while the fields
+    // its updates reach still exist.
+    m_worker.stopAndWait();
     if (Ph_List_DefaultInstance == this)
         Ph_List_DefaultInstance = nullptr;
     delete m_ui;
@@ -344,12 +345,8 @@ void Phone_List_Wnd::Hide_Destroy_Modeless()
 
 void Phone_List_Wnd::waitForWorker()
 {
-    if (!m_worker)
-        return;
-    m_worker->wait();
-    // Apply what the worker handed over before it ended, then its ending.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    finishWorker(m_workerGeneration);
+    // Applies what the worker handed over before it ended, then its ending.
+    m_worker.wait();
 }
 
 bool Phone_List_Wnd::claimModem()
@@ -366,21 +363,12 @@ void Phone_List_Wnd::releaseModem()
 void Phone_List_Wnd::startWorker(WorkerKind kind, std::function<void()> body)
 {
     m_workerKind = kind;
-    const quint64 generation = ++m_workerGeneration;
-    m_worker.reset(QThread::create(std::move(body)));
-    // Queued behind everything the worker posted to this object.
-    connect(m_worker.get(), &QThread::finished, this, [this, generation] { finishWorker(generation); },
-            Qt::QueuedConnection);
-    m_worker->start();
+    m_worker.start([body = std::move(body)](const std::atomic<bool> &) { body(); },
+                   kind == WorkerKind::Search ? QStringLiteral("device search") : QStringLiteral("phone probe"));
 }
 
-void Phone_List_Wnd::finishWorker(quint64 generation)
+void Phone_List_Wnd::finishWorker()
 {
-    if (!m_worker || generation != m_workerGeneration)
-        return;
-    m_worker->wait();
-    m_worker.reset();
-
     if (m_workerKind == WorkerKind::Search) {
         ph_find_thread.store(0);
         releaseModem();

@@ -7,6 +7,7 @@
 // starts; while it is claimed, selection changes, Search and Select start
 // nothing.
 
+#include "core/ui/Worker.h"
 #include "modem/MFCSMS.h"
 
 #include <QDialog>
@@ -22,7 +23,6 @@
 
 class QLineEdit;
 class QTableView;
-class QThread;
 class PleaseWait_Modeless;
 
 namespace Ui {
@@ -96,7 +96,7 @@ private:
     bool claimModem();
     void releaseModem();
     void startWorker(WorkerKind kind, std::function<void()> body);
-    void finishWorker(quint64 generation);
+    void finishWorker();
     void resetServiceCentreState();
     void selectRow(uint32_t row);
     void fitColumns();
@@ -110,9 +110,8 @@ private:
     uint32_t m_prevIndex = kNoIndex;
 
     std::atomic<bool> m_modemBusy{false};
-    std::unique_ptr<QThread> m_worker;
+    corvane::Worker m_worker;
     WorkerKind m_workerKind = WorkerKind::Search;
-    quint64 m_workerGeneration = 0;
 
     // What the probe worker reads and leaves behind; touched by the interface
     // thread only before the worker starts and after it ended.

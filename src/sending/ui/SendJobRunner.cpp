@@ -1,10 +1,12 @@
 #include "sending/ui/SendJobRunner.h"
 
 #include "core/ui/InterfaceThread.h"
+#include "core/ui/Worker.h"
 #include "modem/MFCSMS.h"
 
-#include <QCoreApplication>
+#include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 corvane::SendJobRunner::SendJobRunner(MFCSMS &modem, SendJobHost &host, QObject *parent)
@@ -22,13 +24,9 @@ void corvane::SendJobRunner::stopAndWait()
     if (hasWorkers())
         Stop_SMS_Sending_Now.store(true);
     m_stopping = true;
-    const QList<QPointer<QThread>> workers = std::exchange(m_workers, {});
-    for (const QPointer<QThread> &worker : workers) {
-        // The job may be waiting for the interface thread, which is this one.
-        while (worker && !worker->wait(10))
-            QCoreApplication::processEvents();
-        delete worker.data();
-    }
+    // Each worker stops and waits as it goes, serving the job's interface calls.
+    std::vector<std::unique_ptr<Worker>> workers = std::exchange(m_workers, {});
+    workers.clear();
     m_stopping = false;
 }
 
@@ -39,16 +37,13 @@ void corvane::SendJobRunner::setSettings(const SendJobSettings &settings)
 
 bool corvane::SendJobRunner::hasWorkers() const
 {
-    for (const QPointer<QThread> &worker : m_workers) {
-        if (worker && !worker->isFinished())
-            return true;
-    }
-    return false;
+    return std::any_of(m_workers.begin(), m_workers.end(),
+                       [](const std::unique_ptr<Worker> &worker) { return worker->isRunning(); });
 }
 
 void corvane::SendJobRunner::forgetFinished()
 {
-    m_workers.removeIf([](const QPointer<QThread> &worker) { return !worker || worker->isFinished(); });
+    std::erase_if(m_workers, [](const std::unique_ptr<Worker> &worker) { return !worker->isRunning(); });
 }
 
 bool corvane::SendJobRunner::start()
@@ -58,7 +53,9 @@ bool corvane::SendJobRunner::start()
     forgetFinished();
     const SendJobSettings settings = m_settings;
     QPointer<SendJobRunner> self(this);
-    QThread *worker = QThread::create([this, self, settings] {
+    auto worker = std::make_unique<Worker>();
+    // The job reads Stop_SMS_Sending_Now, which stopAndWait sets.
+    worker->start([this, self, settings](const std::atomic<bool> &) {
         SendJob job(m_modem, m_host, settings);
         if (!job.Send_SMS_Thread())
             return;
@@ -67,10 +64,7 @@ bool corvane::SendJobRunner::start()
             if (self)
                 emit self->jobFinished(summary);
         });
-    });
-    worker->setObjectName(QStringLiteral("send job"));
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    m_workers.append(worker);
-    worker->start();
+    }, QStringLiteral("send job"));
+    m_workers.push_back(std::move(worker));
     return true;
 }

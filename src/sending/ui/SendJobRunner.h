@@ -5,14 +5,16 @@
 
 #include "sending/SendJob.h"
 
-#include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QThread>
+
+#include <memory>
+#include <vector>
 
 class MFCSMS;
 
 namespace corvane {
+
+class Worker;
 
 class SendJobRunner : public QObject
 {
@@ -44,7 +46,7 @@ private:
     MFCSMS &m_modem;
     SendJobHost &m_host;
     SendJobSettings m_settings;
-    QList<QPointer<QThread>> m_workers;
+    std::vector<std::unique_ptr<Worker>> m_workers;
     bool m_stopping = false;
 };
 
