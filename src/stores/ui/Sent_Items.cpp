@@ -57,7 +57,7 @@ Sent_Items::Sent_Items(QWidget *parent)
 
 Sent_Items::~Sent_Items()
 {
-    m_loader.stop();
+    m_loader.stopAndWait();
     if (SENT_WND == this)
         SENT_WND = nullptr;
     delete m_ui;
@@ -101,7 +101,7 @@ void Sent_Items::Open_Sent_Item_Wnd()
     startLoading();
     corvane::waitBeforeShowingStoreWindow();
     corvane::runModal(this);
-    m_loader.stop();
+    m_loader.stopAndWait();
     m_loading = false;
 }
 
@@ -110,6 +110,7 @@ void Sent_Items::startLoading()
     LoadItems();
     const int generation = ++m_generation;
     m_loading = true;
+    m_loader.stopAndWait();
     m_loader.start([this, generation](const std::atomic<bool> &cancelled) { Load_Thread(generation, cancelled); });
 }
 
@@ -269,7 +270,7 @@ bool Sent_Items::writeRemovals()
 void Sent_Items::Cancel_Btn()
 {
     Show_Create_Modeless();
-    m_loader.stop();
+    m_loader.stopAndWait();
     writeRemovals();
     Hide_Destroy_Modeless();
     done(0);

@@ -4,6 +4,7 @@
 // file changes only by those deletions, each removing exactly the deleted
 // records' lines, so records another program appends meanwhile stay.
 
+#include "core/ui/Worker.h"
 #include "stores/ui/StoreTableModels.h"
 #include "stores/ui/StoreWindowLoad.h"
 
@@ -79,7 +80,7 @@ private:
     Ui::Sent_Items *m_ui;
     corvane::SentItemTableModel *m_model;
     PleaseWait_Modeless *plz_wait_Window;
-    corvane::StoreLoader m_loader;
+    corvane::Worker m_loader;
     QList<QByteArray> m_lines;            // stored lines that records came from
     QList<corvane::SentRow> m_removed;    // deleted, not yet removed from the file
     unsigned int Prev_Index = INT_MAX;    // INT_MAX: no record shown

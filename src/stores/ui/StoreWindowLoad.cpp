@@ -14,24 +14,6 @@ std::atomic<long long> g_openDelayMs{1000};
 
 } // namespace
 
-void corvane::StoreLoader::start(std::function<void(const std::atomic<bool> &)> body)
-{
-    stop();
-    m_cancelled = std::make_shared<std::atomic<bool>>(false);
-    auto cancelled = m_cancelled;
-    m_thread = QThread::create([body = std::move(body), cancelled] { body(*cancelled); });
-    QObject::connect(m_thread.data(), &QThread::finished, m_thread.data(), &QObject::deleteLater);
-    m_thread->start();
-}
-
-void corvane::StoreLoader::stop()
-{
-    if (m_cancelled)
-        m_cancelled->store(true);
-    if (m_thread)
-        m_thread->wait();
-}
-
 void corvane::waitBeforeShowingStoreWindow()
 {
     const long long delay = g_openDelayMs.load();

@@ -1,12 +1,12 @@
 #pragma once
-// What the sent items and templates windows share: the loading worker, the
-// wait before the window shows, and the note on lines that could not be read.
+// What the sent items and templates windows share: the wait before the
+// window shows, the note on lines that could not be read, and the hand-over
+// from their loading worker (a corvane::Worker).
 
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
-#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -16,28 +16,6 @@
 class QTableView;
 
 namespace corvane {
-
-// Runs a window's loading body on a thread of its own. The body hands its
-// results to the window with queued calls only (never a blocking one), so
-// stop() may wait for it on the interface thread.
-class StoreLoader
-{
-public:
-    StoreLoader() = default;
-    ~StoreLoader() { stop(); }
-    StoreLoader(const StoreLoader &) = delete;
-    StoreLoader &operator=(const StoreLoader &) = delete;
-
-    // The body gets a flag to test between parts; true means give up.
-    void start(std::function<void(const std::atomic<bool> &cancelled)> body);
-    // Asks the body to end and waits for it.
-    void stop();
-    bool running() const { return m_thread && m_thread->isRunning(); }
-
-private:
-    QPointer<QThread> m_thread;
-    std::shared_ptr<std::atomic<bool>> m_cancelled;
-};
 
 // The opener's wait between starting the load and showing the window (1 s
 // unless changed). The application keeps drawing meanwhile but takes no input.

@@ -69,7 +69,7 @@ Templates::Templates(QWidget *parent)
 
 Templates::~Templates()
 {
-    m_loader.stop();
+    m_loader.stopAndWait();
     if (Template_Window == this)
         Template_Window = nullptr;
     delete m_ui;
@@ -115,7 +115,7 @@ void Templates::Open_Template_Wnd()
     startLoading();
     corvane::waitBeforeShowingStoreWindow();
     corvane::runModal(this);
-    m_loader.stop();
+    m_loader.stopAndWait();
     m_loading = false;
 }
 
@@ -124,6 +124,7 @@ void Templates::startLoading()
     LoadItems();
     const int generation = ++m_generation;
     m_loading = true;
+    m_loader.stopAndWait();
     m_loader.start([this, generation](const std::atomic<bool> &cancelled) { Load_Thread(generation, cancelled); });
 }
 
@@ -369,7 +370,7 @@ bool Templates::Write_Template_file()
 
 void Templates::Cancel_Btn()
 {
-    m_loader.stop();
+    m_loader.stopAndWait();
     Write_Template_file();
     done(0);
 }

@@ -4,6 +4,7 @@
 // reach the file when the window closes or a template is used (deleting all
 // at once), each as a change to exactly the lines concerned.
 
+#include "core/ui/Worker.h"
 #include "stores/ui/StoreTableModels.h"
 #include "stores/ui/StoreWindowLoad.h"
 
@@ -87,7 +88,7 @@ private:
     corvane::TemplateTableModel *m_model;
     UpdateTemp *m_dialog;
     PleaseWait_Modeless *plz_wait_Window;
-    corvane::StoreLoader m_loader;
+    corvane::Worker m_loader;
     QList<corvane::TemplateRecord> m_removed; // deleted, not yet out of the file
     QPlainTextEdit *Update_Composer_Msg = nullptr;
     QLabel *Update_Composer_Msg_Count = nullptr;
