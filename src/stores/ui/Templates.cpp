@@ -254,19 +254,23 @@ void Templates::OnGetSelected()
     runDialog(QStringLiteral("Update Templates"));
 }
 
+QList<int> Templates::selectedRowsOrSayWhyNone()
+{
+    QList<int> rows;
+    if (m_model->rowCount() == 0)
+        Show_MessageBox(kListEmpty);
+    else if ((rows = corvane::selectedRowsOf(m_ui->idTemplateList)).isEmpty())
+        Show_MessageBox(kSelectOne);
+    if (rows.isEmpty())
+        m_ui->idTemplateList->setFocus();
+    return rows;
+}
+
 void Templates::Clear_Sel_Btn()
 {
-    if (m_model->rowCount() == 0) {
-        Show_MessageBox(kListEmpty);
-        m_ui->idTemplateList->setFocus();
+    const QList<int> rows = selectedRowsOrSayWhyNone();
+    if (rows.isEmpty())
         return;
-    }
-    const QList<int> rows = corvane::selectedRowsOf(m_ui->idTemplateList);
-    if (rows.isEmpty()) {
-        Show_MessageBox(kSelectOne);
-        m_ui->idTemplateList->setFocus();
-        return;
-    }
     Show_Create_Modeless();
     m_removed += m_model->take(rows);
     if (m_model->rowCount() > 0)
@@ -298,17 +302,9 @@ void Templates::Clear_All_Btn()
 
 void Templates::Use_template_Btn()
 {
-    if (m_model->rowCount() == 0) {
-        Show_MessageBox(kListEmpty);
-        m_ui->idTemplateList->setFocus();
+    const QList<int> rows = selectedRowsOrSayWhyNone();
+    if (rows.isEmpty())
         return;
-    }
-    const QList<int> rows = corvane::selectedRowsOf(m_ui->idTemplateList);
-    if (rows.isEmpty()) {
-        Show_MessageBox(kSelectOne);
-        m_ui->idTemplateList->setFocus();
-        return;
-    }
     if (rows.size() > 1) {
         Show_MessageBox(kOnlyOne);
         return;

@@ -82,6 +82,9 @@ private:
     void LoadItems();
     void Load_Thread(int generation, const std::atomic<bool> &cancelled);
     void runDialog(const QString &title);
+    // The selected rows; none, after the message that says why, when the
+    // list is empty or nothing is selected (the table gets the focus).
+    QList<int> selectedRowsOrSayWhyNone();
     bool changed() const;
 
     Ui::Templates *m_ui;
