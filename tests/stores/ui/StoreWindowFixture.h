@@ -5,9 +5,29 @@
 #include "stores/ui/StoreWindowLoad.h"
 #include "support/ModalDriver.h"
 
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 #include <functional>
+
+// Clicks the window's button with that object name.
+inline void clickButton(QWidget *window, const char *name)
+{
+    QTest::mouseClick(window->findChild<QPushButton *>(name), Qt::LeftButton);
+}
+
+// Selects exactly these rows, the first of them current, as clicks would.
+inline void selectRows(QTableView *table, const QList<int> &rows)
+{
+    table->clearSelection();
+    for (int row : rows)
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (!rows.isEmpty())
+        table->selectionModel()->setCurrentIndex(table->model()->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
+}
 
 // Opens the window through open (its Open_..._Wnd), waits until it has loaded
 // and runs body on it; a body that does not close it leaves that to the driver.

@@ -58,15 +58,8 @@ private slots:
     void exportWritesTheRecordsShown();
 
 private:
-    void click(const char *name) { QTest::mouseClick(m_window->findChild<QPushButton *>(name), Qt::LeftButton); }
-    void select(const QList<int> &rows)
-    {
-        QTableView *table = m_window->idSendList();
-        table->clearSelection();
-        for (int row : rows)
-            table->selectionModel()->select(table->model()->index(row, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    void click(const char *name) { clickButton(m_window, name); }
+    void select(const QList<int> &rows) { selectRows(m_window->idSendList(), rows); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QWidget> m_main;

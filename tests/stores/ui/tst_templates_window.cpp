@@ -58,18 +58,8 @@ private slots:
     void exportWritesTheTemplatesShown();
 
 private:
-    void click(const char *name) { QTest::mouseClick(m_window->findChild<QPushButton *>(name), Qt::LeftButton); }
-    void select(const QList<int> &rows)
-    {
-        QTableView *table = m_window->idTemplateList();
-        table->clearSelection();
-        for (int row : rows)
-            table->selectionModel()->select(table->model()->index(row, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        if (!rows.isEmpty())
-            table->selectionModel()->setCurrentIndex(table->model()->index(rows.first(), 0),
-                                                     QItemSelectionModel::NoUpdate);
-    }
+    void click(const char *name) { clickButton(m_window, name); }
+    void select(const QList<int> &rows) { selectRows(m_window->idTemplateList(), rows); }
     QStringList messages() const
     {
         QStringList out;
