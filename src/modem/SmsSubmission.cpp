@@ -320,7 +320,8 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
     if (!Write_Command(0, flash_sms ? "AT+CSMP=17,255,0,16\r\n" : "AT+CSMP=17,255,0,0\r\n"))
         return SubmitOutcome::LineFailure;
     readOk();
-    const QString text = withoutControlCharacters(message);
+    // Every character of the text is in the GSM tables from here on.
+    const QString text = corvane::gsm::delivered7BitText(message);
     const QStringList pieces = corvane::gsm::fitsInOneMessage(text, number, smsc_num, flash_sms, false)
         ? QStringList{text}
         : corvane::gsm::splitBySeptets(text, kTextPartSeptets);

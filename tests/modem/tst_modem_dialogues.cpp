@@ -540,7 +540,8 @@ void TestModemDialogues::textModeLeavesTheCharacterSetAsFound()
     QVERIFY(fixture.modem.m_sLastResponse().contains(QLatin1String("+CSCS: \"IRA\"")));
 }
 
-// Ctrl-Z would end the message after "ab" and run the rest as a command line.
+// Ctrl-Z would end the message after "ab" and run the rest as a command line;
+// neither it nor ESC is a GSM character, so both go as "?".
 void TestModemDialogues::textModeNeverWritesControlCharacters()
 {
     ModemOnPhone fixture;
@@ -550,7 +551,7 @@ void TestModemDialogues::textModeNeverWritesControlCharacters()
     const QString message = QStringLiteral("ab\x1a" "AT+CMGF=0\r\x1b" "cd");
     QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, false));
     QCOMPARE(fixture.phone->messages().size(), 1);
-    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("abAT+CMGF=0\rcd"));
+    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("ab?AT+CMGF=0\r?cd"));
     QVERIFY(!fixture.commandsSince(mark).contains(QStringLiteral("AT+CMGF=0")));
 }
 
