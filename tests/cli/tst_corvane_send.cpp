@@ -281,9 +281,12 @@ void CorvaneSendTest::sevenBitChangesAreNeverSilent_data()
     QTest::addColumn<QString>("warning"); // empty: none
 
     const QString cyrillic = QStringLiteral("Price \u0416 5\u20AC\tok");
-    QTest::newRow("warned, sent in 7-bit") << cyrillic << QStringList{} << "7bit" << QStringLiteral("Price ? 5\u20AC\u00C7ok")
+    QTest::newRow("warned, sent in 7-bit") << cyrillic << QStringList{} << "7bit" << QStringLiteral("Price ? 5\u20AC ok")
                                            << QStringLiteral("Warning: 2 character(s) of the message will not arrive as "
-                                                             "typed in 7-bit: \"\u0416\", U+0009.");
+                                                             "typed in 7-bit: \"\u0416\" as \"?\", U+0009 as \" \".");
+    // 'u' with a grave accent is in the GSM alphabet: no reason for Unicode.
+    QTest::newRow("Italian needs no Unicode") << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QStringList{"--unicode-if-needed"}
+                                              << "7bit" << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QString();
     QTest::newRow("unicode only when needed") << cyrillic << QStringList{"--unicode-if-needed"} << "ucs2" << cyrillic
                                               << QString();
     QTest::newRow("not needed: 7-bit") << QStringLiteral("Price 5\u20AC") << QStringList{"--unicode-if-needed"}
