@@ -56,7 +56,8 @@ struct Options
     QCommandLineOption skipDuplicates{QStringLiteral("skip-duplicates"),
                                       QStringLiteral("Send once to a number listed more than once.")};
     QCommandLineOption exclusions{QStringLiteral("exclusions"),
-                                  QStringLiteral("Skip the numbers of the applied exclusion lists.")};
+                                  QStringLiteral("Skip the numbers of the applied exclusion lists; nothing is "
+                                                 "sent when none is applied or one cannot be used.")};
     QCommandLineOption saveSent{QStringLiteral("save-sent"), QStringLiteral("Record each sent message in the sent items.")};
     QCommandLineOption saveTemplates{QStringLiteral("save-templates"),
                                      QStringLiteral("Keep the message as a template.")};

@@ -391,6 +391,11 @@ void CorvaneSendTest::exclusionListsAsUsersWriteThem_data()
                                       << QStringLiteral("\"Club\": 1 of its lines are not numbers or cannot be read.");
     QTest::newRow("missing list file") << QByteArray("Gone\n") << QByteArray() << 2 << QStringList{}
                                        << QStringLiteral("\"Gone\": its list file is missing.");
+    QTest::newRow("empty list") << QByteArray("Club\n") << QByteArray("\n") << 2 << QStringList{}
+                                << QStringLiteral("\"Club\": it holds no numbers.");
+    // A fresh or mistyped data folder: the user asked for exclusions and there are none.
+    QTest::newRow("nothing applied") << QByteArray() << QByteArray("222\n") << 2 << QStringList{}
+                                     << QStringLiteral("no exclusion list is applied in the data folder <data>,");
 }
 
 void CorvaneSendTest::exclusionListsAsUsersWriteThem()
@@ -411,6 +416,7 @@ void CorvaneSendTest::exclusionListsAsUsersWriteThem()
     QVERIFY2(!run.crashed, qPrintable(run.err));
     QVERIFY2(run.exitCode == status, qPrintable(QStringLiteral("exit %1\n").arg(run.exitCode) + run.err));
     QCOMPARE(destinations(phone->messages()), received);
+    said.replace(QLatin1String("<data>"), QDir::toNativeSeparators(Corvane_Data_Folder_Path));
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
     if (status == 2)
         QVERIFY(phone->commandLog().isEmpty()); // refused before the device was opened
