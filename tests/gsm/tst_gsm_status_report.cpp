@@ -1,6 +1,7 @@
 // Delivery reports read as the phone hands them over: PDUs (with and without
 // the service-centre field), the text-mode form, and what each status means.
 
+#include "gsm/NetworkPdus.h"
 #include "gsm/StatusReport.h"
 
 #include <QtTest>
@@ -48,6 +49,7 @@ private slots:
     void sortsStatusesIntoCategories_data();
     void sortsStatusesIntoCategories();
     void namesReasons();
+    void readsWhatTheVirtualPhoneWrites();
 };
 
 void TestGsmStatusReport::decodesPdus_data()
@@ -224,6 +226,38 @@ void TestGsmStatusReport::namesReasons()
     QCOMPARE(statusReason(0x55), QStringLiteral("the centre's own status (0x55)"));
     QCOMPARE(statusReason(0x4A), QStringLiteral("reserved status (0x4A)"));
     QCOMPARE(statusReason(0xC0), QStringLiteral("unknown status (0xC0)"));
+}
+
+// The virtual phone's reports are what the serial tests match: both forms
+// must read back as written.
+void TestGsmStatusReport::readsWhatTheVirtualPhoneWrites()
+{
+    StatusReportFields fields;
+    fields.serviceCentre = QStringLiteral("+447785016005");
+    fields.reference = 255;
+    fields.recipient = QStringLiteral("+447911123456");
+    fields.submitted = at("2026-12-18T14:33:05-03:00");
+    fields.discharged = at("2026-12-18T14:34:59+05:30");
+    fields.status = 0x62;
+    const std::optional<StatusReport> report = decodeStatusReportPdu(encodeStatusReportPdu(fields));
+    QVERIFY(report);
+    QCOMPARE(report->serviceCentre, fields.serviceCentre);
+    QCOMPARE(report->messageReference, fields.reference);
+    QCOMPARE(report->recipient, fields.recipient);
+    QCOMPARE(report->submitted, fields.submitted);
+    QCOMPARE(report->discharged.offsetFromUtc(), 5 * 3600 + 1800);
+    QCOMPARE(report->status, fields.status);
+
+    const QByteArray line = QStringLiteral("+CDS: 6,%1,\"%2\",145,\"%3\",\"%4\",%5")
+                                .arg(fields.reference)
+                                .arg(fields.recipient, textModeTimestamp(fields.submitted),
+                                     textModeTimestamp(fields.discharged))
+                                .arg(fields.status)
+                                .toLatin1();
+    const std::optional<StatusReport> text = parseTextStatusReport(line);
+    QVERIFY(text);
+    QCOMPARE(text->discharged, fields.discharged);
+    QCOMPARE(text->discharged.offsetFromUtc(), 5 * 3600 + 1800);
 }
 
 QTEST_APPLESS_MAIN(TestGsmStatusReport)
