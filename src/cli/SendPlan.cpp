@@ -130,7 +130,7 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
             return plan;
         int taken = 0;
         for (const ReportRow &row : report) {
-            if (!request.onlyOutcomes.contains(row.outcome))
+            if (!request.onlyOutcomes.contains(row.outcome) && !request.onlyOutcomes.contains(row.delivery))
                 continue;
             // Checked as typed numbers: a report may have been edited by hand.
             QString number;

@@ -71,4 +71,13 @@ public:
                            const QString &strSMSCAddress, int16_t intActualPDULength,
                            bool blnIncludeSMSC, bool flash_msg, int32_t tot_msg,
                            int32_t curr_msg, bool unicode);
+
+    // TP-SRR in the first octet of what this encoder builds from now on: the
+    // service centre then sends a delivery report for the message.
+    void setStatusReportRequest(bool on) { m_statusReportRequest = on; }
+    bool statusReportRequest() const { return m_statusReportRequest; }
+
+private:
+    int firstOctet(int base) const { return m_statusReportRequest ? base | 0x20 : base; }
+    bool m_statusReportRequest = false;
 };

@@ -98,7 +98,7 @@ QString PDU::EncodePDU(const QString &message, const QString &strDestinationAddr
         userData = EncodeUserData(septets);
         userDataLength = int(septets.size());
     }
-    return fieldsBeforeUserData(*this, strSMSCAddress, 0x11, strDestinationAddress, flash_msg, unicode)
+    return fieldsBeforeUserData(*this, strSMSCAddress, firstOctet(0x11), strDestinationAddress, flash_msg, unicode)
         + octetText(userDataLength) + userData;
 }
 
@@ -145,6 +145,6 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
     const int headerLength = unicode ? 7 : 8; // 7 octets, or the 8 septets they fill
     const QString header = QStringLiteral("060804") + octetText(current.reference >> 8)
         + octetText(current.reference) + octetText(tot_msg) + octetText(curr_msg);
-    return fieldsBeforeUserData(*this, strSMSCAddress, 0x51, strDestinationAddress, flash_msg, unicode)
+    return fieldsBeforeUserData(*this, strSMSCAddress, firstOctet(0x51), strDestinationAddress, flash_msg, unicode)
         + octetText(headerLength + current.carried.at(index)) + header + slice;
 }

@@ -195,6 +195,11 @@ public:
     // pieces are the text as it is sent (delivered7BitText).
     static QStringList textModePieces(const QString &number, const QString &message, const QString &smsc_num,
                                       bool flash_sms, bool unicode_sms);
+    // Every message from now on asks the service centre for a delivery
+    // report (TP-SRR: in the PDU's first octet, or AT+CSMP's in text mode).
+    void setStatusReportRequest(bool on) { m_statusReportRequest = on; }
+    bool statusReportRequest() const { return m_statusReportRequest; }
+
     // The observer of every part from now on (not owned; null: none).
     void setSubmissionObserver(corvane::SubmissionObserver *observer);
     // The parts the next Send_PDU_SMS or Send_Text_SMS sends; it applies to
@@ -233,6 +238,8 @@ private:
     corvane::SubmitOutcome submitPdu(const QString &pdu);
     corvane::SubmitOutcome submitText(const QString &number, const QByteArray &data, const QString &characterSet);
     corvane::SubmitOutcome finishSubmission(const QByteArray &data);
+    // "AT+CSMP=17,255,0,<dcs>", 49 in place of 17 when reports are asked for.
+    QByteArray textParameters(int codingScheme) const;
     // One part through the observer: told before, send() does the dialogue, told after.
     corvane::SubmitOutcome submitPart(const corvane::SubmissionPart &part,
                                       const std::function<corvane::SubmitOutcome()> &send);
@@ -265,6 +272,7 @@ private:
     QString m_lastAnswer;
     int m_lastParts = 0;
     int m_lastPartsConfirmed = 0;
+    bool m_statusReportRequest = false;
     bool m_refusesUnicodeText = false; // this phone refused UCS2 in text mode since the line opened
     int m_lastReference = -1;
     int m_lastMessageReference = -1; // TP-MR of the part just answered

@@ -8,7 +8,9 @@
 
 namespace {
 
-const QString kHeader = QStringLiteral("number,outcome,answer,time");
+const QString kHeader = QStringLiteral("number,outcome,answer,time,delivery,delivery_time,delivery_answer");
+// Reports written before delivery reports came are read as well.
+const QString kHeaderWithoutDelivery = QStringLiteral("number,outcome,answer,time");
 
 QString csvField(const QString &text)
 {
@@ -36,7 +38,9 @@ QByteArray corvane::sendReportText(const QList<RowResult> &rows)
     QString text = kHeader + QLatin1String("\r\n");
     for (const RowResult &row : rows) {
         text += csvField(row.number) + QLatin1Char(',') + outcomeName(row.outcome) + QLatin1Char(',')
-            + csvField(row.answer) + QLatin1Char(',') + isoTime(row.time) + QLatin1String("\r\n");
+            + csvField(row.answer) + QLatin1Char(',') + isoTime(row.time) + QLatin1Char(',')
+            + outcomeName(row.delivery) + QLatin1Char(',') + isoTime(row.deliveryTime) + QLatin1Char(',')
+            + csvField(row.deliveryAnswer) + QLatin1String("\r\n");
     }
     return text.toUtf8();
 }
@@ -103,6 +107,24 @@ bool parseCsv(const QString &text, QList<QStringList> *records)
     return true;
 }
 
+bool isDeliveryOutcome(corvane::Outcome outcome)
+{
+    using corvane::Outcome;
+    return outcome == Outcome::Delivered || outcome == Outcome::DeliveryCompleted || outcome == Outcome::NotDelivered
+        || outcome == Outcome::AwaitingReport;
+}
+
+// The outcome column holds what the job made of the row; the delivery column what the reports said.
+bool isSendOutcome(const QString &name, corvane::Outcome *outcome)
+{
+    return corvane::outcomeFromName(name, outcome) && !isDeliveryOutcome(*outcome);
+}
+
+bool isDelivery(const QString &name, corvane::Outcome *outcome)
+{
+    return corvane::outcomeFromName(name, outcome) && isDeliveryOutcome(*outcome);
+}
+
 } // namespace
 
 QList<corvane::ReportRow> corvane::readSendReport(const QString &path, QString *error)
@@ -125,19 +147,27 @@ QList<corvane::ReportRow> corvane::readSendReport(const QString &path, QString *
     QList<QStringList> records;
     if (!parseCsv(text, &records))
         return fail(QStringLiteral("a quoted field is not closed."));
-    if (records.isEmpty() || records.first().join(QLatin1Char(',')) != kHeader)
+    const QString header = records.isEmpty() ? QString() : records.first().join(QLatin1Char(','));
+    if (header != kHeader && header != kHeaderWithoutDelivery)
         return fail(QStringLiteral("the first line is not \"%1\".").arg(kHeader));
+    const qsizetype width = records.first().size();
     QList<ReportRow> rows;
     for (qsizetype i = 1; i < records.size(); ++i) {
         const QStringList &fields = records.at(i);
         ReportRow row;
-        if (fields.size() != 4)
-            return fail(QStringLiteral("record %1 has %2 fields instead of 4.").arg(i + 1).arg(fields.size()));
-        if (!outcomeFromName(fields.at(1), &row.outcome))
+        if (fields.size() != width)
+            return fail(QStringLiteral("record %1 has %2 fields instead of %3.").arg(i + 1).arg(fields.size()).arg(width));
+        if (!isSendOutcome(fields.at(1), &row.outcome))
             return fail(QStringLiteral("record %1 has the unknown outcome \"%2\".").arg(i + 1).arg(fields.at(1)));
+        if (width > 4 && !fields.at(4).isEmpty() && !isDelivery(fields.at(4), &row.delivery))
+            return fail(QStringLiteral("record %1 has the unknown delivery \"%2\".").arg(i + 1).arg(fields.at(4)));
         row.number = fields.at(0);
         row.answer = fields.at(2);
         row.time = fields.at(3);
+        if (width > 4) {
+            row.deliveryTime = fields.at(5);
+            row.deliveryAnswer = fields.at(6);
+        }
         rows.append(row);
     }
     return rows;

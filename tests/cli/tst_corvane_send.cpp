@@ -549,18 +549,19 @@ void CorvaneSendTest::listsAndProbesDevices()
 namespace {
 
 // The report's records without their header line, each without its time,
-// which is checked for ISO 8601 with an offset when the row was reached.
+// which is checked for ISO 8601 with an offset when the row was reached, and
+// without its delivery columns, which are empty: no reports were asked for.
 QStringList reportRecords(const QString &path)
 {
     QStringList records = fileLines(path);
-    if (records.value(0) != QLatin1String("number,outcome,answer,time\r"))
+    if (records.value(0) != QLatin1String("number,outcome,answer,time,delivery,delivery_time,delivery_answer\r"))
         return {QStringLiteral("no header: ") + records.value(0)};
     records.removeFirst();
-    const QRegularExpression time(QStringLiteral(R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?\r$)"));
+    const QRegularExpression time(QStringLiteral(R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?,,,\r$)"));
     for (QString &record : records) {
         const QRegularExpressionMatch match = time.match(record);
         if (!match.hasMatch() || match.captured(1).isEmpty() != record.contains(QLatin1String(",not-attempted,")))
-            return {QStringLiteral("bad time: ") + record};
+            return {QStringLiteral("bad time or delivery: ") + record};
         record.truncate(match.capturedStart());
     }
     return records;

@@ -53,18 +53,31 @@ void SendReportTest::writtenAsCsv()
         row("111", Outcome::Skipped, "line\nbreak", QDateTime(day, QTime(0, 0), Qt::UTC)),
         row("555", Outcome::NotAttempted),
     };
-    QCOMPARE(corvane::sendReportText(rows),
-             QByteArray("number,outcome,answer,time\r\n"
-                        "111,sent,,2026-12-18T14:03:09+01:00\r\n"
-                        "222,not-sent,\"+CMS ERROR: 500, \"\"busy\"\"\",2026-12-18T09:00:00-05:30\r\n"
-                        "333,not-confirmed,,2026-12-18T00:00:00+00:00\r\n"
-                        "444,excluded,,2026-12-18T00:00:00+00:00\r\n"
-                        "111,skipped,\"line\nbreak\",2026-12-18T00:00:00+00:00\r\n"
-                        "555,not-attempted,,\r\n"));
+    QList<RowResult> reported{row("666", Outcome::Sent, {}, QDateTime(day, QTime(0, 0), Qt::UTC)),
+                              row("777", Outcome::Sent, {}, QDateTime(day, QTime(0, 0), Qt::UTC)),
+                              row("888", Outcome::Sent, {}, QDateTime(day, QTime(0, 0), Qt::UTC))};
+    reported[0].delivery = Outcome::Delivered;
+    reported[0].deliveryTime = QDateTime(day, QTime(14, 33, 5), Qt::OffsetFromUTC, 3600);
+    reported[1].delivery = Outcome::NotDelivered;
+    reported[1].deliveryTime = QDateTime(day, QTime(16, 0), Qt::OffsetFromUTC, 3600);
+    reported[1].deliveryAnswer = QStringLiteral("validity period expired (0x46)");
+    reported[2].delivery = Outcome::AwaitingReport;
+    QCOMPARE(corvane::sendReportText(rows + reported),
+             QByteArray("number,outcome,answer,time,delivery,delivery_time,delivery_answer\r\n"
+                        "111,sent,,2026-12-18T14:03:09+01:00,,,\r\n"
+                        "222,not-sent,\"+CMS ERROR: 500, \"\"busy\"\"\",2026-12-18T09:00:00-05:30,,,\r\n"
+                        "333,not-confirmed,,2026-12-18T00:00:00+00:00,,,\r\n"
+                        "444,excluded,,2026-12-18T00:00:00+00:00,,,\r\n"
+                        "111,skipped,\"line\nbreak\",2026-12-18T00:00:00+00:00,,,\r\n"
+                        "555,not-attempted,,,,,\r\n"
+                        "666,sent,,2026-12-18T00:00:00+00:00,delivered,2026-12-18T14:33:05+01:00,\r\n"
+                        "777,sent,,2026-12-18T00:00:00+00:00,not-delivered,2026-12-18T16:00:00+01:00,"
+                        "validity period expired (0x46)\r\n"
+                        "888,sent,,2026-12-18T00:00:00+00:00,waiting,,\r\n"));
 
     // A local time carries its own offset, whatever the zone.
     const QByteArray local = corvane::sendReportText({row("1", Outcome::Sent, {}, QDateTime::currentDateTime())});
-    QVERIFY2(QRegularExpression(R"(,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d\r\n$)").match(QString::fromUtf8(local)).hasMatch(),
+    QVERIFY2(QRegularExpression(R"(,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d,,,\r\n$)").match(QString::fromUtf8(local)).hasMatch(),
              local.constData());
 }
 
@@ -73,11 +86,14 @@ void SendReportTest::readBack()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("report.csv"));
-    const QList<RowResult> rows{
+    QList<RowResult> rows{
         row("111", Outcome::Sent, {}, QDateTime::currentDateTime()),
         row("222", Outcome::NotSent, "+CMS ERROR: 500, \"busy\"\r\nagain"),
         row("555", Outcome::NotAttempted),
     };
+    rows[0].delivery = Outcome::NotDelivered;
+    rows[0].deliveryTime = QDateTime::currentDateTime();
+    rows[0].deliveryAnswer = QStringLiteral("the recipient is busy (0x61)");
     QString error;
     QVERIFY(corvane::writeSendReport(path, rows, &error));
     const QList<corvane::ReportRow> read = corvane::readSendReport(path, &error);
@@ -87,8 +103,11 @@ void SendReportTest::readBack()
         QCOMPARE(read.at(i).number, rows.at(i).number);
         QCOMPARE(read.at(i).outcome, rows.at(i).outcome);
         QCOMPARE(read.at(i).answer, rows.at(i).answer);
+        QCOMPARE(read.at(i).delivery, rows.at(i).delivery);
+        QCOMPARE(read.at(i).deliveryAnswer, rows.at(i).deliveryAnswer);
     }
     QVERIFY(!read.at(0).time.isEmpty());
+    QVERIFY(!read.at(0).deliveryTime.isEmpty());
 
     // Written by hand or by a spreadsheet: LF line ends, a byte-order mark, no final line end.
     const QString edited = writeFile(dir, "\xEF\xBB\xBFnumber,outcome,answer,time\n\"0044 1\",not-sent,,\n2,sent,,");
@@ -97,6 +116,7 @@ void SendReportTest::readBack()
     QCOMPARE(hand.size(), 2);
     QCOMPARE(hand.at(0).number, QStringLiteral("0044 1"));
     QCOMPARE(hand.at(1).outcome, Outcome::Sent);
+    QCOMPARE(hand.at(1).delivery, Outcome::None); // a report from before delivery reports
 
     QVERIFY(!corvane::writeSendReport(dir.filePath("no/such/folder/report.csv"), rows, &error));
     QVERIFY(error.contains(QLatin1String("no/such/folder")));
@@ -112,6 +132,15 @@ void SendReportTest::refusesWhatIsNoReport_data()
                                      << "record 2 has the unknown outcome \"gone\"";
     QTest::newRow("short record") << QByteArray("number,outcome,answer,time\n111,sent,,\n222,sent\n")
                                   << "record 3 has 2 fields instead of 4";
+    QTest::newRow("short record, delivery columns")
+        << QByteArray("number,outcome,answer,time,delivery,delivery_time,delivery_answer\n111,sent,,\n")
+        << "record 2 has 4 fields instead of 7";
+    QTest::newRow("a delivery as outcome")
+        << QByteArray("number,outcome,answer,time,delivery,delivery_time,delivery_answer\n111,delivered,,,,,\n")
+        << "record 2 has the unknown outcome \"delivered\"";
+    QTest::newRow("an outcome as delivery")
+        << QByteArray("number,outcome,answer,time,delivery,delivery_time,delivery_answer\n111,sent,,,sent,,\n")
+        << "record 2 has the unknown delivery \"sent\"";
     QTest::newRow("open quote") << QByteArray("number,outcome,answer,time\n111,not-sent,\"oops,\n")
                                 << "a quoted field is not closed";
     QTest::newRow("not UTF-8") << QByteArray("number,outcome,answer,time\n\xff\xfe,sent,,\n") << "not UTF-8";
