@@ -6,9 +6,10 @@ set -euo pipefail
 
 # help2man writes the manual pages; dpkg-dev (dpkg-shlibdeps) the package's
 # dependencies; the validators and pdftotext let the install tests run
-# instead of skipping.
+# instead of skipping; python3's html.parser checks the exported HTML pages.
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
-          qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev desktop-file-utils appstream poppler-utils)
+          qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev desktop-file-utils appstream poppler-utils
+          python3)
 
 missing=()
 for p in "${packages[@]}"; do

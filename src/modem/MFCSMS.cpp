@@ -30,6 +30,7 @@ void MFCSMS::initPort(const QString &path)
     m_failedResyncs = 0;
     m_carry.clear();
     m_context = {};
+    m_refusesUnicodeText = false;
     m_lastSubmissionStart.invalidate();
     Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Port ( %1 ) is OPENED").arg(path));
 }
@@ -143,4 +144,19 @@ int MFCSMS::lastSubmitParts() const
 int MFCSMS::lastSubmitPartsConfirmed() const
 {
     return m_lastPartsConfirmed;
+}
+
+int MFCSMS::lastSubmitReference() const
+{
+    return m_lastReference;
+}
+
+void MFCSMS::setSubmissionObserver(corvane::SubmissionObserver *observer)
+{
+    m_observer = observer;
+}
+
+void MFCSMS::selectParts(const corvane::PartSelection &selection)
+{
+    m_nextSelection = selection;
 }
