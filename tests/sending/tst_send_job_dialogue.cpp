@@ -2,7 +2,7 @@
 // noise at every point of an exchange, a slow start, a late prompt. Whatever
 // the phone says on its own, every row's outcome is what the phone accepted.
 
-#include "RecordingHost.h"
+#include "JobRig.h"
 
 #include "core/DataFolder.h"
 #include "modem/MFCSMS.h"
@@ -25,36 +25,9 @@ Q_DECLARE_METATYPE(corvane::ExchangePoint)
 
 namespace {
 
-struct Rig
-{
-    explicit Rig(const VirtualPhoneProfile &profile) : phone(profile) {}
-    corvane::VirtualPhone phone;
-    MFCSMS modem;
-    RecordingHost host;
-};
-
-corvane::SendJobSettings fastSettings()
-{
-    corvane::SendJobSettings settings;
-    settings.paceMs = 5;
-    settings.pauseSecondMs = 10;
-    return settings;
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray recordsFor(const QList<RecipientEntry> &rows)
-{
-    const QString date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    QByteArray bytes;
-    for (const RecipientEntry &row : rows)
-        bytes += "\a" + row.Number.toUtf8() + "\v" + row.Message.toUtf8() + "\a" + date.toUtf8() + "\v\n";
-    return bytes;
-}
+using jobtest::fileContent;
+using jobtest::recordsFor;
+using jobtest::Rig;
 
 } // namespace
 
@@ -76,7 +49,7 @@ private slots:
 
 private:
     std::unique_ptr<Rig> makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile);
-    SendSummary run(Rig &rig, const corvane::SendJobSettings &settings = fastSettings());
+    SendSummary run(Rig &rig, const corvane::SendJobSettings &settings = jobtest::fastSettings());
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -97,25 +70,17 @@ void SendJobDialogueTest::cleanup()
 
 std::unique_ptr<Rig> SendJobDialogueTest::makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile)
 {
-    auto rig = std::make_unique<Rig>(profile);
-    QString error;
-    if (!rig->phone.start({}, &error)) {
-        qWarning("virtual phone: %s", qPrintable(error));
-        return nullptr;
+    auto rig = jobtest::startRig(rows, profile);
+    if (rig) {
+        rig->host.given.composerText = rows.first().Message;
+        rig->host.given.previousComposerMessage = rows.first().Message;
     }
-    rig->host.given.rows = rows;
-    rig->host.given.composerText = rows.first().Message;
-    rig->host.given.previousComposerMessage = rows.first().Message;
-    rig->host.given.devicePath = rig->phone.devicePath();
-    rig->host.given.options.saveSentItems = true;
     return rig;
 }
 
 SendSummary SendJobDialogueTest::run(Rig &rig, const corvane::SendJobSettings &settings)
 {
-    corvane::SendJob job(rig.modem, rig.host, settings);
-    job.Send_SMS_Thread();
-    return job.summary();
+    return jobtest::runJob(rig, settings);
 }
 
 void SendJobDialogueTest::linesAtEveryPointOfAnExchange_data()
@@ -184,11 +149,11 @@ void SendJobDialogueTest::linesAtEveryPointOfAnExchange()
     QVERIFY(!heard.lines.isEmpty());
     if (!line.isEmpty())
         QVERIFY(heard.lines.contains(line.toLatin1()));
-    QList<RowResult::Outcome> outcomes;
+    QList<corvane::Outcome> outcomes;
     for (const RowResult &row : summary.rows)
         outcomes << row.outcome;
-    QCOMPARE(outcomes, (QList<RowResult::Outcome>{RowResult::Outcome::Sent, RowResult::Outcome::NotSent,
-                                                  RowResult::Outcome::Sent, RowResult::Outcome::Sent}));
+    QCOMPARE(outcomes, (QList<corvane::Outcome>{corvane::Outcome::Sent, corvane::Outcome::NotSent,
+                                                  corvane::Outcome::Sent, corvane::Outcome::Sent}));
     QCOMPARE(summary.rows.at(1).answer, QStringLiteral("+CMS ERROR: 500"));
 
     // What the phone accepted is exactly the sent rows, each text as written.
@@ -232,7 +197,7 @@ void SendJobDialogueTest::startupTriesOnceMoreAfterResynchronising()
     auto rig = makeRig({{"5551001", "Second try"}}, profile);
     QVERIFY(rig);
     rig->modem.setStartupTimeout(300);
-    corvane::SendJobSettings settings = fastSettings();
+    corvane::SendJobSettings settings = jobtest::fastSettings();
     settings.probeReadTimeoutSeconds = 0.3;
     const SendSummary summary = run(*rig, settings);
     QCOMPARE(summary.end, SendSummary::End::Completed);
@@ -276,13 +241,13 @@ void SendJobDialogueTest::latePromptLeavesNothingBehind()
     profile.latePrompts = {1};
     auto rig = makeRig({{"5551001", "Too late"}, {"5551002", "In time"}}, profile);
     QVERIFY(rig);
-    corvane::SendJobSettings settings = fastSettings();
+    corvane::SendJobSettings settings = jobtest::fastSettings();
     settings.sendReadTimeoutSeconds = 0.3;
     const SendSummary summary = run(*rig, settings);
     QCOMPARE(summary.end, SendSummary::End::Completed);
-    QCOMPARE(summary.rows.at(0).outcome, RowResult::Outcome::NotSent);
+    QCOMPARE(summary.rows.at(0).outcome, corvane::Outcome::NotSent);
     QCOMPARE(summary.rows.at(0).answer, QStringLiteral("no prompt"));
-    QCOMPARE(summary.rows.at(1).outcome, RowResult::Outcome::Sent);
+    QCOMPARE(summary.rows.at(1).outcome, corvane::Outcome::Sent);
     QCOMPARE(rig->phone.messages().size(), 1);
     QCOMPARE(rig->phone.messages().first().text, QStringLiteral("In time"));
     QCOMPARE(rig->phone.messages().first().destination, QStringLiteral("5551002"));
