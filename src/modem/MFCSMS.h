@@ -4,6 +4,7 @@
 // windows: what it hands to a window goes through the small sink interfaces
 // below, which the caller implements.
 
+#include "gsm/StatusReport.h"
 #include "modem/AtResponseParser.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <termios.h>
 
@@ -219,6 +221,26 @@ public:
     // SMS or separate SMS.
     int lastSubmitReference() const;
 
+    // TP-MR of each part of the last submission the phone confirmed, in the
+    // order they went (-1 for a part it gave none for).
+    QList<int> lastSubmitMessageReferences() const;
+
+    // Delivery reports. Routes the reports the phone receives to the line
+    // for a job that waits for them (AT+CNMI=? and AT+CNMI?): 1 "+CDS", 2
+    // "+CDSI", 0 when the phone offers neither or refuses.
+    int routeDeliveryReports();
+    // Leaves the routing so that reports coming later are stored by the
+    // phone, not routed to a line nobody reads; once per routeDeliveryReports.
+    void leaveDeliveryReportRouting();
+    // One AT, to hear what the phone sent meanwhile (the listeners get it).
+    bool listenForReports();
+    // The report stored at memory:index (what "+CDSI" named), read with that
+    // storage selected and the previous one put back, then deleted; a report
+    // announced in "SM" and missing there is looked for in "SR".
+    std::optional<corvane::gsm::StatusReport> takeStoredReport(const QByteArray &memory, int index);
+    // Every report stored in "SR", each deleted once read.
+    QList<corvane::gsm::StatusReport> takeAllStoredReports();
+
     bool Check_Msg_Sending_Supported(int32_t fileDescriptor);
     bool More_SMS_Comnd(int32_t fileDescriptor);
 
@@ -250,6 +272,10 @@ private:
     void logLateLines(const QList<QByteArray> &lines);
     void dropPending(const QByteArray &bytes);
     bool readOk();
+    // The command's information lines; *ok when it ended in OK.
+    QList<QByteArray> ask(const QByteArray &command, bool *ok);
+    bool selectReadingStorage(const QByteArray &memory, QByteArray *previous);
+    void restoreReadingStorage(const QByteArray &memory, const QByteArray &previous);
 
     corvane::SubmitOutcome submit(const QByteArray &announcement, const QByteArray &data);
     corvane::SubmitOutcome submitPdu(const QString &pdu);
@@ -297,6 +323,8 @@ private:
     bool m_refusesUnicodeText = false; // this phone refused UCS2 in text mode since the line opened
     int m_lastReference = -1;
     int m_lastMessageReference = -1; // TP-MR of the part just answered
+    QList<int> m_lastMessageReferences; // of each part of the last submission the phone confirmed
+    QByteArray m_reportRoutingOnLeaving; // the AT+CNMI that stores reports once the job is over
     corvane::SubmissionObserver *m_observer = nullptr;
     corvane::PartSelection m_selection; // of the submission in hand
     corvane::PartSelection m_nextSelection;

@@ -196,6 +196,7 @@ void MFCSMS::beginSubmission()
     m_lastParts = 1;
     m_lastPartsConfirmed = 0;
     m_lastReference = -1;
+    m_lastMessageReferences.clear();
     m_lastAnswer.clear();
     m_selection = m_nextSelection;
     m_nextSelection = corvane::PartSelection();
@@ -214,6 +215,8 @@ SubmitOutcome MFCSMS::submitPart(const corvane::SubmissionPart &part, const std:
     }
     m_lastMessageReference = -1;
     const SubmitOutcome outcome = send();
+    if (outcome == SubmitOutcome::Sent)
+        m_lastMessageReferences.append(m_lastMessageReference);
     if (m_observer) {
         m_observer->partAnswered(
             part, corvane::PartAnswer{outcome, outcome == SubmitOutcome::Sent ? QString() : m_lastAnswer,
