@@ -6,6 +6,7 @@
 
 #include "recipients/ExclusionNumbers.h"
 #include "sending/DelayedDelivery.h"
+#include "sending/DeliveryTracker.h"
 #include "sending/RowResult.h"
 #include "sending/SendJobHost.h"
 
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class MFCSMS;
 
@@ -23,6 +25,9 @@ class MFCSMS;
 extern std::atomic<int32_t> sms_thread_var;
 
 namespace corvane {
+
+// Set by Stop Waiting: the job ends its wait for delivery reports.
+extern std::atomic<bool> stopReportWait;
 
 // The job's fixed waits; tests shorten them.
 struct SendJobSettings
@@ -33,6 +38,7 @@ struct SendJobSettings
     int pauseSecondMs = 1000;          // one second of a delayed-delivery pause
     double probeReadTimeoutSeconds = 1.0;
     double sendReadTimeoutSeconds = 5.0;
+    int reportListenMs = 1000; // while waiting for delivery reports, the phone is heard this often
 };
 
 // A row the phone or the network refused, with the phone's answer.
@@ -106,6 +112,9 @@ private:
     // Appends the sent record and the template the options ask for; the
     // reason when a store could not be written, else empty.
     QString recordSentMessage(const QString &number, const QString &message);
+    // Hears delivery reports until every row has a final one, the wait is
+    // over or stopped, then puts each sent row's delivery in its result.
+    void waitForDeliveryReports();
     void pauseIfDue();
     void pause(int32_t lengthMs);
     void setActivity(bool on);
@@ -133,6 +142,7 @@ private:
     QString m_templateError;
     bool m_activityOn = false;
     bool m_error = false;
+    std::unique_ptr<DeliveryTracker> m_delivery; // while a job that asked for reports runs
 };
 
 // True while a send job runs (a press of Send is then ignored).
