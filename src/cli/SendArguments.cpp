@@ -62,7 +62,8 @@ struct Options
     QCommandLineOption skipDuplicates{QStringLiteral("skip-duplicates"),
                                       QStringLiteral("Send once to a number listed more than once.")};
     QCommandLineOption exclusions{QStringLiteral("exclusions"),
-                                  QStringLiteral("Skip the numbers of the applied exclusion lists.")};
+                                  QStringLiteral("Skip the numbers of the applied exclusion lists; nothing is "
+                                                 "sent when none is applied or one cannot be used.")};
     QCommandLineOption saveSent{QStringLiteral("save-sent"), QStringLiteral("Record each sent message in the sent items.")};
     QCommandLineOption saveTemplates{QStringLiteral("save-templates"),
                                      QStringLiteral("Keep the message as a template.")};
@@ -222,11 +223,9 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
         return fail(QStringLiteral("--from-report and --only go together: --from-report FILE --only "
                                    "not-sent,not-attempted sends again what did not go."));
     for (const QString &name : parser.value(o.only).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        RowResult::Outcome outcome;
+        Outcome outcome;
         if (!outcomeFromName(name.trimmed(), &outcome))
-            return fail(QStringLiteral("--only: \"%1\" is no outcome (sent, not-sent, not-confirmed, excluded, "
-                                       "skipped, not-attempted).")
-                            .arg(name));
+            return fail(QStringLiteral("--only: \"%1\" is no outcome (%2).").arg(name, outcomeNames()));
         r.onlyOutcomes.insert(outcome);
     }
     if (parser.isSet(o.only) && r.onlyOutcomes.isEmpty())

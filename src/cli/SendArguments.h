@@ -30,7 +30,7 @@ struct SendRequest
     bool unicodeIfNeeded = false; // --unicode-if-needed: UCS2 only for a message 7-bit would change
     QString reportFile;         // --report: each row's outcome, written when the job ends
     QString fromReport;         // --from-report: numbers are the report's rows with an outcome of onlyOutcomes
-    QSet<RowResult::Outcome> onlyOutcomes; // --only
+    QSet<Outcome> onlyOutcomes; // --only
     bool developerLog = false;  // --log: the line-by-line developer log as well
     // unicode, flash, skip, exclusion, save options and the delayed-delivery
     // texts in the form of the window's two lists.

@@ -14,6 +14,7 @@
 #include "stores/ExclusionStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -120,11 +121,21 @@ int runSend(corvane::SendRequest request, QIODevice &err)
     // Before the device is opened: a send must not go ahead while someone on
     // an applied list could be messaged because the list cannot be used.
     if (options.exclusion) {
-        const QStringList unusable = corvane::readAppliedExclusionNumbers().unusableLists();
+        const corvane::ExclusionNumbers inForce = corvane::readAppliedExclusionNumbers();
+        const QStringList &unusable = inForce.unusableLists();
         if (!unusable.isEmpty()) {
             writeLine(err, QStringLiteral("corvane-send: these exclusion lists cannot be used, nothing was sent:"));
             for (const QString &line : unusable)
                 writeLine(err, QStringLiteral("  ") + line);
+            return 2;
+        }
+        // Every applied list gave numbers or is named above, so no number
+        // means no list is applied: a fresh or mistyped data folder, or cron
+        // under another HOME.
+        if (inForce.size() == 0) {
+            writeLine(err, QStringLiteral("corvane-send: --exclusions: no exclusion list is applied in the data folder "
+                                          "%1, nothing was sent.")
+                               .arg(QDir::toNativeSeparators(Corvane_Data_Folder_Path)));
             return 2;
         }
     }

@@ -54,8 +54,12 @@ AtReply parseAtReply(QByteArrayView received)
         }
         if (atEnd)
             break;
-        if (line.startsWith("+CMGS:"))
+        if (line.startsWith("+CMGS:")) {
             reply.hasSubmitReference = true;
+            bool ok = false;
+            const int reference = line.sliced(6).toByteArray().split(',').first().trimmed().toInt(&ok);
+            reply.submitReference = ok ? reference : -1;
+        }
         if (!isFinalResultLine(line))
             continue;
         reply.finalLine = line.toByteArray();

@@ -20,6 +20,7 @@ struct AtReply
     int errorCode = -1;  // the number of +CMS ERROR / +CME ERROR; -1 otherwise
     QByteArray finalLine; // the final result line as received, trimmed
     bool hasSubmitReference = false; // a "+CMGS:" line came before the final code
+    int submitReference = -1;        // its message reference (TP-MR), when it gave one
 };
 
 // True when the trimmed line is a final result code.

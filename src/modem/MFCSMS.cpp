@@ -132,3 +132,18 @@ int MFCSMS::lastSubmitPartsConfirmed() const
 {
     return m_lastPartsConfirmed;
 }
+
+int MFCSMS::lastSubmitReference() const
+{
+    return m_lastReference;
+}
+
+void MFCSMS::setSubmissionObserver(corvane::SubmissionObserver *observer)
+{
+    m_observer = observer;
+}
+
+void MFCSMS::selectParts(const corvane::PartSelection &selection)
+{
+    m_nextSelection = selection;
+}

@@ -8,12 +8,14 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <termios.h>
@@ -47,6 +49,45 @@ enum class SubmitOutcome {
                  // the text cannot go as it is (nothing was written for it)
     LineFailure, // a write failed or nothing came back before the message was handed over
     Unconfirmed, // handed to the phone (Ctrl-Z written), but no answer came: it may have been sent
+};
+
+// One part of a submission: part of parts (1 of 1 for a message that fits one SMS).
+struct SubmissionPart
+{
+    int part = 1;
+    int parts = 1;
+    int reference = -1; // the concatenation reference the parts carry (PDU mode); -1 for separate SMS
+};
+
+// How one try of a part ended.
+struct PartAnswer
+{
+    SubmitOutcome outcome = SubmitOutcome::Sent;
+    QString answer;         // the phone's final line, or why nothing came; empty when sent
+    int messageReference = -1; // the TP-MR of "+CMGS: n"; -1 when none came
+};
+
+// Told of every part of every submission, on the submitting thread. A sender
+// that must not lose track of what went (a job journal) records the intent
+// durably inside partSubmitting, before any byte of the part reaches the phone.
+class SubmissionObserver
+{
+public:
+    virtual ~SubmissionObserver() = default;
+    // False withholds the part: nothing of it is written, and the submission
+    // ends Rejected with the answer "withheld".
+    virtual bool partSubmitting(const SubmissionPart &part) = 0;
+    virtual void partAnswered(const SubmissionPart &part, const PartAnswer &answer) = 0;
+};
+
+// Which parts the next submission sends, to complete a message of which
+// some parts went before. The text and its coding must be those of the
+// first time: the parts are cut from it the same way.
+struct PartSelection
+{
+    QList<int> parts;   // 1-based, ascending; empty: every part
+    int reference = -1; // the concatenation reference to carry (PDU mode); -1: a new one
+    int partCount = 0;  // the count the message was cut into; a text cut otherwise is refused. 0: any
 };
 
 // Extra device paths (colon-separated) that discovery lists beside the serial ports.
@@ -136,6 +177,15 @@ public:
     int lastSubmitParts() const;
     int lastSubmitPartsConfirmed() const;
 
+    // The observer of every part from now on (not owned; null: none).
+    void setSubmissionObserver(corvane::SubmissionObserver *observer);
+    // The parts the next Send_PDU_SMS or Send_Text_SMS sends; it applies to
+    // that one submission only.
+    void selectParts(const corvane::PartSelection &selection);
+    // The concatenation reference of the last message's parts; -1 for one
+    // SMS or separate SMS.
+    int lastSubmitReference() const;
+
     bool Check_Msg_Sending_Supported(int32_t fileDescriptor);
     bool More_SMS_Comnd(int32_t fileDescriptor);
 
@@ -165,6 +215,10 @@ private:
     corvane::SubmitOutcome submitPdu(const QString &pdu);
     corvane::SubmitOutcome submitText(const QString &number, const QByteArray &data, const QString &characterSet);
     corvane::SubmitOutcome finishSubmission(const QByteArray &data);
+    // One part through the observer: told before, send() does the dialogue, told after.
+    corvane::SubmitOutcome submitPart(const corvane::SubmissionPart &part,
+                                      const std::function<corvane::SubmitOutcome()> &send);
+    bool partWanted(int part) const;
     void beginSubmission();
     bool finish(corvane::SubmitOutcome outcome, const QString &reason = QString());
     corvane::SubmitOutcome sendSevenBitText(const QString &number, const QString &message, const QString &smsc_num,
@@ -193,4 +247,9 @@ private:
     QString m_lastAnswer;
     int m_lastParts = 0;
     int m_lastPartsConfirmed = 0;
+    int m_lastReference = -1;
+    int m_lastMessageReference = -1; // TP-MR of the part just answered
+    corvane::SubmissionObserver *m_observer = nullptr;
+    corvane::PartSelection m_selection; // of the submission in hand
+    corvane::PartSelection m_nextSelection;
 };

@@ -29,6 +29,8 @@ constexpr int kUcs2TextPartCharacters = 70;
 const QString kNoPrompt = QStringLiteral("no prompt");
 const QString kNoAnswer = QStringLiteral("no answer");
 const QString kNotEncoded = QStringLiteral("the message could not be encoded");
+const QString kWithheld = QStringLiteral("withheld");
+const QString kOtherCut = QStringLiteral("the message is now cut into %1 parts, not %2: it is not the message that was sent");
 const QString kNoCharacterSet =
     QStringLiteral("the phone offers no character set that carries this text in 7-bit; use Unicode");
 
@@ -162,7 +164,31 @@ void MFCSMS::beginSubmission()
 {
     m_lastParts = 1;
     m_lastPartsConfirmed = 0;
+    m_lastReference = -1;
     m_lastAnswer.clear();
+    m_selection = m_nextSelection;
+    m_nextSelection = corvane::PartSelection();
+}
+
+bool MFCSMS::partWanted(int part) const
+{
+    return m_selection.parts.isEmpty() || m_selection.parts.contains(part);
+}
+
+SubmitOutcome MFCSMS::submitPart(const corvane::SubmissionPart &part, const std::function<SubmitOutcome()> &send)
+{
+    if (m_observer && !m_observer->partSubmitting(part)) {
+        m_lastAnswer = kWithheld;
+        return SubmitOutcome::Rejected;
+    }
+    m_lastMessageReference = -1;
+    const SubmitOutcome outcome = send();
+    if (m_observer) {
+        m_observer->partAnswered(
+            part, corvane::PartAnswer{outcome, outcome == SubmitOutcome::Sent ? QString() : m_lastAnswer,
+                                      m_lastMessageReference});
+    }
+    return outcome;
 }
 
 bool MFCSMS::finish(SubmitOutcome outcome, const QString &reason)
@@ -190,6 +216,7 @@ SubmitOutcome MFCSMS::finishSubmission(const QByteArray &data)
         return SubmitOutcome::Unconfirmed;
     }
     const Answer answer = readAnswer(AnswerKind::Submission, data);
+    m_lastMessageReference = answer.reply.submitReference;
     if (answer.reply.state == corvane::AtReplyState::Ok && answer.reply.hasSubmitReference)
         return SubmitOutcome::Sent;
     if (answer.reply.state == corvane::AtReplyState::Ok || answer.reply.state == corvane::AtReplyState::Error) {
@@ -242,11 +269,18 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
 {
     beginSubmission();
     PDU encoder;
-    if (corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, unicode_sms)) {
+    const bool single = corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, unicode_sms);
+    const int parts = single ? 1 : int(corvane::gsm::splitIntoParts(message, unicode_sms).size());
+    m_lastParts = parts;
+    if (m_selection.partCount > 0 && m_selection.partCount != parts)
+        return finish(SubmitOutcome::Rejected, kOtherCut.arg(parts).arg(m_selection.partCount));
+    if (single) {
+        if (!partWanted(1))
+            return finish(SubmitOutcome::Sent);
         const QString pdu = encoder.EncodePDU(message, number, smsc_num, 0, true, flash_sms, unicode_sms);
         if (pdu.isEmpty())
             return finish(SubmitOutcome::Rejected, kNotEncoded);
-        const SubmitOutcome outcome = submitPdu(pdu);
+        const SubmitOutcome outcome = submitPart({1, 1, -1}, [&] { return submitPdu(pdu); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
                            unicode_sms ? QStringLiteral("UNICODE Standard SMS PDU Response:: ")
                                        : QStringLiteral("Standard SMS PDU Response:: "));
@@ -254,18 +288,27 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
         return finish(outcome);
     }
 
-    const int parts = int(corvane::gsm::splitIntoParts(message, unicode_sms).size());
-    m_lastParts = parts;
+    // Encoding part 1 takes the reference every part carries: a given one,
+    // and then the counter goes on as if it had not been asked.
+    const quint16 next = corvane::gsm::takeConcatReference();
+    const quint16 reference = m_selection.reference >= 0 ? quint16(m_selection.reference) : next;
+    corvane::gsm::setNextConcatReference(reference);
+    m_lastReference = reference;
     int16_t lastLength = 0;
     // Once begun, a long message goes out whole: a stop request waits for the next row.
     for (int part = 1; part <= parts; ++part) {
-        logPartHeader(part, parts);
+        // Every part is encoded, so the chosen ones are cut as the first time.
         const QString pdu = encoder.Encode_UDH_PDU(message, number, smsc_num, lastLength, true, flash_sms,
                                                    parts, part, unicode_sms);
+        if (part == 1 && m_selection.reference >= 0)
+            corvane::gsm::setNextConcatReference(next);
         if (pdu.isEmpty())
             return finish(SubmitOutcome::Rejected, kNotEncoded);
+        if (!partWanted(part))
+            continue;
+        logPartHeader(part, parts);
         lastLength = int16_t(corvane::gsm::tpduLength(pdu));
-        const SubmitOutcome outcome = submitPdu(pdu);
+        const SubmitOutcome outcome = submitPart({part, parts, reference}, [&] { return submitPdu(pdu); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
                            unicode_sms ? QStringLiteral("UNICODE Long SMS PDU Response:: ")
                                        : QStringLiteral("Long SMS PDU Response:: "));
@@ -320,11 +363,16 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
     if (!Write_Command(0, flash_sms ? "AT+CSMP=17,255,0,16\r\n" : "AT+CSMP=17,255,0,0\r\n"))
         return SubmitOutcome::LineFailure;
     readOk();
-    const QString text = withoutControlCharacters(message);
+    // Every character of the text is in the GSM tables from here on.
+    const QString text = corvane::gsm::delivered7BitText(message);
     const QStringList pieces = corvane::gsm::fitsInOneMessage(text, number, smsc_num, flash_sms, false)
         ? QStringList{text}
         : corvane::gsm::splitBySeptets(text, kTextPartSeptets);
     m_lastParts = int(pieces.size());
+    if (m_selection.partCount > 0 && m_selection.partCount != m_lastParts) {
+        m_lastAnswer = kOtherCut.arg(m_lastParts).arg(m_selection.partCount);
+        return SubmitOutcome::Rejected;
+    }
 
     // One set for the whole message, told to the phone before the first piece.
     const std::optional<QString> set = sevenBitSet(text, offeredCharacterSets());
@@ -337,9 +385,12 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
         return SubmitOutcome::LineFailure;
     SubmitOutcome outcome = SubmitOutcome::Sent;
     for (int part = 1; part <= pieces.size() && outcome == SubmitOutcome::Sent; ++part) {
+        if (!partWanted(part))
+            continue;
         if (pieces.size() > 1)
             logPartHeader(part, int(pieces.size()));
-        outcome = submitText(number, sevenBitData(pieces.at(part - 1), *set), *set);
+        outcome = submitPart({part, int(pieces.size()), -1},
+                             [&] { return submitText(number, sevenBitData(pieces.at(part - 1), *set), *set); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg, pieces.size() > 1 ? QStringLiteral("Long SMS Text :: ") : QStringLiteral("Short SMS Text :: "));
         if (outcome == SubmitOutcome::Sent)
             ++m_lastPartsConfirmed;
@@ -369,17 +420,27 @@ SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message
         return outcome;
     };
 
-    if (corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, true)) {
-        const SubmitOutcome outcome = sendPiece(message);
+    const bool single = corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, true);
+    const QStringList pieces = single ? QStringList{message} : textPieces(message, kUcs2TextPartCharacters);
+    m_lastParts = int(pieces.size());
+    if (m_selection.partCount > 0 && m_selection.partCount != m_lastParts) {
+        m_lastAnswer = kOtherCut.arg(m_lastParts).arg(m_selection.partCount);
+        return SubmitOutcome::Rejected;
+    }
+    if (single) {
+        if (!partWanted(1))
+            return SubmitOutcome::Sent;
+        const SubmitOutcome outcome = submitPart({1, 1, -1}, [&] { return sendPiece(message); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Short SMS Text :: "));
         m_lastPartsConfirmed = outcome == SubmitOutcome::Sent ? 1 : 0;
         return outcome;
     }
-    const QStringList pieces = textPieces(message, kUcs2TextPartCharacters);
-    m_lastParts = int(pieces.size());
     for (int part = 1; part <= pieces.size(); ++part) {
+        if (!partWanted(part))
+            continue;
         logPartHeader(part, int(pieces.size()));
-        const SubmitOutcome outcome = sendPiece(pieces.at(part - 1));
+        const SubmitOutcome outcome =
+            submitPart({part, int(pieces.size()), -1}, [&] { return sendPiece(pieces.at(part - 1)); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Long SMS Text Response:: "));
         if (outcome != SubmitOutcome::Sent)
             return outcome;

@@ -2,33 +2,24 @@
 
 QString corvane::statusText(const RecipientStatus &status)
 {
-    using Kind = RecipientStatus::Kind;
-    switch (status.kind) {
-    case Kind::None:
-        return QString();
-    case Kind::Sent:
-        return status.time.isValid() ? QStringLiteral("Sent %1").arg(status.time.toString(QStringLiteral("HH:mm:ss")))
-                                     : QStringLiteral("Sent");
-    case Kind::NotSent:
-        return status.answer.isEmpty() ? QStringLiteral("Not sent") : QStringLiteral("Not sent: ") + status.answer;
-    case Kind::NotConfirmed:
-        return QStringLiteral("Not confirmed");
-    case Kind::Excluded:
-        return QStringLiteral("Excluded");
-    case Kind::Skipped:
-        return QStringLiteral("Skipped (duplicate)");
-    case Kind::NotAttempted:
-        return QStringLiteral("Not attempted");
-    }
-    return QString();
+    const int details = outcomeDetails(status.outcome);
+    QString text = outcomeText(status.outcome);
+    if ((details & TimeDetail) && status.time.isValid())
+        text += QLatin1Char(' ') + status.time.toString(QStringLiteral("HH:mm:ss"));
+    if (details & PartsDetail)
+        text += QStringLiteral(" (%1 of %2 parts)").arg(status.partsSent).arg(status.parts);
+    if ((details & AnswerDetail) && !status.answer.isEmpty())
+        text += QStringLiteral(": ") + status.answer;
+    return text;
 }
 
 QString corvane::statusToolTip(const RecipientStatus &status)
 {
     QString tip = statusText(status);
-    if (status.kind == RecipientStatus::Kind::NotConfirmed)
-        tip += QStringLiteral(": handed to the phone, but no answer came. It may have been sent.");
-    if (!tip.isEmpty() && status.time.isValid())
+    if (tip.isEmpty())
+        return tip;
+    tip += outcomeNote(status.outcome);
+    if (status.time.isValid())
         tip += QStringLiteral("\n") + status.time.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return tip;
 }

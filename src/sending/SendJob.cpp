@@ -5,7 +5,6 @@
 #include "modem/MFCSMS.h"
 #include "recipients/MessageLength.h"
 #include "sending/DelayedDelivery.h"
-#include "sending/SendReport.h"
 #include "sending/SendTexts.h"
 #include "stores/ExclusionTexts.h"
 #include "stores/SentItemStore.h"
@@ -211,8 +210,7 @@ void corvane::SendJob::sendRows()
     m_modem.setSendPace(m_settings.paceMs);
     m_sentInBatch = 0;
     m_summary.rowCount = int(m_rows.size());
-    for (const RecipientEntry &row : std::as_const(m_rows))
-        m_summary.rows.append(RowResult{row.Number, RowResult::Outcome::NotAttempted, {}, 1, 0, {}});
+    m_summary.rows = notAttemptedRows(m_rows);
 
     // Numbers of earlier rows, for the duplicate test. A row the phone
     // refused is not one: the job goes on after it, so a later row may still
@@ -227,7 +225,7 @@ void corvane::SendJob::sendRows()
         }
         const QString &number = m_rows.at(i).Number;
         const RowEnd end = sendRow(i, earlierNumbers.contains(number));
-        if (m_summary.rows.at(i).outcome != RowResult::Outcome::NotAttempted)
+        if (m_summary.rows.at(i).outcome != Outcome::NotAttempted)
             m_summary.rows[i].time = QDateTime::currentDateTime();
         if (end != RowEnd::Refused)
             earlierNumbers.insert(number);
@@ -258,13 +256,13 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
     if (excluded) {
         m_host.setCurrentNumberText(number + kExcludedSuffix);
         ++m_summary.excluded;
-        result.outcome = RowResult::Outcome::Excluded;
+        result.outcome = Outcome::Excluded;
         return RowEnd::Passed;
     }
     if (skipped) {
         m_host.setCurrentNumberText(number + kSkippedSuffix);
         ++m_summary.skipped;
-        result.outcome = RowResult::Outcome::Skipped;
+        result.outcome = Outcome::Skipped;
         return RowEnd::Passed;
     }
     const RowEnd end = submitRow(index, message);
@@ -295,12 +293,12 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
 
     // Sent only when the phone confirmed every part.
     if (ok && outcome == SubmitOutcome::Sent) {
-        result.outcome = RowResult::Outcome::Sent;
+        result.outcome = Outcome::Sent;
         return RowEnd::Sent;
     }
     if (outcome == SubmitOutcome::Rejected) {
         // The phone is still there: this row is lost, the rest of the list is not.
-        result.outcome = RowResult::Outcome::NotSent;
+        result.outcome = Outcome::NotSent;
         result.answer = m_modem.lastSubmitAnswer();
         m_host.setCurrentNumberText(number + kNotSentInfix + result.answer);
         m_summary.notSent.append(RefusedRow{number, result.answer});
@@ -309,10 +307,10 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     // Handed over without an answer, or cut after some of its parts: the
     // phone may well have sent it, and sending it again would repeat it.
     if (outcome == SubmitOutcome::Unconfirmed || result.partsSent > 0) {
-        result.outcome = RowResult::Outcome::NotConfirmed;
+        result.outcome = Outcome::NotConfirmed;
         result.partsSent += outcome == SubmitOutcome::Unconfirmed ? 1 : 0;
     } else {
-        result.outcome = RowResult::Outcome::NotSent;
+        result.outcome = Outcome::NotSent;
         result.answer = m_modem.lastSubmitAnswer();
     }
     fail(lineFailureText(result));

@@ -477,10 +477,11 @@ void MainWindowTest::composerSaysWhatSevenBitChanges()
     m_main->window->show();
     m_main->composer()->setPlainText(QStringLiteral("Pay 5\u20AC [now]"));
     QVERIFY(changes->isHidden());
-    m_main->composer()->setPlainText(QStringLiteral("Price \u0416 \u00F9"));
+    m_main->composer()->setPlainText(QStringLiteral("Price \u0416 \u00F9\u00E1\u00E1"));
     QVERIFY(!changes->isHidden());
-    QCOMPARE(changes->text(), QStringLiteral("2 characters will not arrive as typed. Turn on Unicode SMS to keep them."));
-    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("9 Characters"));
+    QCOMPARE(changes->text(), QStringLiteral("3 characters will not arrive as typed: \"\u0416\" as \"?\", \"\u00E1\" as "
+                                             "\"a\". Turn on Unicode SMS to keep them."));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("11 Characters"));
     m_main->option("_Unicode_SMS_Chk")->setChecked(true);
     QVERIFY(changes->isHidden());
     m_main->option("_Unicode_SMS_Chk")->setChecked(false);

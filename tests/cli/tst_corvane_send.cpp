@@ -282,9 +282,12 @@ void CorvaneSendTest::sevenBitChangesAreNeverSilent_data()
     QTest::addColumn<QString>("warning"); // empty: none
 
     const QString cyrillic = QStringLiteral("Price \u0416 5\u20AC\tok");
-    QTest::newRow("warned, sent in 7-bit") << cyrillic << QStringList{} << "7bit" << QStringLiteral("Price ? 5\u20AC\u00C7ok")
+    QTest::newRow("warned, sent in 7-bit") << cyrillic << QStringList{} << "7bit" << QStringLiteral("Price ? 5\u20AC ok")
                                            << QStringLiteral("Warning: 2 character(s) of the message will not arrive as "
-                                                             "typed in 7-bit: \"\u0416\", U+0009.");
+                                                             "typed in 7-bit: \"\u0416\" as \"?\", U+0009 as \" \".");
+    // 'u' with a grave accent is in the GSM alphabet: no reason for Unicode.
+    QTest::newRow("Italian needs no Unicode") << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QStringList{"--unicode-if-needed"}
+                                              << "7bit" << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QString();
     QTest::newRow("unicode only when needed") << cyrillic << QStringList{"--unicode-if-needed"} << "ucs2" << cyrillic
                                               << QString();
     QTest::newRow("not needed: 7-bit") << QStringLiteral("Price 5\u20AC") << QStringList{"--unicode-if-needed"}
@@ -380,6 +383,11 @@ void CorvaneSendTest::exclusionListsAsUsersWriteThem_data()
                                       << QStringLiteral("\"Club\": 1 of its lines are not numbers or cannot be read.");
     QTest::newRow("missing list file") << QByteArray("Gone\n") << QByteArray() << 2 << QStringList{}
                                        << QStringLiteral("\"Gone\": its list file is missing.");
+    QTest::newRow("empty list") << QByteArray("Club\n") << QByteArray("\n") << 2 << QStringList{}
+                                << QStringLiteral("\"Club\": it holds no numbers.");
+    // A fresh or mistyped data folder: the user asked for exclusions and there are none.
+    QTest::newRow("nothing applied") << QByteArray() << QByteArray("222\n") << 2 << QStringList{}
+                                     << QStringLiteral("no exclusion list is applied in the data folder <data>,");
 }
 
 void CorvaneSendTest::exclusionListsAsUsersWriteThem()
@@ -400,6 +408,7 @@ void CorvaneSendTest::exclusionListsAsUsersWriteThem()
     QVERIFY2(!run.crashed, qPrintable(run.err));
     QVERIFY2(run.exitCode == status, qPrintable(QStringLiteral("exit %1\n").arg(run.exitCode) + run.err));
     QCOMPARE(destinations(phone->messages()), received);
+    said.replace(QLatin1String("<data>"), QDir::toNativeSeparators(Corvane_Data_Folder_Path));
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
     if (status == 2)
         QVERIFY(phone->commandLog().isEmpty()); // refused before the device was opened

@@ -47,6 +47,28 @@ VirtualPhoneProfile profileWith(std::function<void(VirtualPhoneProfile &)> chang
     return profile;
 }
 
+// Every call of a submission observer, as text.
+struct PartLog : corvane::SubmissionObserver
+{
+    bool partSubmitting(const corvane::SubmissionPart &part) override
+    {
+        calls << QStringLiteral("submitting %1/%2").arg(part.part).arg(part.parts);
+        references << part.reference;
+        return allow;
+    }
+    void partAnswered(const corvane::SubmissionPart &part, const corvane::PartAnswer &answer) override
+    {
+        calls << QStringLiteral("answered %1/%2 %3 %4")
+                     .arg(part.part)
+                     .arg(part.parts)
+                     .arg(answer.outcome == SubmitOutcome::Sent ? QStringLiteral("sent") : answer.answer)
+                     .arg(answer.messageReference);
+    }
+    QStringList calls;
+    QList<int> references;
+    bool allow = true;
+};
+
 } // namespace
 
 class TestModemDialogues : public QObject
@@ -96,6 +118,11 @@ private slots:
     void failedSubmissionsTellWhy_data();
     void failedSubmissionsTellWhy();
     void rejectedPartEndsItsMessage();
+    void observerHearsOfEveryPart_data();
+    void observerHearsOfEveryPart();
+    void missingPartsCompleteTheMessage_data();
+    void missingPartsCompleteTheMessage();
+    void withheldPartIsNeverWritten();
     void lineRecoversAfterARejection();
     void slowConfirmationIsAwaited();
     void stopRequestDoesNotCutALongMessage();
@@ -540,7 +567,8 @@ void TestModemDialogues::textModeLeavesTheCharacterSetAsFound()
     QVERIFY(fixture.modem.m_sLastResponse().contains(QLatin1String("+CSCS: \"IRA\"")));
 }
 
-// Ctrl-Z would end the message after "ab" and run the rest as a command line.
+// Ctrl-Z would end the message after "ab" and run the rest as a command line;
+// neither it nor ESC is a GSM character, so both go as "?".
 void TestModemDialogues::textModeNeverWritesControlCharacters()
 {
     ModemOnPhone fixture;
@@ -550,7 +578,7 @@ void TestModemDialogues::textModeNeverWritesControlCharacters()
     const QString message = QStringLiteral("ab\x1a" "AT+CMGF=0\r\x1b" "cd");
     QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, false));
     QCOMPARE(fixture.phone->messages().size(), 1);
-    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("abAT+CMGF=0\rcd"));
+    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("ab?AT+CMGF=0\r?cd"));
     QVERIFY(!fixture.commandsSince(mark).contains(QStringLiteral("AT+CMGF=0")));
 }
 
@@ -801,6 +829,125 @@ void TestModemDialogues::rejectedPartEndsItsMessage()
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
     QCOMPARE(fixture.phone->commandLog().filter(QStringLiteral("AT+CMGS=")).size(), 2);
     QVERIFY(fixture.phone->messages().isEmpty());
+}
+
+// Told before each part reaches the phone and after its answer, with the
+// phone's message reference; a refused part ends the message there.
+void TestModemDialogues::observerHearsOfEveryPart_data()
+{
+    QTest::addColumn<bool>("pdu");
+    QTest::addColumn<bool>("unicode");
+    QTest::newRow("PDU") << true << false;
+    QTest::newRow("text, 7-bit") << false << false;
+    QTest::newRow("text, UCS2") << false << true;
+}
+
+void TestModemDialogues::observerHearsOfEveryPart()
+{
+    QFETCH(bool, pdu);
+    QFETCH(bool, unicode);
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.refuseSubmissions = {3}; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(pdu ? fixture.modem.Prepare_Modem_For_PDU_SMS(0) : fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    PartLog log;
+    fixture.modem.setSubmissionObserver(&log);
+    const QString text = repeated(unicode ? "\u0416" : "b", unicode ? 150 : 400);
+    const bool sent = pdu ? fixture.modem.Send_PDU_SMS(0, kNumber, text, QString(), false, unicode)
+                          : fixture.modem.Send_Text_SMS(0, kNumber, text, QString(), false, unicode);
+    QVERIFY(!sent);
+    const int parts = fixture.modem.lastSubmitParts();
+    QCOMPARE(parts, 3);
+    QCOMPARE(fixture.modem.lastSubmitPartsConfirmed(), 2);
+    const QStringList expected{"submitting 1/3", "answered 1/3 sent 1", "submitting 2/3", "answered 2/3 sent 2",
+                               "submitting 3/3", "answered 3/3 +CMS ERROR: 500 -1"};
+    QCOMPARE(log.calls, expected);
+    const int reference = fixture.modem.lastSubmitReference();
+    QCOMPARE(log.references, QList<int>(3, pdu ? reference : -1));
+    if (pdu)
+        QVERIFY(reference >= 0);
+    fixture.modem.setSubmissionObserver(nullptr);
+}
+
+// Only the chosen parts go, with the reference, count and boundaries the
+// first parts had, so a receiving phone joins them into the one message.
+void TestModemDialogues::missingPartsCompleteTheMessage_data()
+{
+    QTest::addColumn<bool>("pdu");
+    QTest::addColumn<bool>("unicode");
+    QTest::newRow("PDU, 7-bit") << true << false;
+    QTest::newRow("PDU, UCS2") << true << true;
+    QTest::newRow("text, 7-bit") << false << false;
+}
+
+void TestModemDialogues::missingPartsCompleteTheMessage()
+{
+    QFETCH(bool, pdu);
+    QFETCH(bool, unicode);
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.refuseSubmissions = {2}; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(pdu ? fixture.modem.Prepare_Modem_For_PDU_SMS(0) : fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += (unicode ? QStringLiteral("\u0416 %1 ") : QStringLiteral("word %1 ")).arg(i);
+    const auto send = [&](const QString &message) {
+        return pdu ? fixture.modem.Send_PDU_SMS(0, kNumber, message, QString(), false, unicode)
+                   : fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, unicode);
+    };
+    QVERIFY(!send(text));
+    QCOMPARE(fixture.modem.lastSubmitPartsConfirmed(), 1);
+    const int parts = fixture.modem.lastSubmitParts();
+    QVERIFY(parts >= 3);
+    const int reference = fixture.modem.lastSubmitReference();
+    QVERIFY(send(QStringLiteral("another message"))); // the reference counter moves on between the two
+
+    QList<int> missing;
+    for (int part = 2; part <= parts; ++part)
+        missing << part;
+    const qsizetype before = fixture.phone->submissions().size();
+    fixture.modem.selectParts({missing, reference, parts});
+    QVERIFY(send(text));
+    QCOMPARE(fixture.modem.lastSubmitReference(), reference);
+    const QList<corvane::ReceivedMessage> went = fixture.phone->submissions().mid(before);
+    QCOMPARE(went.size(), missing.size());
+    for (qsizetype i = 0; i < went.size(); ++i) {
+        if (pdu) {
+            QCOMPARE(went.at(i).concatReference, reference);
+            QCOMPARE(went.at(i).concatTotal, parts);
+        }
+        QCOMPARE(pdu ? went.at(i).concatSequence : int(i) + 2, missing.at(i));
+    }
+    if (pdu) {
+        // The receiving phone has the whole text: part 1 from the first try, the rest now.
+        QVERIFY(fixture.phone->messages().last().text == text);
+    } else {
+        QString joined = fixture.phone->submissions().at(0).text;
+        for (const corvane::ReceivedMessage &m : went)
+            joined += m.text;
+        QCOMPARE(joined, text);
+    }
+
+    // A text cut into another count of parts is not the message that went.
+    fixture.modem.selectParts({missing, reference, parts});
+    QVERIFY(!send(text + repeated("x", 200)));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(fixture.phone->submissions().size(), before + went.size());
+}
+
+// An observer that cannot record the intent keeps the part from the phone.
+void TestModemDialogues::withheldPartIsNeverWritten()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    PartLog log;
+    log.allow = false;
+    fixture.modem.setSubmissionObserver(&log);
+    const qsizetype mark = fixture.phone->commandLog().size();
+    QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(fixture.modem.lastSubmitAnswer(), QStringLiteral("withheld"));
+    QVERIFY(fixture.commandsSince(mark).isEmpty());
+    fixture.modem.setSubmissionObserver(nullptr);
 }
 
 // A prompt refused with a final answer leaves the phone at its command line:

@@ -183,27 +183,33 @@ void RecipientListTest::modelChangesSignalTheView()
 
 void RecipientListTest::statusTexts_data()
 {
-    using Kind = corvane::RecipientStatus::Kind;
+    using Kind = corvane::Outcome;
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("partsSent");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none") << int(Kind::None) << "" << "";
-    QTest::newRow("sent") << int(Kind::Sent) << "" << "Sent 14:03:09";
-    QTest::newRow("not sent, phone's answer") << int(Kind::NotSent) << "+CMS ERROR: 500" << "Not sent: +CMS ERROR: 500";
-    QTest::newRow("not sent, no answer") << int(Kind::NotSent) << "" << "Not sent";
-    QTest::newRow("not confirmed") << int(Kind::NotConfirmed) << "" << "Not confirmed";
-    QTest::newRow("excluded") << int(Kind::Excluded) << "" << "Excluded";
-    QTest::newRow("skipped") << int(Kind::Skipped) << "" << "Skipped (duplicate)";
-    QTest::newRow("not attempted") << int(Kind::NotAttempted) << "" << "Not attempted";
+    QTest::newRow("none") << int(Kind::None) << "" << 0 << "";
+    QTest::newRow("sent") << int(Kind::Sent) << "" << 3 << "Sent 14:03:09";
+    QTest::newRow("not sent, phone's answer") << int(Kind::NotSent) << "+CMS ERROR: 500" << 0 << "Not sent: +CMS ERROR: 500";
+    QTest::newRow("not sent, no answer") << int(Kind::NotSent) << "" << 0 << "Not sent";
+    QTest::newRow("partly sent") << int(Kind::PartlySent) << "+CMS ERROR: 38" << 1
+                                 << "Partly sent (1 of 3 parts): +CMS ERROR: 38";
+    QTest::newRow("not confirmed") << int(Kind::NotConfirmed) << "" << 2 << "Not confirmed";
+    QTest::newRow("excluded") << int(Kind::Excluded) << "" << 0 << "Excluded";
+    QTest::newRow("skipped") << int(Kind::Skipped) << "" << 0 << "Skipped (duplicate)";
+    QTest::newRow("not attempted") << int(Kind::NotAttempted) << "" << 0 << "Not attempted";
 }
 
 void RecipientListTest::statusTexts()
 {
     QFETCH(int, kind);
     QFETCH(QString, answer);
+    QFETCH(int, partsSent);
     QFETCH(QString, text);
     const QDateTime time(QDate(2026, 3, 1), QTime(14, 3, 9));
-    const corvane::RecipientStatus status{corvane::RecipientStatus::Kind(kind), answer, time};
+    corvane::RecipientStatus status{corvane::Outcome(kind), answer, time};
+    status.parts = 3;
+    status.partsSent = partsSent;
     QCOMPARE(corvane::statusText(status), text);
     QCOMPARE(corvane::statusToolTip(status).isEmpty(), text.isEmpty());
     if (!text.isEmpty())
@@ -214,7 +220,7 @@ void RecipientListTest::statusTexts()
 // keep it with its row, and a row changed by any road shows none.
 void RecipientListTest::statusStaysWithTheUnchangedRow()
 {
-    using Kind = corvane::RecipientStatus::Kind;
+    using Kind = corvane::Outcome;
     RecipientTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (const QString &n : QStringList{"1", "2", "3", "4", "5"})
@@ -232,26 +238,26 @@ void RecipientListTest::statusStaysWithTheUnchangedRow()
     QCOMPARE(model.rowsWithStatus({Kind::NotConfirmed}), QList<int>{2});
 
     model.replace(0, {"1", "m"}); // unchanged: the status stays
-    QCOMPARE(model.status(0).kind, Kind::Sent);
+    QCOMPARE(model.status(0).outcome, Kind::Sent);
     model.replace(1, {"1", "other"});
-    QCOMPARE(model.status(1).kind, Kind::None);
+    QCOMPARE(model.status(1).outcome, Kind::None);
     QCOMPARE(model.data(model.index(1, RecipientTableModel::StatusColumn)).toString(), QString());
     model.replace(1, {"2", "m"}); // back as it was: still no status, a job has not seen it since
-    QCOMPARE(model.status(1).kind, Kind::None);
+    QCOMPARE(model.status(1).outcome, Kind::None);
     model.replace(3, {"44", "m"});
-    QCOMPARE(model.status(3).kind, Kind::None);
+    QCOMPARE(model.status(3).outcome, Kind::None);
 
     model.removeRows({0, 2});
     QCOMPARE(numbersOf(model.list()), (QStringList{"2", "44", "5"}));
-    QCOMPARE(model.status(0).kind, Kind::None);
-    QCOMPARE(model.status(2).kind, Kind::NotSent);
+    QCOMPARE(model.status(0).outcome, Kind::None);
+    QCOMPARE(model.status(2).outcome, Kind::NotSent);
     QCOMPARE(model.rowsWithStatus({Kind::NotSent, Kind::NotAttempted}), QList<int>{2});
 
     model.append(RecipientEntry{"6", "m"});
-    QCOMPARE(model.status(3).kind, Kind::None);
+    QCOMPARE(model.status(3).outcome, Kind::None);
     model.clear();
     model.append(RecipientEntry{"5", "m"});
-    QCOMPARE(model.status(0).kind, Kind::None);
+    QCOMPARE(model.status(0).outcome, Kind::None);
 }
 
 void RecipientListTest::exclusionNumbers()

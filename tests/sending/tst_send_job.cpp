@@ -657,7 +657,7 @@ void SendJobTest::hangUpAfterTheFirstMessage()
              QStringList{text::kConnectionError
                          + "\n\nThe message to 222 was handed to the phone, but not confirmed: it may have been sent."
                          + detail});
-    using Outcome = corvane::RowResult::Outcome;
+    using Outcome = corvane::Outcome;
     QCOMPARE(summary.rows.size(), 3);
     QCOMPARE(summary.rows.at(0).outcome, Outcome::Sent);
     QCOMPARE(summary.rows.at(1).outcome, Outcome::NotConfirmed);
@@ -679,7 +679,7 @@ void SendJobTest::noAnswerAfterTheEndOfAMessage()
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
     QCOMPARE(summary.sent, 0);
-    QCOMPARE(summary.rows.at(0).outcome, corvane::RowResult::Outcome::NotConfirmed);
+    QCOMPARE(summary.rows.at(0).outcome, corvane::Outcome::NotConfirmed);
     QVERIFY(rig->host.messages.constFirst().startsWith(text::kConnectionError));
     QVERIFY(rig->host.messages.constFirst().contains(QLatin1String("111 was handed to the phone")));
     QCOMPARE(fileContent(Sent_Item_Path), QByteArray());
@@ -701,7 +701,7 @@ void SendJobTest::refusedNumberIsTriedAgain()
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QCOMPARE(destinations(rig->phone.messages()), (QStringList{"111", "222"}));
     QCOMPARE(summary.skipped, 1);
-    using Outcome = corvane::RowResult::Outcome;
+    using Outcome = corvane::Outcome;
     QList<Outcome> outcomes;
     for (const corvane::RowResult &row : summary.rows)
         outcomes << row.outcome;
@@ -711,7 +711,7 @@ void SendJobTest::refusedNumberIsTriedAgain()
 
 void SendJobTest::eachRowsOutcomeIsReported_data()
 {
-    using Outcome = corvane::RowResult::Outcome;
+    using Outcome = corvane::Outcome;
     QTest::addColumn<VirtualPhoneProfile>("profile");
     QTest::addColumn<QList<Outcome>>("outcomes"); // empty: no report
     QTest::addColumn<QString>("answer");          // of the row the phone refused
@@ -734,7 +734,7 @@ void SendJobTest::eachRowsOutcomeIsReported_data()
 void SendJobTest::eachRowsOutcomeIsReported()
 {
     QFETCH(VirtualPhoneProfile, profile);
-    QFETCH(QList<corvane::RowResult::Outcome>, outcomes);
+    QFETCH(QList<corvane::Outcome>, outcomes);
     QFETCH(QString, answer);
     auto rig = makeRig(rowsOf({"111", "222", "111", "333", "444", "555"}, "Hi"), profile);
     QVERIFY(rig);
@@ -749,11 +749,11 @@ void SendJobTest::eachRowsOutcomeIsReported()
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QCOMPARE(rows.at(i).outcome, outcomes.at(i));
         QCOMPARE(rows.at(i).outcome, summary.rows.at(i).outcome);
-        const bool reached = outcomes.at(i) != corvane::RowResult::Outcome::NotAttempted;
+        const bool reached = outcomes.at(i) != corvane::Outcome::NotAttempted;
         QCOMPARE(rows.at(i).time.isValid(), reached);
         if (reached)
             QVERIFY(rows.at(i).time >= before && rows.at(i).time <= QDateTime::currentDateTime());
-        QCOMPARE(rows.at(i).answer, outcomes.at(i) == corvane::RowResult::Outcome::NotSent ? answer : QString());
+        QCOMPARE(rows.at(i).answer, outcomes.at(i) == corvane::Outcome::NotSent ? answer : QString());
     }
     const QStringList &events = rig->host.events;
     const QStringList later = events.mid(rig->host.reportedAfter.first());

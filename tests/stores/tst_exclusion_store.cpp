@@ -1,4 +1,5 @@
 #include "core/DataFolder.h"
+#include "stores/ExclusionNumberFile.h"
 #include "stores/ExclusionRules.h"
 #include "stores/ExclusionStore.h"
 #include "stores/ExclusionTexts.h"
@@ -6,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,7 +28,7 @@ private slots:
     void createWritesTheListThenTheIndex();
     void failedListFileLeavesTheIndexAlone();
     void rewriteTouchesOnlyTheList();
-    void openForUpdateCreatesAMissingList();
+    void openForUpdateCreatesNothing();
     void deleteRemovesFromIndexAppliedAndFolder();
     void saveAppliedWritesTheNames();
 
@@ -41,6 +43,8 @@ private slots:
     void numberRule();
     void numberFile_data();
     void numberFile();
+    void numberFileReading_data();
+    void numberFileReading();
 
 private:
     QString listPath(const QString &name) const { return Exclusion_Folder_Path + '/' + name + ".KOLT"; }
@@ -119,10 +123,14 @@ void ExclusionStoreTest::rewriteTouchesOnlyTheList()
     QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("Sales\n"));
 }
 
-void ExclusionStoreTest::openForUpdateCreatesAMissingList()
+void ExclusionStoreTest::openForUpdateCreatesNothing()
 {
+    // A cancelled update must leave a missing list missing: an empty file
+    // would pass for a usable list that excludes nobody.
     QVERIFY(corvane::openExclusionListForUpdate("Gone"));
-    QCOMPARE(contentOf(listPath("Gone")), QByteArray());
+    QVERIFY(!QFileInfo::exists(listPath("Gone")));
+    QVERIFY(corvane::readExclusionList("Gone").readable);
+    QVERIFY(corvane::readExclusionList("Gone").numbers.isEmpty());
     writeFile(listPath("Kept"), "111\n");
     QVERIFY(corvane::openExclusionListForUpdate("Kept"));
     QCOMPARE(contentOf(listPath("Kept")), QByteArray("111\n"));
@@ -140,22 +148,25 @@ void ExclusionStoreTest::openForUpdateCreatesAMissingList()
 void ExclusionStoreTest::deleteRemovesFromIndexAppliedAndFolder()
 {
     writeFile(Exclusion_Index_Path, "A\nB\nC\n");
-    writeFile(Applied_Exclusion_Path, "B\nC\n");
+    // The applied file as it is on disk; a hand-saved line end and a line that
+    // cannot be read stay as they are.
+    writeFile(Applied_Exclusion_Path, "B\r\nC\r\n\xff\n");
     for (const char *name : {"A", "B", "C"})
         writeFile(listPath(name), "111\n");
-    const corvane::ExclusionDeletion done = corvane::deleteExclusionLists({"B"}, {"A", "C"}, {"C"});
+    const corvane::ExclusionDeletion done = corvane::deleteExclusionLists({"B"}, {"A", "C"});
     QVERIFY(done.indexWritten);
     QVERIFY(done.appliedWritten);
     QCOMPARE(contentOf(Exclusion_Index_Path), QByteArray("A\nC\n"));
-    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("C\n"));
+    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("C\r\n\xff\n"));
     QVERIFY(!QFile::exists(listPath("B")));
     QVERIFY(QFile::exists(listPath("A")));
     QVERIFY(QFile::exists(listPath("C")));
 
     // A list file that is already gone is no failure.
-    const corvane::ExclusionDeletion again = corvane::deleteExclusionLists({"B"}, {"A", "C"}, {});
+    const corvane::ExclusionDeletion again = corvane::deleteExclusionLists({"B", "C"}, {"A"});
     QVERIFY(again.indexWritten && again.appliedWritten);
-    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray());
+    QCOMPARE(contentOf(Exclusion_Index_Path), QByteArray("A\n"));
+    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("\xff\n"));
 }
 
 void ExclusionStoreTest::saveAppliedWritesTheNames()
@@ -200,8 +211,11 @@ void ExclusionStoreTest::numbersInForce_data()
                                              << QStringList{"222"}
                                              << QStringList{"1 lines of the file of applied exclusion lists cannot be read."};
     QTest::newRow("nothing applied") << QByteArray() << Files{{"Vip", "222\n"}} << QStringList{} << QStringList{};
-    QTest::newRow("an empty list is usable") << QByteArray("Empty\n") << Files{{"Empty", ""}} << QStringList{}
-                                             << QStringList{};
+    // Applied, yet it excludes nobody: most likely emptied by mistake.
+    QTest::newRow("an empty list is named") << QByteArray("Empty\nVip\n") << Files{{"Empty", ""}, {"Vip", "222\n"}}
+                                            << QStringList{"222"} << QStringList{"\"Empty\": it holds no numbers."};
+    QTest::newRow("a list of blank lines is named") << QByteArray("Blank\n") << Files{{"Blank", " \r\n\n"}}
+                                                    << QStringList{} << QStringList{"\"Blank\": it holds no numbers."};
 }
 
 void ExclusionStoreTest::numbersInForce()
@@ -314,6 +328,49 @@ void ExclusionStoreTest::numberFile()
     // 0044999 is in the list already.
     const auto listed = [](const QString &n) { return n == QLatin1String("0044999"); };
     QCOMPARE(corvane::exclusionNumbersFromFile(content, rtf, listed), numbers);
+}
+
+void ExclusionStoreTest::numberFileReading_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QList<int>>("unreadable");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("all read") << "n.txt" << QByteArray("111\r\n222\n") << QStringList{"111", "222"} << QList<int>{}
+                              << "";
+    QTest::newRow("one invalid byte") << "n.txt" << QByteArray("111\n\xff\n222\n") << QStringList{"111", "222"}
+                                      << QList<int>{2}
+                                      << "Line 2 of n.txt is not UTF-8 text and could not be read; the other lines "
+                                         "were read.";
+    // Line ends of every kind count lines alike.
+    QTest::newRow("CR and CRLF line ends") << "n.txt" << QByteArray("111\r\xe9\r\n222\r\xe8\n333")
+                                           << QStringList{"111", "222", "333"} << QList<int>{2, 4}
+                                           << "2 lines of n.txt are not UTF-8 text and could not be read (lines 2, "
+                                              "4); the other lines were read.";
+    QTest::newRow("many lines listed in part") << "n.txt" << QByteArray("\xff\n").repeated(12)
+                                               << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}
+                                               << "12 lines of n.txt are not UTF-8 text and could not be read (lines 1, "
+                                                  "2, 3, 4, 5, 6, 7, 8, 9, 10, ...); the other lines were read.";
+    // RTF carries its own code page: its bytes go to the RTF reader as they are.
+    QTest::newRow("RTF") << "n.rtf" << QByteArray("{\\rtf1\\ansi 111\\par \xe9\\par 222}")
+                         << QStringList{"111", "222"} << QList<int>{} << "";
+}
+
+void ExclusionStoreTest::numberFileReading()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, numbers);
+    QFETCH(QList<int>, unreadable);
+    QFETCH(QString, note);
+    const QString path = m_dir->filePath(name);
+    writeFile(path, content);
+    const corvane::ExclusionNumberFile file = corvane::readExclusionNumberFile(path, {});
+    QCOMPARE(file.error, QString());
+    QCOMPARE(file.numbers, numbers);
+    QCOMPARE(file.unreadableLines, unreadable);
+    QCOMPARE(corvane::exclusionNumberFileNote(file, path), note);
 }
 
 QTEST_GUILESS_MAIN(ExclusionStoreTest)
