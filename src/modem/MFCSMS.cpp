@@ -28,6 +28,7 @@ void MFCSMS::initPort(const QString &path)
     setPort(line.release());
     m_needsResync = false;
     m_failedResyncs = 0;
+    m_refusesUnicodeText = false;
     m_lastSubmissionStart.invalidate();
     Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Port ( %1 ) is OPENED").arg(path));
 }

@@ -177,6 +177,24 @@ public:
     int lastSubmitParts() const;
     int lastSubmitPartsConfirmed() const;
 
+    // What text mode will do to these messages on this phone, told before a
+    // send: a long message goes as separate SMS that the recipient's phone
+    // does not join, and on a phone that reads 7-bit text line by line (no
+    // UCS2 or HEX set to carry it) a CR LF arrives as one CR. Asks the phone
+    // for its character sets only when a message has a CR LF.
+    struct TextModeForecast
+    {
+        int longMessages = 0;  // messages of more than one SMS
+        int fewestPieces = 0;  // the SMS of the shortest and the longest of them
+        int mostPieces = 0;
+        bool lineEndsChange = false;
+    };
+    TextModeForecast forecastTextMode(const QList<QPair<QString, QString>> &numbersAndMessages,
+                                      const QString &smsc_num, bool flash_sms, bool unicode_sms);
+    // The pieces text mode sends a message in, each a separate SMS; 7-bit
+    // pieces are the text as it is sent (delivered7BitText).
+    static QStringList textModePieces(const QString &number, const QString &message, const QString &smsc_num,
+                                      bool flash_sms, bool unicode_sms);
     // The observer of every part from now on (not owned; null: none).
     void setSubmissionObserver(corvane::SubmissionObserver *observer);
     // The parts the next Send_PDU_SMS or Send_Text_SMS sends; it applies to
@@ -247,6 +265,7 @@ private:
     QString m_lastAnswer;
     int m_lastParts = 0;
     int m_lastPartsConfirmed = 0;
+    bool m_refusesUnicodeText = false; // this phone refused UCS2 in text mode since the line opened
     int m_lastReference = -1;
     int m_lastMessageReference = -1; // TP-MR of the part just answered
     corvane::SubmissionObserver *m_observer = nullptr;

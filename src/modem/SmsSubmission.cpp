@@ -13,13 +13,13 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 using corvane::SubmitOutcome;
 
 namespace {
 
-using corvane::at::kEscape;
 constexpr char16_t kCtrlZ = 0x1a;
 const QByteArray kEndOfMessage = QByteArrayLiteral("\x1a\r\n");
 
@@ -31,18 +31,8 @@ const QString kNoAnswer = QStringLiteral("no answer");
 const QString kNotEncoded = QStringLiteral("the message could not be encoded");
 const QString kWithheld = QStringLiteral("withheld");
 const QString kOtherCut = QStringLiteral("the message is now cut into %1 parts, not %2: it is not the message that was sent");
-const QString kNoCharacterSet =
-    QStringLiteral("the phone offers no character set that carries this text in 7-bit; use Unicode");
-
-// Ctrl-Z would end the message early and ESC cancel it, and the rest of the
-// text would then run as commands: neither ever goes out as message data.
-QString withoutControlCharacters(const QString &text)
-{
-    QString data = text;
-    data.remove(QChar(kCtrlZ));
-    data.remove(QLatin1Char(kEscape));
-    return data;
-}
+const QString kNoUnicodeText = QStringLiteral("This phone cannot send Unicode messages in text mode.");
+const QLatin1String kLineEnd("\r\n");
 
 // Pieces of at most size units; a piece never ends between the two halves of
 // a surrogate pair, or both messages would show a broken character.
@@ -119,31 +109,72 @@ QByteArray gsmSeptets(const QString &text)
     return septets;
 }
 
+bool hexSetOffered(const QStringList &offered)
+{
+    return offered.contains(QLatin1String("UCS2")) || offered.contains(QLatin1String("HEX"));
+}
+
+// The characters that GSM codes as bytes cannot carry: an escape, a Ctrl-Z
+// or a NUL would end or cancel the data.
+bool gsmBytesCarry(QChar c)
+{
+    const QByteArray septets = gsmSeptets(QString(c));
+    return !septets.contains(char(corvane::gsm::EscapeSeptet)) && !septets.contains(char(kCtrlZ))
+        && !septets.contains('\0');
+}
+
 // The phone's alphabet is the same in every set, so the text is given in a
 // set the phone reads unambiguously and it converts it: IRA for plain ASCII,
-// else UCS2 or HEX; GSM codes as bytes only when none of those is offered,
-// and never with an escape, a Ctrl-Z or a NUL (which end or cancel the data).
-// Empty: the set in force (a phone that names none is taken to read IRA,
-// its usual default); nullopt: no offered set can carry the text.
-std::optional<QString> sevenBitSet(const QString &message, const QStringList &offered)
+// else UCS2 or HEX; GSM codes as bytes only when none of those is offered.
+// A CR LF goes in UCS2 or HEX where offered, since a phone reading text
+// line by line keeps only its CR. Empty: the set in force (a phone that
+// names none is taken to read IRA, its usual default); nullopt: no offered
+// set can carry the text.
+std::optional<QString> sevenBitSet(const QString &text, const QStringList &offered)
 {
-    if (fitsIra(corvane::gsm::delivered7BitText(message))) {
+    const bool ira = fitsIra(text);
+    const auto iraSet = [&offered]() -> std::optional<QString> {
         if (offered.isEmpty())
             return QString();
         if (offered.contains(QLatin1String("IRA")))
             return QStringLiteral("IRA");
-    } else if (offered.isEmpty()) {
         return std::nullopt;
+    };
+    if (ira && !text.contains(kLineEnd)) {
+        if (const auto set = iraSet())
+            return set;
     }
     for (const char *set : {"UCS2", "HEX"}) {
         if (offered.contains(QLatin1String(set)))
             return QString::fromLatin1(set);
     }
-    const QByteArray septets = gsmSeptets(message);
-    if (offered.contains(QLatin1String("GSM")) && !septets.contains(char(corvane::gsm::EscapeSeptet))
-        && !septets.contains(char(kCtrlZ)) && !septets.contains('\0'))
+    if (ira) {
+        if (const auto set = iraSet())
+            return set;
+    }
+    if (offered.contains(QLatin1String("GSM")) && std::all_of(text.begin(), text.end(), gsmBytesCarry))
         return QStringLiteral("GSM");
     return std::nullopt;
+}
+
+// Why no set can carry the text: the characters in the way, and what this
+// phone can do instead.
+QString noSevenBitSetReason(const QString &text, const QStringList &offered, bool refusesUnicode)
+{
+    // Text beyond IRA has GSM codes left, where offered.
+    const bool gsm = offered.contains(QLatin1String("GSM"));
+    QString blocking;
+    for (QChar c : text) {
+        const bool carried = gsm ? gsmBytesCarry(c) : fitsIra(QString(c));
+        if (!carried && !blocking.contains(c))
+            blocking.append(c);
+    }
+    QStringList shown;
+    for (QChar c : std::as_const(blocking))
+        shown << QLatin1Char('"') + QString(c) + QLatin1Char('"');
+    return QStringLiteral("this phone cannot take %1 in 7-bit text; %2")
+        .arg(shown.join(QStringLiteral(", ")),
+             refusesUnicode ? QStringLiteral("leave them out") : QStringLiteral("send the message as Unicode"));
 }
 
 // A piece of 7-bit text as data in the set sevenBitSet chose.
@@ -259,8 +290,13 @@ SubmitOutcome MFCSMS::submitPdu(const QString &pdu)
 
 SubmitOutcome MFCSMS::submitText(const QString &number, const QByteArray &data, const QString &characterSet)
 {
-    // The phone reads the parameters in its character set too.
-    const QByteArray address = characterSet == QLatin1String("UCS2") ? ucs2Hex(number) : number.toUtf8();
+    // The phone reads the parameters in its character set too: four hex
+    // digits a character in UCS2, two in HEX.
+    QByteArray address = number.toUtf8();
+    if (characterSet == QLatin1String("UCS2"))
+        address = ucs2Hex(number);
+    else if (characterSet == QLatin1String("HEX"))
+        address = number.toLatin1().toHex().toUpper();
     return submit("AT+CMGS=\"" + address + "\"\r\n", data);
 }
 
@@ -357,6 +393,35 @@ void MFCSMS::restoreCharacterSet(const QString &previousSet)
     setM_sLastResponse(answer);
 }
 
+QStringList MFCSMS::textModePieces(const QString &number, const QString &message, const QString &smsc_num,
+                                   bool flash_sms, bool unicode_sms)
+{
+    const QString text = unicode_sms ? message : corvane::gsm::delivered7BitText(message);
+    if (corvane::gsm::fitsInOneMessage(text, number, smsc_num, flash_sms, unicode_sms))
+        return {text};
+    return unicode_sms ? textPieces(text, kUcs2TextPartCharacters)
+                       : corvane::gsm::splitBySeptets(text, kTextPartSeptets);
+}
+
+MFCSMS::TextModeForecast MFCSMS::forecastTextMode(const QList<QPair<QString, QString>> &numbersAndMessages,
+                                                  const QString &smsc_num, bool flash_sms, bool unicode_sms)
+{
+    TextModeForecast forecast;
+    bool lineEnds = false;
+    for (const auto &[number, message] : numbersAndMessages) {
+        const int pieces = int(textModePieces(number, message, smsc_num, flash_sms, unicode_sms).size());
+        if (pieces > 1) {
+            forecast.fewestPieces = forecast.longMessages == 0 ? pieces : qMin(forecast.fewestPieces, pieces);
+            forecast.mostPieces = qMax(forecast.mostPieces, pieces);
+            ++forecast.longMessages;
+        }
+        lineEnds = lineEnds || (!unicode_sms && corvane::gsm::delivered7BitText(message).contains(kLineEnd));
+    }
+    // A UCS2 body is hexadecimal in every set; 7-bit text only in UCS2 or HEX.
+    forecast.lineEndsChange = lineEnds && !hexSetOffered(offeredCharacterSets());
+    return forecast;
+}
+
 SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &message, const QString &smsc_num,
                                        bool flash_sms)
 {
@@ -365,9 +430,7 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
     readOk();
     // Every character of the text is in the GSM tables from here on.
     const QString text = corvane::gsm::delivered7BitText(message);
-    const QStringList pieces = corvane::gsm::fitsInOneMessage(text, number, smsc_num, flash_sms, false)
-        ? QStringList{text}
-        : corvane::gsm::splitBySeptets(text, kTextPartSeptets);
+    const QStringList pieces = textModePieces(number, text, smsc_num, flash_sms, false);
     m_lastParts = int(pieces.size());
     if (m_selection.partCount > 0 && m_selection.partCount != m_lastParts) {
         m_lastAnswer = kOtherCut.arg(m_lastParts).arg(m_selection.partCount);
@@ -375,9 +438,10 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
     }
 
     // One set for the whole message, told to the phone before the first piece.
-    const std::optional<QString> set = sevenBitSet(text, offeredCharacterSets());
+    const QStringList offered = offeredCharacterSets();
+    const std::optional<QString> set = sevenBitSet(text, offered);
     if (!set) {
-        m_lastAnswer = kNoCharacterSet;
+        m_lastAnswer = noSevenBitSetReason(text, offered, m_refusesUnicodeText);
         return SubmitOutcome::Rejected;
     }
     QString previousSet;
@@ -402,6 +466,9 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
 SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message, const QString &smsc_num,
                                    bool flash_sms)
 {
+    // In text mode a UCS2 body is hexadecimal octets whatever the character
+    // set (3GPP TS 27.005); UCS2 or HEX is still chosen where offered, as a
+    // phone may read the body in its set.
     auto sendPiece = [&](const QString &piece) {
         QString previousSet;
         SubmitOutcome outcome = SubmitOutcome::LineFailure;
@@ -411,37 +478,34 @@ SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message
                                                                          : QString();
         if ((wanted.isEmpty() || useCharacterSet(wanted, &previousSet))
             && Write_Command(0, flash_sms ? "AT+CSMP=17,255,0,24\r\n" : "AT+CSMP=17,255,0,8\r\n")) {
-            readOk();
-            const QByteArray data = wanted.isEmpty() ? withoutControlCharacters(piece).toUtf8() : ucs2Hex(piece);
-            outcome = submitText(number, data, wanted);
+            if (readOk()) {
+                outcome = submitText(number, ucs2Hex(piece), wanted);
+            } else {
+                m_refusesUnicodeText = true;
+                m_lastAnswer = kNoUnicodeText;
+                outcome = SubmitOutcome::Rejected;
+            }
         }
         // Later 7-bit text would otherwise be read as hexadecimal.
         restoreCharacterSet(previousSet);
         return outcome;
     };
 
-    const bool single = corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, true);
-    const QStringList pieces = single ? QStringList{message} : textPieces(message, kUcs2TextPartCharacters);
+    const QStringList pieces = textModePieces(number, message, smsc_num, flash_sms, true);
     m_lastParts = int(pieces.size());
     if (m_selection.partCount > 0 && m_selection.partCount != m_lastParts) {
         m_lastAnswer = kOtherCut.arg(m_lastParts).arg(m_selection.partCount);
         return SubmitOutcome::Rejected;
     }
-    if (single) {
-        if (!partWanted(1))
-            return SubmitOutcome::Sent;
-        const SubmitOutcome outcome = submitPart({1, 1, -1}, [&] { return sendPiece(message); });
-        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Short SMS Text :: "));
-        m_lastPartsConfirmed = outcome == SubmitOutcome::Sent ? 1 : 0;
-        return outcome;
-    }
     for (int part = 1; part <= pieces.size(); ++part) {
         if (!partWanted(part))
             continue;
-        logPartHeader(part, int(pieces.size()));
+        if (pieces.size() > 1)
+            logPartHeader(part, int(pieces.size()));
         const SubmitOutcome outcome =
             submitPart({part, int(pieces.size()), -1}, [&] { return sendPiece(pieces.at(part - 1)); });
-        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Long SMS Text Response:: "));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, pieces.size() > 1 ? QStringLiteral("UNICODE Long SMS Text Response:: ")
+                                                                              : QStringLiteral("UNICODE Short SMS Text :: "));
         if (outcome != SubmitOutcome::Sent)
             return outcome;
         ++m_lastPartsConfirmed;

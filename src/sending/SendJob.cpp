@@ -198,8 +198,30 @@ bool corvane::SendJob::initialiseModem()
     if ((m_mode == 1 && !m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor))
         || (m_mode == 2 && !m_modem.Prepare_Modem_For_Text_SMS(m_descriptor)))
         m_mode = 0;
+    if (m_mode == 2)
+        tellTextModeChanges();
     m_date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     return true;
+}
+
+void corvane::SendJob::tellTextModeChanges()
+{
+    QList<QPair<QString, QString>> numbersAndMessages;
+    for (const RecipientEntry &row : std::as_const(m_rows))
+        numbersAndMessages.append({row.Number, cutToMessageLimit(row.Message)});
+    const MFCSMS::TextModeForecast forecast = m_modem.forecastTextMode(
+        numbersAndMessages, m_in.serviceCentre, m_in.options.flash, m_in.options.unicode);
+    QStringList said;
+    if (forecast.longMessages > 0) {
+        const QString pieces = forecast.fewestPieces == forecast.mostPieces
+            ? QString::number(forecast.mostPieces)
+            : QStringLiteral("%1 to %2").arg(forecast.fewestPieces).arg(forecast.mostPieces);
+        said << kUnlinkedLongMessages.arg(forecast.longMessages).arg(pieces);
+    }
+    if (forecast.lineEndsChange)
+        said << kLineEndsArriveAsCr;
+    if (!said.isEmpty())
+        m_host.showMessage(said.join(QStringLiteral("\n\n")), SendFocus::None);
 }
 
 void corvane::SendJob::sendRows()

@@ -98,6 +98,8 @@ private:
     // Each returns false when the job ends there (summary already set).
     bool checkPreconditions();
     bool initialiseModem();
+    // Says before the rows what text mode will do to their messages.
+    void tellTextModeChanges();
     void sendRows();
     RowEnd sendRow(int index, bool seenBefore);
     RowEnd submitRow(int index, const QString &message);

@@ -30,6 +30,12 @@ QByteArray info(const QString &text)
     return "\r\n" + text.toUtf8() + "\r\n" + ok();
 }
 
+// Data coding scheme, general coding group: bits 3-2 the alphabet.
+bool isUcs2Coding(int dcs)
+{
+    return (dcs & 0xC0) == 0 && (dcs & 0x0C) == 0x08;
+}
+
 // "\"text\"" → text; anything else is returned as it stands.
 QString unquoted(const QString &text)
 {
@@ -204,6 +210,9 @@ void PhoneDialogue::receiveDataByte(char c, QList<PhoneOutput> &out)
     }
     if (m_state == State::PduData && (c == '\r' || c == '\n' || c == ' '))
         return;
+    // Text is read line by line: a CR ends a line of the message, and the
+    // LF after it is taken as part of that line end, so a CR LF arrives as CR.
+    m_afterCr = c == '\r';
     if (m_echo)
         m_echoPending.append(c);
     if (m_data.size() < kMaxData)
@@ -393,8 +402,12 @@ QByteArray PhoneDialogue::textModeParameters(const Request &request)
             if (!field.trimmed().isEmpty() && (!isNumber || value < 0 || value > 255))
                 return cmsError(305);
         }
-        if (fields.size() >= 4 && !fields.at(3).trimmed().isEmpty())
-            m_dcs = fields.at(3).trimmed().toInt();
+        if (fields.size() >= 4 && !fields.at(3).trimmed().isEmpty()) {
+            const int dcs = fields.at(3).trimmed().toInt();
+            if (m_profile.refusesUnicodeText && isUcs2Coding(dcs))
+                return cmsError(303);
+            m_dcs = dcs;
+        }
         return ok();
     }
     return error();
@@ -427,11 +440,17 @@ std::optional<QString> PhoneDialogue::textDestination(const QString &quoted) con
     if (quoted.size() < 3 || !quoted.startsWith(QLatin1Char('"')) || !quoted.endsWith(QLatin1Char('"')))
         return std::nullopt;
     const QString number = unquoted(quoted);
-    if (m_characterSet != QLatin1String("UCS2"))
+    const bool ucs2 = m_characterSet == QLatin1String("UCS2");
+    if (!ucs2 && m_characterSet != QLatin1String("HEX"))
         return number;
-    // In UCS2 the number is four hex digits per character; a lenient phone
-    // also takes it as it stands.
-    const std::optional<QString> decoded = textFromHex(number.toLatin1(), true);
+    // The number is four hex digits per character in UCS2, two in HEX; a
+    // lenient phone also takes it as it stands.
+    std::optional<QString> decoded;
+    if (ucs2) {
+        decoded = textFromHex(number.toLatin1(), true);
+    } else if (number.size() % 2 == 0 && isHex(number.toLatin1())) {
+        decoded = QString::fromLatin1(QByteArray::fromHex(number.toLatin1()));
+    }
     static const QRegularExpression dialable(QStringLiteral("^\\+?[0-9]+$"));
     if (decoded && dialable.match(*decoded).hasMatch())
         return *decoded;
@@ -499,7 +518,7 @@ bool PhoneDialogue::decodePduData(ReceivedMessage *message) const
 bool PhoneDialogue::decodeTextData(ReceivedMessage *message) const
 {
     // Data coding scheme, general coding group: bits 3-2 the alphabet, bit 4 "class present".
-    const bool ucs2 = (m_dcs & 0xC0) == 0 && (m_dcs & 0x0C) == 0x08;
+    const bool ucs2 = isUcs2Coding(m_dcs);
     message->mode = QStringLiteral("text");
     message->destination = m_textDestination;
     message->serviceCentre = m_serviceCentre;
@@ -512,12 +531,12 @@ bool PhoneDialogue::decodeTextData(ReceivedMessage *message) const
     const bool hexData = m_characterSet == QLatin1String("UCS2") || m_characterSet == QLatin1String("HEX");
     if (m_data.isEmpty()) {
         message->text.clear();
-    } else if (!hexData) {
+    } else if (!hexData && !ucs2) {
         message->text = m_profile.readsDataInCharacterSet ? textInCharacterSet(m_data, m_characterSet)
                                                           : QString::fromUtf8(m_data);
     } else {
-        // In UCS2 every character is four hex digits; in HEX a UCS2 message
-        // has four digits per character and a 7-bit one two per septet.
+        // A UCS2 message is four hex digits per character in every set
+        // (3GPP TS 27.005); 7-bit text is four in UCS2 and two per septet in HEX.
         const std::optional<QString> text =
             textFromHex(m_data.trimmed(), m_characterSet == QLatin1String("UCS2") || ucs2);
         if (!text)

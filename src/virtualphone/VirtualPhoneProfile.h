@@ -16,7 +16,9 @@ struct VirtualPhoneProfile
                                  QStringLiteral("HEX")}; // AT+CSCS=? list; the first one is in force at start
     bool readsDataInCharacterSet = false; // text-mode data in the set in force (GSM: a septet per byte,
                                       // IRA and others: one character per byte); false: UTF-8 in any set
-    bool parametersInCharacterSet = false; // while the set is UCS2, the AT+CMGS number must be UCS2 hex too
+    bool parametersInCharacterSet = false; // while the set is UCS2 or HEX, the AT+CMGS number must be in
+                                      // that set's hex too (four digits a character in UCS2, two in HEX)
+    bool refusesUnicodeText = false;  // AT+CSMP with a UCS2 coding scheme answers "+CMS ERROR: 303"
     bool rejectCsms = false;          // AT+CSMS=0 answers ERROR
     bool rejectModeSetting = false;   // AT+CMGF=<mode> answers ERROR, though AT+CMGF=? lists the mode
     bool rejectAt = false;            // AT answers ERROR (a broken phone)

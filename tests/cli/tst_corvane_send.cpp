@@ -188,6 +188,15 @@ void CorvaneSendTest::exitStatus_data()
         << VirtualPhoneProfile() << (three + QStringList{"--pause-every", "2", "--pause", "1"}) << 0
         << QStringList{"111", "222", "333"}
         << QStringList{"[2/3] 222 sent.\nPausing the process for 1 Seconds.\n[3/3] 333 sent.\n"};
+    // Before the rows: what text mode will make of the messages on this phone.
+    VirtualPhoneProfile textOnly;
+    textOnly.cmgfModes = QStringLiteral("(1)");
+    textOnly.characterSets = {"IRA", "GSM"};
+    QTest::newRow("text mode says what arrives")
+        << textOnly
+        << QStringList{"--to", "111", "--to", "222", "--message", QString(150, u'a') + "\r\n" + QString(50, u'b')}
+        << 0 << QStringList{"111", "111", "222", "222"}
+        << QStringList{text::kUnlinkedLongMessages.arg(2).arg(2), text::kLineEndsArriveAsCr};
     QTest::newRow("blank message allowed") << VirtualPhoneProfile() << QStringList{"--to", "111", "--allow-blank"} << 0
                                            << QStringList{"111"} << QStringList{"Yes (--allow-blank)."};
     QTest::newRow("refused by the network: the rest is sent")

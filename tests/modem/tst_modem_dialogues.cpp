@@ -106,6 +106,11 @@ private slots:
     void sevenBitTextArrivesAsTyped_data();
     void sevenBitTextArrivesAsTyped();
     void textModePiecesCountSeptets();
+    void unicodeOnEveryTextPhone_data();
+    void unicodeOnEveryTextPhone();
+    void phoneRefusingUnicodeTextIsTold();
+    void forecastsTextMode_data();
+    void forecastsTextMode();
     void ucs2SetCarriesTheNumberToo_data();
     void ucs2SetCarriesTheNumberToo();
     void blankTextMessageIsSent_data();
@@ -518,7 +523,8 @@ void TestModemDialogues::textModeCharacterSetChoice_data()
                                 << QStringList {"AT+CSCS=\"HEX\"", "AT+CSCS=\"IRA\""} << "0048006920AC";
     QTest::newRow("ucs2 only") << QStringList {"GSM", "UCS2"}
                                << QStringList {"AT+CSCS=\"UCS2\"", "AT+CSCS=\"GSM\""} << "0048006920AC";
-    QTest::newRow("neither") << QStringList {"IRA", "GSM"} << QStringList() << QString::fromLatin1(QStringLiteral("Hi€").toUtf8()); // the bytes as the phone got them
+    // A UCS2 body is hexadecimal in every set; UTF-8 bytes would arrive as junk.
+    QTest::newRow("neither") << QStringList {"IRA", "GSM"} << QStringList() << "0048006920AC";
 }
 
 void TestModemDialogues::textModeCharacterSetChoice()
@@ -536,6 +542,7 @@ void TestModemDialogues::textModeCharacterSetChoice()
     QCOMPARE(commands.filter(QStringLiteral("AT+CSCS=\"")), settings);
     QCOMPARE(fixture.phone->submissions().size(), 1);
     QCOMPARE(fixture.phone->submissions().first().data, data);
+    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("Hi€"));
 }
 
 void TestModemDialogues::textModeServiceCentreComesFirst()
@@ -587,20 +594,27 @@ void TestModemDialogues::sevenBitTextArrivesAsTyped_data()
     QTest::addColumn<QStringList>("sets"); // the first is in force
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("chosen");   // the set the message went in; "" none, "-" refused
+    QTest::addColumn<QString>("refusal");
 
     const QStringList all {"GSM", "IRA", "UCS2", "HEX"};
     const QString ascii = QStringLiteral("Mail a@b.com, pay $5 to my_acct");
     const QString extension = QStringLiteral("[ ] { } ~ ^ \\ | \u20AC");
     const QString accented = QStringLiteral("Gr\u00FC\u00DFe \u00E0 \u00E9\u00E8 \u00C5\u00F1");
-    QTest::newRow("ascii in IRA") << all << ascii << "IRA";
-    QTest::newRow("extension through UCS2") << all << extension << "UCS2";
-    QTest::newRow("accents through UCS2") << all << accented << "UCS2";
-    QTest::newRow("extension through HEX") << QStringList {"GSM", "HEX"} << extension << "HEX";
+    QTest::newRow("ascii in IRA") << all << ascii << "IRA" << QString();
+    QTest::newRow("extension through UCS2") << all << extension << "UCS2" << QString();
+    QTest::newRow("accents through UCS2") << all << accented << "UCS2" << QString();
+    QTest::newRow("extension through HEX") << QStringList {"GSM", "HEX"} << extension << "HEX" << QString();
     QTest::newRow("GSM codes, nothing else offered") << QStringList {"GSM"} << QStringLiteral("pay $5 to my_acct, \u00E9")
-                                                     << "";
-    // In the phone's own set an escape or an @ (0x00) would end or cut the data.
-    QTest::newRow("extension in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a [b]") << "-";
-    QTest::newRow("@ in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a@b") << "-";
+                                                     << "" << QString();
+    // A phone reading text line by line would keep only the CR.
+    QTest::newRow("line ends through UCS2") << all << QStringLiteral("one\r\ntwo\nthree\rfour") << "UCS2" << QString();
+    QTest::newRow("lone line ends in IRA") << QStringList {"IRA", "GSM"} << QStringLiteral("one\ntwo\rthree") << "" << QString();
+    // In the phone's own set an escape or an @ (0x00) would end or cut the
+    // data; the advice is what this phone can do (Unicode goes as hex in any set).
+    QTest::newRow("extension in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a [b] [")  << "-"
+        << QStringLiteral("this phone cannot take \"[\", \"]\" in 7-bit text; send the message as Unicode");
+    QTest::newRow("@ in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a@b") << "-"
+        << QStringLiteral("this phone cannot take \"@\" in 7-bit text; send the message as Unicode");
 }
 
 // The phone reads the data in its character set: the text must be given in
@@ -610,6 +624,7 @@ void TestModemDialogues::sevenBitTextArrivesAsTyped()
     QFETCH(QStringList, sets);
     QFETCH(QString, message);
     QFETCH(QString, chosen);
+    QFETCH(QString, refusal);
     ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) {
         p.characterSets = sets;
         p.readsDataInCharacterSet = true;
@@ -622,7 +637,7 @@ void TestModemDialogues::sevenBitTextArrivesAsTyped()
     if (chosen == QLatin1String("-")) {
         QVERIFY(!sent);
         QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
-        QVERIFY(fixture.modem.lastSubmitAnswer().contains(QLatin1String("use Unicode")));
+        QCOMPARE(fixture.modem.lastSubmitAnswer(), refusal);
         QVERIFY(fixture.phone->submissions().isEmpty());
         QVERIFY(settings.isEmpty());
         return;
@@ -686,6 +701,113 @@ void TestModemDialogues::ucs2SetCarriesTheNumberToo()
     QCOMPARE(fixture.phone->messages().size(), 1);
     QCOMPARE(fixture.phone->messages().first().destination, kNumber);
     QCOMPARE(fixture.phone->messages().first().text, message);
+}
+
+void TestModemDialogues::unicodeOnEveryTextPhone_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QString>("number"); // AT+CMGS's number as the set in force writes it
+    const QString number = kNumber.toLatin1().toHex().toUpper();
+    QTest::newRow("IRA, GSM, UCS2, HEX, strict numbers") << QStringList {"IRA", "GSM", "UCS2", "HEX"} << number;
+    QTest::newRow("UCS2, strict numbers") << QStringList {"GSM", "UCS2"}
+                                          << QStringLiteral("002B003400340037003700300030003900300030003000300031");
+    QTest::newRow("GSM only") << QStringList {"GSM"} << kNumber;
+    QTest::newRow("no set named") << QStringList() << kNumber;
+}
+
+// Every text phone takes a UCS2 body as hex octets: Unicode arrives as typed
+// in one piece and in several, whatever sets the phone offers.
+void TestModemDialogues::unicodeOnEveryTextPhone()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(QString, number);
+    ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) {
+        p.characterSets = sets;
+        p.readsDataInCharacterSet = true;
+        p.parametersInCharacterSet = true;
+    }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const QString shortText = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442 \u20AC[~] \U0001F600\r\nok");
+    const QString longText = repeated("\u00FC\u03BB", 40); // 80 units: two pieces
+    for (const QString &message : {shortText, longText}) {
+        const qsizetype before = fixture.phone->messages().size();
+        QVERIFY2(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, true),
+                 qPrintable(fixture.modem.lastSubmitAnswer()));
+        QString arrived;
+        for (qsizetype i = before; i < fixture.phone->messages().size(); ++i) {
+            QCOMPARE(fixture.phone->messages().at(i).coding, QStringLiteral("ucs2"));
+            QCOMPARE(fixture.phone->messages().at(i).destination, kNumber);
+            arrived += fixture.phone->messages().at(i).text;
+        }
+        QCOMPARE(arrived, message);
+        QCOMPARE(fixture.phone->messages().size() - before, message == longText ? 2 : 1);
+    }
+    QVERIFY(fixture.phone->commandLog().contains(QStringLiteral("AT+CMGS=\"%1\"").arg(number)));
+}
+
+// Only a phone that refuses the UCS2 coding scheme refuses the row; the
+// 7-bit advice then no longer names Unicode.
+void TestModemDialogues::phoneRefusingUnicodeTextIsTold()
+{
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
+        p.characterSets = {"GSM"};
+        p.readsDataInCharacterSet = true;
+        p.refusesUnicodeText = true;
+    }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QVERIFY(!fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("\u041F\u0440\u0438"), QString(), false, true));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(fixture.modem.lastSubmitAnswer(), QStringLiteral("This phone cannot send Unicode messages in text mode."));
+    QVERIFY(fixture.phone->submissions().isEmpty());
+    QVERIFY(!fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("a [b]"), QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitAnswer(),
+             QStringLiteral("this phone cannot take \"[\", \"]\" in 7-bit text; leave them out"));
+    // The phone is still in step: plain 7-bit text goes.
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("plain"), QString(), false, false));
+    QCOMPARE(fixture.phone->messages().size(), 1);
+}
+
+void TestModemDialogues::forecastsTextMode_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QList<int>>("forecast"); // long messages, fewest and most pieces, line ends change
+    const QStringList all {"IRA", "GSM", "UCS2", "HEX"};
+    const QStringList mixed {QString(100, u'a'), QString(200, u'a'), QString(400, u'a'), QString()};
+    QTest::newRow("7-bit lengths") << all << false << mixed << QList<int>{2, 2, 3, 0};
+    QTest::newRow("unicode lengths") << all << true << mixed << QList<int>{3, 2, 6, 0};
+    QTest::newRow("one length") << all << false << QStringList{QString(161, u'x'), QString(170, u'y')} << QList<int>{2, 2, 2, 0};
+    QTest::newRow("CR LF kept through UCS2") << all << false << QStringList{"a\r\nb"} << QList<int>{0, 0, 0, 0};
+    QTest::newRow("CR LF on a line-by-line phone") << QStringList {"IRA", "GSM"} << false << QStringList{"a\r\nb"}
+                                                   << QList<int>{0, 0, 0, 1};
+    QTest::newRow("lone LF on a line-by-line phone") << QStringList {"IRA", "GSM"} << false << QStringList{"a\nb"}
+                                                     << QList<int>{0, 0, 0, 0};
+    QTest::newRow("unicode keeps CR LF") << QStringList {"IRA", "GSM"} << true << QStringList{"a\r\nb"}
+                                         << QList<int>{0, 0, 0, 0};
+}
+
+void TestModemDialogues::forecastsTextMode()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(bool, unicode);
+    QFETCH(QStringList, messages);
+    QFETCH(QList<int>, forecast);
+    ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) { p.characterSets = sets; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QList<QPair<QString, QString>> rows;
+    for (const QString &message : messages)
+        rows.append({kNumber, message});
+    const MFCSMS::TextModeForecast got = fixture.modem.forecastTextMode(rows, QString(), false, unicode);
+    QCOMPARE((QList<int>{got.longMessages, got.fewestPieces, got.mostPieces, got.lineEndsChange ? 1 : 0}), forecast);
+    if (forecast.at(3) == 1) {
+        // What the forecast says is what the phone does.
+        QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, messages.first(), QString(), false, unicode));
+        QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("a\rb"));
+    }
 }
 
 void TestModemDialogues::blankTextMessageIsSent_data()

@@ -84,6 +84,7 @@ private slots:
     void delayedDeliveryOption();
     void sendsEachRowAsItsMessage_data();
     void sendsEachRowAsItsMessage();
+    void textModePhoneSaysLongMessagesGoUnlinked();
     void duplicateRowIsSkipped();
     void excludedRowIsSkippedAndTableRebuilt();
     void unusableAppliedListAsksBeforeSending_data();
@@ -243,6 +244,24 @@ void SendWindowTest::sendsEachRowAsItsMessage()
         QCOMPARE(recordNumber(records.at(i)), numbers.at(i));
     QCOMPARE(m_prompter.messages(), QStringList{shown(text::kCompleted)});
     QVERIFY(!m_rig->progress()->isVisible());
+}
+
+// A text-mode phone sends a long message as separate SMS: the window says so
+// before the rows, and the rows go on.
+void SendWindowTest::textModePhoneSaysLongMessagesGoUnlinked()
+{
+    VirtualPhoneProfile textOnly;
+    textOnly.cmgfModes = QStringLiteral("(1)");
+    m_phone = startPhone(textOnly);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222"}, QString(200, u'a'));
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "111", "222", "222"}));
+    QCOMPARE(m_prompter.messages(),
+             (QStringList{shown(text::kUnlinkedLongMessages.arg(2).arg(2)), shown(text::kCompleted)}));
 }
 
 void SendWindowTest::duplicateRowIsSkipped()
