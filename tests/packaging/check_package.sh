@@ -3,12 +3,14 @@
 # unpacks it with dpkg-deb -x into a temporary folder (it is never installed),
 # checks that the programs run from there and every installed file is in its
 # place, and that lintian -I finds no error, no warning and no hardening tag.
-# Usage: check_package.sh SOURCE_DIR BUILD_DIR VERSION
+# Usage: check_package.sh SOURCE_DIR BUILD_DIR VERSION (the tree is BUILD_DIR-UID:
+# cmake cannot reconfigure a tree another user wrote, and the suite runs as
+# root and as ordinary users)
 # Exits 77 (skipped) without cpack or dpkg-deb, and after every other check
 # when lintian is missing.
 set -euo pipefail
 source_dir="$1"
-build="$2"
+build="$2-$(id -u)"
 version="$3"
 for tool in cpack dpkg-deb dpkg-shlibdeps file; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/ensure-deps.sh installs it)"; exit 77; }
