@@ -1,6 +1,10 @@
 #include "virtualphone/PhoneCommandLine.h"
 
+#include "gsm/MessageParts.h"
+#include "gsm/NetworkPdus.h"
+
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -88,6 +92,45 @@ OptionRow orderListOption(const char *name, const char *description, QSet<int> *
             }};
 }
 
+bool isNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\+?[0-9]{1,20}$"));
+    return number.match(text).hasMatch();
+}
+
+// --hold-message SENDER:TEXT
+QString holdMessage(const QString &value, QList<HeldMessage> *held)
+{
+    const QString sender = value.section(QLatin1Char(':'), 0, 0);
+    const QString text = value.section(QLatin1Char(':'), 1);
+    const bool sevenBit = gsm::inDefaultAlphabet(text);
+    const qsizetype length = sevenBit ? gsm::defaultAlphabetSeptets(text).size() : text.size();
+    if (!isNumber(sender) || !value.contains(QLatin1Char(':')))
+        return QStringLiteral("--hold-message needs SENDER:TEXT, the sender a number");
+    if (length > (sevenBit ? gsm::SingleMessageSeptets : gsm::SingleMessageUcs2Units))
+        return QStringLiteral("--hold-message takes the text of one message");
+    held->append({sender, text});
+    return {};
+}
+
+// --hold-report REFERENCE:RECIPIENT[:STATUS]
+QString holdReport(const QString &value, QList<HeldReport> *held)
+{
+    const QStringList fields = value.split(QLatin1Char(':'));
+    HeldReport report;
+    bool referenceOk = false;
+    bool statusOk = true;
+    report.reference = fields.first().toInt(&referenceOk);
+    report.recipient = fields.value(1);
+    if (fields.size() == 3)
+        report.status = fields.at(2).toInt(&statusOk, 0);
+    if (fields.size() < 2 || fields.size() > 3 || !referenceOk || report.reference < 0 || report.reference > 255
+        || !isNumber(report.recipient) || !statusOk || report.status < 0 || report.status > 255)
+        return QStringLiteral("--hold-report needs REFERENCE:RECIPIENT[:STATUS], numbers of 0 to 255 and a number");
+    held->append(report);
+    return {};
+}
+
 } // namespace
 
 PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, PhoneOptions *options, QString *text)
@@ -141,6 +184,19 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
         numberOption("hang-up-after", "Hang up at the <n>th accepted submission.", "n", 1, &p.hangUpAfter),
         flagOption("silent-after-message-end", "Accept messages but never answer their end.", &p.silentAfterMessageEnd),
         numberOption("unsolicited-every", "Send +CMTI every <ms> between answers.", "ms", 0, &p.unsolicitedEveryMs),
+        textOption("sim-state", "AT+CPIN? answer after \"+CPIN: \" (default READY).", "text", &p.simState),
+        numberOption("registration", "Registration status of AT+CREG? and AT+CEREG? (default 1, home).", "stat", 0,
+                     &p.registration),
+        textOption("cnmi-modes", "AT+CNMI=? answer after \"+CNMI: \".", "list", &p.cnmiModes),
+        numberOption("storage-slots", "Slots of each message memory, SM, ME and SR (default 30).", "n", 1,
+                     &p.storageSlots),
+        {QCommandLineOption(QStringLiteral("hold-message"),
+                            QStringLiteral("Hold a received message in SM (repeatable)."), QStringLiteral("sender:text")),
+         [&p](const QString &value) { return holdMessage(value, &p.heldMessages); }},
+        {QCommandLineOption(QStringLiteral("hold-report"),
+                            QStringLiteral("Hold a status report in SR (repeatable; status 0 delivered)."),
+                            QStringLiteral("reference:recipient[:status]")),
+         [&p](const QString &value) { return holdReport(value, &p.heldReports); }},
     };
 
     QCommandLineParser parser;
@@ -178,9 +234,13 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
     for (const OptionRow &row : rows) {
         if (!parser.isSet(row.option))
             continue;
-        const QString refusal = row.apply(parser.value(row.option));
-        if (!refusal.isEmpty())
-            return failure(refusal);
+        // A repeatable option takes each value; any other keeps the last one.
+        const QStringList values = row.option.valueName().isEmpty() ? QStringList {QString()} : parser.values(row.option);
+        for (const QString &value : values) {
+            const QString refusal = row.apply(value);
+            if (!refusal.isEmpty())
+                return failure(refusal);
+        }
     }
     *options = result;
     return PhoneCommandLineResult::Run;

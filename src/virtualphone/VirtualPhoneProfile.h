@@ -8,6 +8,24 @@
 
 namespace corvane {
 
+// A message the phone holds from before (in "SM" unless told otherwise), time-stamped 2026-01-05 09:30 UTC.
+struct HeldMessage
+{
+    QString sender;                   // digits, "+" for an international number
+    QString text;                     // one message
+    QString memory = QStringLiteral("SM");
+    bool read = false;
+};
+
+// A status report the phone holds in "SR": the centre took the message at
+// 2026-01-05 09:30 UTC and reached its end a minute later.
+struct HeldReport
+{
+    int reference = 0;                // TP-MR of the message reported on
+    QString recipient;
+    int status = 0;                   // TP-ST: 0 delivered
+};
+
 struct VirtualPhoneProfile
 {
     bool echo = true;                 // ATE0 / ATE1 change it while the phone runs
@@ -34,6 +52,13 @@ struct VirtualPhoneProfile
     QString operatorName = QStringLiteral("0,0,\"Corvane Mobile\"");
     QString revision = QStringLiteral("VP1.0.0");
     QString serviceCentre = QStringLiteral("\"+447700900123\",145"); // empty: "+CSCA: \"\",129"
+    QString simState = QStringLiteral("READY"); // AT+CPIN? answer after "+CPIN: "
+    int registration = 1;             // <stat> of AT+CREG? and AT+CEREG? while the radio is on: 1 home, 5 roaming,
+                                      // 0 not registered, 2 searching, 3 denied; only 1 and 5 can send
+    QString cnmiModes = QStringLiteral("(0-2),(0-3),(0,2),(0-2),(0,1)"); // AT+CNMI=? list after "+CNMI: "
+    int storageSlots = 30;            // slots of each of "SM", "ME" and "SR"
+    QList<HeldMessage> heldMessages;
+    QList<HeldReport> heldReports;
 
     QSet<QString> undefinedQueries;   // command names such as "+GMI": answer "Undefined", then OK
     QSet<QString> errorQueries;       // command names such as "+CBC": answer ERROR
