@@ -4,13 +4,14 @@
 # to run (a minimal Debian has no sudo).
 set -euo pipefail
 
-# help2man writes the manual pages; dpkg-dev (dpkg-shlibdeps, dpkg-buildflags)
-# and file (cpack reads the binaries with it) make the package; the
-# validators, lintian and pdftotext let the package tests run instead of
-# skipping; python3's html.parser checks the exported HTML pages; gammu, an
-# outside client, tests the virtual phone.
+# libphonenumber-dev reads and compares phone numbers; help2man writes the
+# manual pages; dpkg-dev (dpkg-shlibdeps, dpkg-buildflags) and file (cpack
+# reads the binaries with it) make the package; the validators, lintian and
+# pdftotext let the package tests run instead of skipping; python3's
+# html.parser checks the exported HTML pages; gammu, an outside client, tests
+# the virtual phone.
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
-          qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev file
+          libphonenumber-dev qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev file
           desktop-file-utils appstream poppler-utils lintian
           python3 gammu)
 

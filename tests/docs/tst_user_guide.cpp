@@ -3,6 +3,7 @@
 // the program it names has; every option of corvane-send is explained.
 
 #include "recipients/ExclusionNumbers.h"
+#include "recipients/HomeRegion.h"
 #include "recipients/NumberRules.h"
 #include "recipients/RecipientList.h"
 
@@ -100,9 +101,11 @@ void UserGuideTest::numberExamplesAreAccepted()
             examples << text;
     }
     // The tour's and the command line's examples at least.
-    QVERIFY2(examples.contains(QLatin1String("+44-7700-900123")), qPrintable(examples.join(QLatin1String(" | "))));
-    QVERIFY2(examples.contains(QLatin1String("07700900001")), qPrintable(examples.join(QLatin1String(" | "))));
+    for (const char *expected : {"+44 7700 900123", "+44-7700-900123", "07700900001"})
+        QVERIFY2(examples.contains(QLatin1String(expected)), qPrintable(examples.join(QLatin1String(" | "))));
 
+    // The guide's national examples are the United Kingdom's, as it says.
+    const corvane::ScopedHomeRegion region(QStringLiteral("GB"));
     const corvane::RecipientList list;
     const corvane::ExclusionNumbers exclusions;
     for (const QString &example : std::as_const(examples)) {

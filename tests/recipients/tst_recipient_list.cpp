@@ -268,12 +268,13 @@ void RecipientListTest::exclusionNumbers()
     numbers.Create_Exclusion_List(" \t");
     numbers.Create_Exclusion_List("+44999");
     numbers.Create_Exclusion_List("0044123");
-    QCOMPARE(numbers.numbers(), (QStringList{"0044123", "+44999", "0044123"}));
+    QCOMPARE(numbers.numbers(), (QStringList{"0044123", "0044999", "0044123"}));
     QVERIFY(numbers.Check_Exclusion_Number("0044123"));
-    // Exact: no trimming or normalisation on either side.
-    QVERIFY(!numbers.Check_Exclusion_Number(" 0044123"));
-    QVERIFY(!numbers.Check_Exclusion_Number("0044999"));
+    // Compared in the one number form: a hand-written +44999 stops 0044999.
+    QVERIFY(numbers.Check_Exclusion_Number(" 0044123"));
+    QVERIFY(numbers.Check_Exclusion_Number("0044999"));
     QVERIFY(numbers.Check_Exclusion_Number("+44999"));
+    QVERIFY(!numbers.Check_Exclusion_Number("44999"));
     numbers.clear();
     QVERIFY(!numbers.Check_Exclusion_Number("0044123"));
     QCOMPARE(numbers.size(), 0);
