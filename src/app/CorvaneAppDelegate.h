@@ -124,6 +124,7 @@ public slots:
     // Select the rows whose last outcome was Not sent or Not attempted, or Not confirmed.
     void Select_Not_Sent_Btn();
     void Select_Not_Confirmed_Btn();
+    void Select_Partly_Sent_Btn();
     void Delayed_Delivery_Chk();
 
     // --- fill and edit dialogs (CorvaneAppDelegate_Edit.cpp) ---

@@ -43,6 +43,7 @@ void CorvaneAppDelegate::connectSendControls()
     connect(m_ui->_select_not_sent_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Select_Not_Sent_Btn);
     connect(m_ui->_select_not_confirmed_btn, &QPushButton::clicked, this,
             &CorvaneAppDelegate::Select_Not_Confirmed_Btn);
+    connect(m_ui->_select_partly_sent_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Select_Partly_Sent_Btn);
     connect(m_ui->_Delayed_Delivry_Chk, &QCheckBox::toggled, this, &CorvaneAppDelegate::Delayed_Delivery_Chk);
     Delayed_Delivery_Chk();
     m_ui->_Delayed_Delivry_Chk->setEnabled(true);
@@ -71,8 +72,13 @@ void CorvaneAppDelegate::Send_Selected_Btn()
 
 void CorvaneAppDelegate::Select_Not_Sent_Btn()
 {
-    using Kind = corvane::Outcome;
-    selectRecipientRows(m_recipients->rowsWithStatus({Kind::NotSent, Kind::NotAttempted}));
+    using corvane::Outcome;
+    selectRecipientRows(m_recipients->rowsToSendAgain({Outcome::NotSent, Outcome::NotAttempted}));
+}
+
+void CorvaneAppDelegate::Select_Partly_Sent_Btn()
+{
+    selectRecipientRows(m_recipients->rowsToSendAgain({corvane::Outcome::PartlySent}));
 }
 
 void CorvaneAppDelegate::Select_Not_Confirmed_Btn()

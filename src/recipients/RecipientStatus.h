@@ -36,6 +36,7 @@ struct RecipientStatus
     Outcome delivery = Outcome::None;
     QDateTime deliveryTime{}; // when the last part was delivered (the centre's time)
     QString deliveryAnswer{}; // why it was not delivered, or what the centre said
+    bool duplicatesSkipped = false; // the job sent each number once
 
     friend bool operator==(const RecipientStatus &, const RecipientStatus &) = default;
 };

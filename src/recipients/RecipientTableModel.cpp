@@ -1,5 +1,6 @@
 #include "recipients/RecipientTableModel.h"
 
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -104,6 +105,29 @@ corvane::RecipientStatus RecipientTableModel::status(int row) const
     if (row < 0 || row >= m_list.size() || m_status.at(row).entry != m_list.at(row))
         return RecipientStatus();
     return m_status.at(row).status;
+}
+
+QList<int> RecipientTableModel::rowsToSendAgain(const QSet<Outcome> &outcomes) const
+{
+    const auto reachedBy = [](Outcome outcome) {
+        return outcome == Outcome::Sent || outcome == Outcome::PartlySent || outcome == Outcome::NotConfirmed;
+    };
+    QHash<QString, int> reached; // rows that reached each number
+    for (int i = 0; i < m_list.size(); ++i) {
+        if (reachedBy(status(i).outcome))
+            ++reached[m_list.at(i).Number];
+    }
+    QList<int> rows;
+    for (int i = 0; i < m_list.size(); ++i) {
+        const RecipientStatus current = status(i);
+        if (!outcomes.contains(current.outcome))
+            continue;
+        const int others = reached.value(m_list.at(i).Number) - (reachedBy(current.outcome) ? 1 : 0);
+        if (current.duplicatesSkipped && others > 0)
+            continue;
+        rows.append(i);
+    }
+    return rows;
 }
 
 QList<int> RecipientTableModel::rowsWithStatus(const QSet<Outcome> &outcomes) const

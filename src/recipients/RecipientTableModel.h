@@ -44,6 +44,10 @@ public:
     RecipientStatus status(int row) const;
     // The rows whose status is one of outcomes, in list order.
     QList<int> rowsWithStatus(const QSet<Outcome> &outcomes) const;
+    // The same, less the rows whose number another row of a job that sent
+    // each number once has reached (sent, partly sent or not confirmed):
+    // sending them again would give that number the message twice.
+    QList<int> rowsToSendAgain(const QSet<Outcome> &outcomes) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -103,6 +103,7 @@ private:
     void sendRows();
     RowEnd sendRow(int index, bool seenBefore);
     RowEnd submitRow(int index, const QString &message);
+    RecipientStatus priorStatus(int index) const;
     // Appends the sent record and the template the options ask for; the
     // reason when a store could not be written, else empty.
     QString recordSentMessage(const QString &number, const QString &message);
