@@ -1,6 +1,5 @@
 #include "recipients/RecipientTableModel.h"
 
-#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -109,25 +108,15 @@ corvane::RecipientStatus RecipientTableModel::status(int row) const
 
 QList<int> RecipientTableModel::rowsToSendAgain(const QSet<Outcome> &outcomes) const
 {
-    const auto reachedBy = [](Outcome outcome) {
-        return outcome == Outcome::Sent || outcome == Outcome::PartlySent || outcome == Outcome::NotConfirmed;
-    };
-    QHash<QString, int> reached; // rows that reached each number
+    QStringList numbers;
+    QList<RecipientStatus> statuses;
+    numbers.reserve(m_list.size());
+    statuses.reserve(m_list.size());
     for (int i = 0; i < m_list.size(); ++i) {
-        if (reachedBy(status(i).outcome))
-            ++reached[m_list.at(i).Number];
+        numbers.append(m_list.at(i).Number);
+        statuses.append(status(i));
     }
-    QList<int> rows;
-    for (int i = 0; i < m_list.size(); ++i) {
-        const RecipientStatus current = status(i);
-        if (!outcomes.contains(current.outcome))
-            continue;
-        const int others = reached.value(m_list.at(i).Number) - (reachedBy(current.outcome) ? 1 : 0);
-        if (current.duplicatesSkipped && others > 0)
-            continue;
-        rows.append(i);
-    }
-    return rows;
+    return corvane::rowsToSendAgain(numbers, statuses, outcomes);
 }
 
 QList<int> RecipientTableModel::rowsWithStatus(const QSet<Outcome> &outcomes) const

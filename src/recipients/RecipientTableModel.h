@@ -44,9 +44,8 @@ public:
     RecipientStatus status(int row) const;
     // The rows whose status is one of outcomes, in list order.
     QList<int> rowsWithStatus(const QSet<Outcome> &outcomes) const;
-    // The same, less the rows whose number another row of a job that sent
-    // each number once has reached (sent, partly sent or not confirmed):
-    // sending them again would give that number the message twice.
+    // The same, less the rows that would give a number the message twice
+    // (corvane::rowsToSendAgain).
     QList<int> rowsToSendAgain(const QSet<Outcome> &outcomes) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -44,6 +44,61 @@ corvane::SendJob::SendJob(MFCSMS &modem, SendJobHost &host, const SendJobSetting
 {
 }
 
+corvane::SendJob::~SendJob()
+{
+    m_modem.setSubmissionObserver(nullptr);
+}
+
+void corvane::SendJob::addRecorder(JobRecorder *recorder)
+{
+    m_recorders.append(recorder);
+}
+
+bool corvane::SendJob::startRecorders()
+{
+    JobStart start;
+    start.time = QDateTime::currentDateTime();
+    start.options = m_in.options;
+    start.mode = m_mode;
+    start.rows.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) {
+        start.rows.append(RecipientEntry{m_rows.at(i).Number, cutToMessageLimit(m_rows.at(i).Message)});
+        start.prior.append(priorStatus(i));
+    }
+    for (JobRecorder *recorder : std::as_const(m_recorders)) {
+        QString error;
+        if (!recorder->jobStarting(start, &error)) {
+            fail(error);
+            return false;
+        }
+    }
+    m_modem.setSubmissionObserver(this);
+    return true;
+}
+
+void corvane::SendJob::endRecorders()
+{
+    m_modem.setSubmissionObserver(nullptr);
+    const JobEnd end = m_error ? JobEnd::Failed : Stop_SMS_Sending_Now.load() ? JobEnd::Stopped : JobEnd::Completed;
+    for (JobRecorder *recorder : std::as_const(m_recorders))
+        recorder->jobEnded(end);
+}
+
+bool corvane::SendJob::partSubmitting(const SubmissionPart &part)
+{
+    for (JobRecorder *recorder : std::as_const(m_recorders)) {
+        if (!recorder->partSubmitting(m_currentRow, part, &m_recordError))
+            return false;
+    }
+    return true;
+}
+
+void corvane::SendJob::partAnswered(const SubmissionPart &part, const PartAnswer &answer)
+{
+    for (JobRecorder *recorder : std::as_const(m_recorders))
+        recorder->partAnswered(m_currentRow, part, answer);
+}
+
 bool corvane::SendJob::Send_SMS_Thread()
 {
     int32_t idle = 0;
@@ -239,6 +294,19 @@ void corvane::SendJob::sendRows()
     for (RowResult &row : m_summary.rows)
         row.duplicatesSkipped = m_in.options.skipDuplicates;
 
+    if (m_mode == 0) {
+        m_error = true; // reported once the loop is over
+        return;
+    }
+    m_recordError.clear();
+    if (!startRecorders())
+        return;
+    sendEachRow();
+    endRecorders();
+}
+
+void corvane::SendJob::sendEachRow()
+{
     // Numbers of earlier rows, for the duplicate test. A row the phone
     // refused is not one: the job goes on after it, so a later row may still
     // reach the number.
@@ -246,15 +314,21 @@ void corvane::SendJob::sendRows()
     for (int i = 0; i < m_summary.rowCount; ++i) {
         if (Stop_SMS_Sending_Now.load())
             return;
-        if (m_mode == 0) {
-            m_error = true; // reported once the loop is over
-            return;
-        }
         // Any form of a number is the same phone.
         const QString number = numberIdentity(m_rows.at(i).Number);
-        const RowEnd end = sendRow(i, earlierNumbers.contains(number));
-        if (m_summary.rows.at(i).outcome != Outcome::NotAttempted)
-            m_summary.rows[i].time = QDateTime::currentDateTime();
+        m_currentRow = i;
+        RowEnd end = sendRow(i, earlierNumbers.contains(number));
+        RowResult &result = m_summary.rows[i];
+        if (result.outcome != Outcome::NotAttempted) {
+            result.time = QDateTime::currentDateTime();
+            for (JobRecorder *recorder : std::as_const(m_recorders))
+                recorder->rowFinished(i, result);
+        }
+        if (!m_recordError.isEmpty()) {
+            // Nothing more may go that could not be recorded first.
+            fail(m_recordError);
+            end = RowEnd::LineFailed;
+        }
         if (end != RowEnd::Refused)
             earlierNumbers.insert(number);
         if (end == RowEnd::LineFailed || end == RowEnd::Stopped)
