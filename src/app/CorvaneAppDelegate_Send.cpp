@@ -6,11 +6,8 @@
 
 #include "ui_CorvaneAppDelegate.h"
 
-#include <QItemSelectionModel>
-
-#include <algorithm>
-
 #include "core/Prompter.h"
+#include "core/ui/TableSelection.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
 #include "sending/SendJob.h"
@@ -88,25 +85,12 @@ void CorvaneAppDelegate::Select_Not_Confirmed_Btn()
 
 QList<int> CorvaneAppDelegate::selectedRecipientRows() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_ui->idTableView->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return corvane::selectedRows(m_ui->idTableView);
 }
 
 void CorvaneAppDelegate::selectRecipientRows(const QList<int> &rows)
 {
-    QItemSelection selection;
-    const int lastColumn = m_recipients->columnCount() - 1;
-    for (int row : rows)
-        selection.select(m_recipients->index(row, 0), m_recipients->index(row, lastColumn));
-    QItemSelectionModel *model = m_ui->idTableView->selectionModel();
-    model->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (!rows.isEmpty()) {
-        model->setCurrentIndex(m_recipients->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
-        m_ui->idTableView->scrollTo(m_recipients->index(rows.first(), 0));
-    }
+    corvane::selectRows(m_ui->idTableView, rows);
     m_ui->idTableView->setFocus();
 }
 
