@@ -129,8 +129,9 @@ int runSend(corvane::SendRequest request, QIODevice &err)
         report = std::make_unique<corvane::LiveSendReport>(request.reportFile, plan.reportRows, plan.jobRows,
                                                            plan.inputs.composerText);
         if (!report->write()) {
+            // The report there before is kept as it was; nothing is sent.
             writeLine(err, report->error());
-            return 2;
+            return 1;
         }
     }
     // Before the device is opened: a send must not go ahead while someone on

@@ -2,6 +2,7 @@
 
 #include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,20 +154,13 @@ bool corvane::JobJournal::append(const QByteArray &lines, bool sync, QString *er
         return false;
     }
     const off_t start = ::lseek(m_fd, 0, SEEK_END);
-    qsizetype done = 0;
-    while (done < lines.size()) {
-        const ssize_t n = ::write(m_fd, lines.constData() + done, size_t(lines.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A line cut short would read as another line: cut back to where it began.
-            const int writeError = errno;
-            if (start >= 0 && ::ftruncate(m_fd, start) != 0)
-                Show_NSLog_Message(logFiles(), QtWarningMsg, m_path + QStringLiteral(": cannot cut back a cut-off line"));
-            errno = writeError;
-            return failed("write");
-        }
-        done += n;
+    if (!writeAllBytes(m_fd, lines.constData(), lines.size())) {
+        // A line cut short would read as another line: cut back to where it began.
+        const int writeError = errno;
+        if (start >= 0 && ::ftruncate(m_fd, start) != 0)
+            Show_NSLog_Message(logFiles(), QtWarningMsg, m_path + QStringLiteral(": cannot cut back a cut-off line"));
+        errno = writeError;
+        return failed("write");
     }
     if (sync && ::fdatasync(m_fd) != 0)
         return failed("sync");

@@ -1,6 +1,6 @@
 #include "sending/LiveSendReport.h"
 
-#include <QSaveFile>
+#include "core/WholeFile.h"
 
 corvane::LiveSendReport::LiveSendReport(const QString &path, const QList<ReportRow> &list, const QList<int> &jobRows,
                                         const QString &message)
@@ -13,17 +13,14 @@ corvane::LiveSendReport::LiveSendReport(const QString &path, const QList<ReportR
 
 bool corvane::LiveSendReport::write()
 {
-    QSaveFile file(m_path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    const QByteArray header = sendReportHeader();
-    ok = ok && file.write(header) == header.size();
-    for (qsizetype i = 0; ok && i < m_lines.size(); ++i)
-        ok = file.write(m_lines.at(i)) == m_lines.at(i).size();
-    ok = ok && file.commit();
-    if (!ok) {
+    QList<QByteArray> pieces;
+    pieces.reserve(m_lines.size() + 1);
+    pieces << sendReportHeader() << m_lines;
+    QString why;
+    if (!replaceFileWhole(m_path, pieces, &why, WholeFileFallback::DirectWrite)) {
         m_failed = true;
         if (m_error.isEmpty())
-            m_error = QStringLiteral("Cannot write the report %1: %2").arg(m_path, file.errorString());
+            m_error = QStringLiteral("Cannot write the report ") + why;
         return false;
     }
     m_dirty = false;
@@ -54,6 +51,7 @@ bool corvane::LiveSendReport::jobStarting(const JobStart &start, QString *error)
 
 bool corvane::LiveSendReport::partSubmitting(int row, const SubmissionPart &part, QString *error)
 {
+    m_inFlight = row;
     const int index = m_jobRows.value(row, -1);
     if (index >= 0 && index < m_list.size()) {
         RowResult inFlight = m_list.at(index);
@@ -91,11 +89,11 @@ void corvane::LiveSendReport::partAnswered(int row, const SubmissionPart &part, 
 
 void corvane::LiveSendReport::rowFinished(int row, const RowResult &result)
 {
-    const bool submitted = m_jobRows.value(row, -1) >= 0 && m_list.value(m_jobRows.value(row)).outcome == Outcome::NotConfirmed;
     setRow(row, result);
     // A row that went nowhere near the phone is told with the next write.
-    if (submitted && !m_failed)
+    if (row == m_inFlight && !m_failed)
         write();
+    m_inFlight = -1;
 }
 
 void corvane::LiveSendReport::jobEnded(JobEnd)

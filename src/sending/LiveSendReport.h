@@ -43,6 +43,7 @@ private:
     QList<int> m_jobRows;
     QString m_digest;
     QString m_error;
+    int m_inFlight = -1; // the job row whose parts went since its last outcome
     bool m_dirty = false;
     bool m_failed = false;
     MessageCut m_cut;

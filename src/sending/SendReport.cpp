@@ -1,8 +1,9 @@
 #include "sending/SendReport.h"
 
+#include "core/WholeFile.h"
+
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cstdlib>
@@ -95,13 +96,11 @@ QByteArray corvane::sendReportText(const QList<ReportRow> &rows)
 
 bool corvane::writeSendReport(const QString &path, const QList<ReportRow> &rows, QString *error)
 {
-    QSaveFile file(path);
-    const QByteArray text = sendReportText(rows);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        *error = QStringLiteral("Cannot write the report %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString why;
+    if (replaceFileWhole(path, {sendReportText(rows)}, &why, WholeFileFallback::DirectWrite))
+        return true;
+    *error = QStringLiteral("Cannot write the report ") + why;
+    return false;
 }
 
 bool corvane::isSendReport(const QString &path)

@@ -1,4 +1,6 @@
+#include "sending/LiveSendReport.h"
 #include "sending/SendReport.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,6 +17,8 @@ class SendReportTest : public QObject
 private slots:
     void writtenAsCsv();
     void readBack();
+    void fullDiskKeepsTheOldReport();
+    void liveReportTellsTheRowInFlight();
     void refusesWhatIsNoReport_data();
     void refusesWhatIsNoReport();
 };
@@ -122,6 +126,71 @@ void SendReportTest::readBack()
 
     QVERIFY(!corvane::writeSendReport(dir.filePath("no/such/folder/report.csv"), rows, &error));
     QVERIFY(error.contains(QLatin1String("no/such/folder")));
+}
+
+// A report that cannot be written whole keeps the one before, and says so.
+void SendReportTest::fullDiskKeepsTheOldReport()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeFile(dir, "number,outcome,answer,time\n111,sent,,\n");
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QList<ReportRow> rows;
+    for (int i = 0; i < 100; ++i)
+        rows << row(QString::number(5550000 + i), Outcome::NotAttempted);
+    QString error;
+    corvane::LiveSendReport live(path, rows, {0}, QStringLiteral("Hi"));
+    {
+        const FileSizeLimit full(1024);
+        QVERIFY(!corvane::writeSendReport(path, rows, &error));
+        QVERIFY(!live.write());
+    }
+    QVERIFY2(error.startsWith(QLatin1String("Cannot write the report ") + path), qPrintable(error));
+    QVERIFY(live.error().startsWith(QLatin1String("Cannot write the report ") + path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.csv"});
+}
+
+// Before a part goes, its row is on disk as not confirmed; between the
+// parts of a long message, as partly sent; after the answer, its outcome.
+void SendReportTest::liveReportTellsTheRowInFlight()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("report.csv"));
+    QList<ReportRow> list{row("111", Outcome::Sent), row("222", Outcome::NotSent), row("333", Outcome::NotAttempted)};
+    corvane::LiveSendReport live(path, list, {1, 2}, QStringLiteral("Hi"));
+    QString error;
+    corvane::JobStart start;
+    start.mode = 1;
+    QVERIFY(live.jobStarting(start, &error));
+    const auto outcomes = [&] {
+        QList<Outcome> read;
+        for (const ReportRow &r : corvane::readSendReport(path, &error))
+            read << r.outcome;
+        return read;
+    };
+    QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::NotSent, Outcome::NotAttempted}));
+    const corvane::SubmissionPart first{1, 2, 77};
+    QVERIFY(live.partSubmitting(0, first, &error));
+    QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::NotConfirmed, Outcome::NotAttempted}));
+    live.partAnswered(0, first, {corvane::SubmitOutcome::Sent, {}, 5});
+    QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::PartlySent, Outcome::NotAttempted}));
+    const ReportRow between = corvane::readSendReport(path, &error).at(1);
+    QCOMPARE(between.partsSent, 1);
+    QCOMPARE(between.cut, (corvane::MessageCut{1, false, 77}));
+    QCOMPARE(between.messageDigest, corvane::messageDigest(QStringLiteral("Hi")));
+    RowResult done;
+    done.number = "222";
+    done.outcome = Outcome::Sent;
+    done.parts = done.partsSent = 2;
+    live.rowFinished(0, done);
+    QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::Sent, Outcome::NotAttempted}));
 }
 
 void SendReportTest::refusesWhatIsNoReport_data()
