@@ -7,6 +7,7 @@
 #include "virtualphone/MessageRecorder.h"
 #include "virtualphone/MessageStoreCommands.h"
 #include "virtualphone/PhoneStatusCommands.h"
+#include "virtualphone/ReportSchedule.h"
 #include "virtualphone/VirtualPhoneProfile.h"
 
 #include <QByteArray>
@@ -34,6 +35,14 @@ public:
     // written now cannot land inside an answer.
     bool isIdle() const;
     QByteArray nextUnsolicited();
+
+    // The phone's clock, in milliseconds since it started; the caller moves it on.
+    void advanceTo(qint64 nowMs);
+    // When the next delivery report falls due, if one is owed.
+    std::optional<qint64> nextReportDueMs() const;
+    // The unsolicited lines of the reports due by now, each stored or written
+    // as the client's routing says. Called while idle.
+    QByteArray deliverDueReports();
 
     // The client closed the line: what it had half sent is dropped; the
     // phone's settings stay as they were.
@@ -65,6 +74,8 @@ private:
     MessageRecorder &m_recorder;
     PhoneStatusCommands m_status;
     MessageStoreCommands m_store;
+    ReportSchedule m_reports;
+    qint64 m_nowMs = 0;
 
     State m_state = State::Command;
     bool m_echo;
