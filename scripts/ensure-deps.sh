@@ -4,13 +4,14 @@
 # to run (a minimal Debian has no sudo).
 set -euo pipefail
 
-# help2man writes the manual pages; dpkg-dev (dpkg-shlibdeps) the package's
-# dependencies; the validators and pdftotext let the install tests run
-# instead of skipping; python3's html.parser checks the exported HTML pages;
-# gammu, an outside client, tests the virtual phone.
+# libphonenumber-dev reads and compares phone numbers; help2man writes the
+# manual pages; dpkg-dev (dpkg-shlibdeps) the package's dependencies; the
+# validators and pdftotext let the install tests run instead of skipping;
+# python3's html.parser checks the exported HTML pages; gammu, an outside
+# client, tests the virtual phone.
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
-          qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev desktop-file-utils appstream poppler-utils
-          python3 gammu)
+          libphonenumber-dev qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev desktop-file-utils appstream
+          poppler-utils python3 gammu)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 #include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
 #include "modem/MFCSMS.h"
+#include "recipients/HomeRegion.h"
 #include "sending/SendJob.h"
 #include "sending/SendReport.h"
 #include "stores/ExclusionStore.h"
@@ -158,6 +159,7 @@ int main(int argc, char **argv)
     // The same name as the window application: the same data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    corvane::setHomeRegion(corvane::defaultHomeRegion());
 
     QFile out;
     QFile err;

@@ -1,5 +1,6 @@
 #include "virtualphone/PhoneCommandLine.h"
 
+#include "virtualphone/ExchangeInjections.h"
 #include "gsm/MessageParts.h"
 #include "gsm/NetworkPdus.h"
 
@@ -92,6 +93,26 @@ OptionRow orderListOption(const char *name, const char *description, QSet<int> *
             }};
 }
 
+// Lines at a point of chosen exchanges: "before-prompt@+CMGS#1=RING|NO CARRIER";
+// lines empty for --ring-at and --noise-at, which say them themselves.
+OptionRow injectionOption(const char *name, const char *description, const char *valueName,
+                          QList<InjectedLines> *target, QStringList fixedLines, bool noise)
+{
+    const QString option = QString::fromLatin1(name);
+    return {QCommandLineOption(option, QString::fromLatin1(description), QString::fromLatin1(valueName)),
+            [option, target, fixedLines, noise](const QString &value) {
+                InjectedLines injected;
+                const qsizetype equals = value.indexOf(QLatin1Char('='));
+                const bool withLines = fixedLines.isEmpty() && !noise;
+                if (!parseExchangePoint(withLines ? value.left(equals) : value, &injected) || (withLines && equals < 0))
+                    return QStringLiteral("--%1: %2 does not read as a point of an exchange").arg(option, value);
+                injected.lines = withLines ? value.mid(equals + 1).split(QLatin1Char('|')) : fixedLines;
+                injected.noise = noise;
+                target->append(injected);
+                return QString();
+            }};
+}
+
 bool isNumber(const QString &text)
 {
     static const QRegularExpression number(QStringLiteral("^\\+?[0-9]{1,20}$"));
@@ -156,6 +177,7 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
 {
     PhoneOptions result;
     VirtualPhoneProfile &p = result.profile;
+    int noiseSeed = int(p.noiseSeed);
     const OptionRow rows[] = {
         textOption("link", "Make a symbolic link to the device at <path>.", "path", &result.link),
         textOption("received", "Append one JSON line per received message to <file>.", "file",
@@ -203,6 +225,24 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
         numberOption("hang-up-after", "Hang up at the <n>th accepted submission.", "n", 1, &p.hangUpAfter),
         flagOption("silent-after-message-end", "Accept messages but never answer their end.", &p.silentAfterMessageEnd),
         numberOption("unsolicited-every", "Send +CMTI every <ms> between answers.", "ms", 0, &p.unsolicitedEveryMs),
+        numberOption("refusal-cause", "The +CMS ERROR of refused submissions (default 500).", "code", 0,
+                     &p.refusalCause),
+        injectionOption("inject",
+                        "Send lines at a point of an exchange (repeatable): before-command, before-prompt, "
+                        "after-prompt, before-answer or before-ok, then @COMMAND and #ORDER if wanted, then "
+                        "=LINE|LINE, e.g. before-ok@+CMGS#2=+CMTI: \"SM\",1.",
+                        "point=lines", &p.injectedLines, {}, false),
+        injectionOption("ring-at", "Ring and hang up (RING, then NO CARRIER) at a point, as for --inject.", "point",
+                        &p.injectedLines, {QStringLiteral("RING"), QStringLiteral("NO CARRIER")}, false),
+        injectionOption("noise-at", "Send a line of noise at a point, as for --inject.", "point", &p.injectedLines, {},
+                        true),
+        numberOption("startup-latency", "Answer the first command after the line opens <ms> later.", "ms", 0,
+                     &p.startupLatencyMs),
+        numberOption("startup-noise", "Send noise before each of the first <n> answers after the line opens.", "n", 0,
+                     &p.startupNoiseLines),
+        numberOption("noise-seed", "Seed of the noise (default 1).", "n", 0, &noiseSeed),
+        numberOption("prompt-latency", "Wait <ms> more before the AT+CMGS prompt.", "ms", 0, &p.promptLatencyMs),
+        orderListOption("late-prompts", "Only these prompts come late (1-based, comma-separated).", &p.latePrompts),
         textOption("sim-state", "AT+CPIN? answer after \"+CPIN: \" (default READY).", "text", &p.simState),
         numberOption("registration", "Registration status of AT+CREG? and AT+CEREG? (default 1, home).", "stat", 0,
                      &p.registration),
@@ -269,6 +309,7 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
                 return failure(refusal);
         }
     }
+    p.noiseSeed = unsigned(noiseSeed);
     *options = result;
     return PhoneCommandLineResult::Run;
 }

@@ -25,6 +25,7 @@ using answers::cmsError;
 using answers::error;
 using answers::info;
 using answers::ok;
+QByteArray prompt() { return QByteArrayLiteral("\r\n> "); }
 
 // Data coding scheme, general coding group: bits 3-2 the alphabet.
 bool isUcs2Coding(int dcs)
@@ -87,6 +88,7 @@ QString textInCharacterSet(const QByteArray &data, const QString &set)
 PhoneDialogue::PhoneDialogue(const VirtualPhoneProfile &profile, MessageRecorder &recorder)
     : m_profile(profile)
     , m_recorder(recorder)
+    , m_injections(profile)
     , m_status(profile)
     , m_store(profile)
     , m_reports(profile)
@@ -152,6 +154,7 @@ void PhoneDialogue::dropLine()
     m_echoPending.clear();
     m_afterCr = false;
     m_silent = false;
+    m_injections.lineOpened();
 }
 
 void PhoneDialogue::flushEcho(QList<PhoneOutput> &out)
@@ -162,11 +165,34 @@ void PhoneDialogue::flushEcho(QList<PhoneOutput> &out)
     }
 }
 
-void PhoneDialogue::answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs)
+void PhoneDialogue::answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs, bool withInjections)
 {
     flushEcho(out);
-    if (!bytes.isEmpty())
-        out.append({bytes, m_profile.answerLatencyMs + extraDelayMs, false});
+    if (bytes.isEmpty())
+        return;
+    const auto say = [&out](const QByteArray &lines, int delayMs = 0) {
+        if (!lines.isEmpty())
+            out.append({lines, delayMs, false});
+    };
+    say(m_injections.startupNoise());
+    const int delay = m_profile.answerLatencyMs + extraDelayMs + m_injections.startupDelayMs();
+    if (!withInjections) {
+        say(bytes, delay);
+        return;
+    }
+    if (bytes == prompt()) {
+        say(m_injections.at(ExchangePoint::BeforePrompt));
+        const bool late = m_profile.latePrompts.isEmpty() || m_profile.latePrompts.contains(m_promptOrder);
+        say(bytes, delay + (late ? m_profile.promptLatencyMs : 0));
+        say(m_injections.at(ExchangePoint::AfterPrompt));
+        return;
+    }
+    say(m_injections.at(ExchangePoint::BeforeAnswer));
+    // The final code is the last line; information lines come before it.
+    const qsizetype finalStart = std::max<qsizetype>(0, bytes.lastIndexOf("\r\n", bytes.size() - 3));
+    say(bytes.left(finalStart), delay);
+    say(m_injections.at(ExchangePoint::BeforeOk));
+    say(bytes.mid(finalStart), finalStart > 0 ? 0 : delay);
 }
 
 void PhoneDialogue::receiveCommandByte(char c, QList<PhoneOutput> &out)
@@ -203,6 +229,10 @@ void PhoneDialogue::receiveCommandByte(char c, QList<PhoneOutput> &out)
         flushEcho(out);
         return;
     }
+    m_injections.beginCommand(line);
+    const QByteArray before = m_injections.at(ExchangePoint::BeforeCommand);
+    if (!before.isEmpty())
+        out.append({before, 0, false});
     answer(out, execute(line));
 }
 
@@ -216,7 +246,7 @@ void PhoneDialogue::receiveDataByte(char c, QList<PhoneOutput> &out)
     if (c == kEscape) {
         m_state = State::Command;
         m_data.clear();
-        answer(out, ok());
+        answer(out, ok(), 0, false);
         return;
     }
     if (c == kCtrlZ) {
@@ -489,7 +519,7 @@ QByteArray PhoneDialogue::startSubmission(const QByteArray &argument)
         m_announcedOctets = octets;
         m_state = State::PduData;
     }
-    return QByteArrayLiteral("\r\n> ");
+    return prompt();
 }
 
 bool PhoneDialogue::decodePduData(ReceivedMessage *message) const
@@ -575,7 +605,7 @@ void PhoneDialogue::finishSubmission(QList<PhoneOutput> &out)
     }
     const int order = ++m_submissionOrder;
     if (m_profile.refuseSubmissions.contains(order) || (m_profile.refuseAfter >= 0 && order > m_profile.refuseAfter)) {
-        answer(out, cmsError(500), delay);
+        answer(out, cmsError(m_profile.refusalCause), delay);
         return;
     }
     m_recorder.addSubmission(message);

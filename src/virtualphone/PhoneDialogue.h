@@ -3,6 +3,7 @@
 // the bytes received: no descriptor, no thread, no clock. The caller writes
 // each output after its delay and closes the line when told to hang up.
 
+#include "virtualphone/ExchangeInjections.h"
 #include "virtualphone/AtRequest.h"
 #include "virtualphone/MessageRecorder.h"
 #include "virtualphone/MessageStoreCommands.h"
@@ -53,7 +54,8 @@ private:
 
     void receiveCommandByte(char c, QList<PhoneOutput> &out);
     void receiveDataByte(char c, QList<PhoneOutput> &out);
-    void answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs = 0);
+    // withInjections: the profile's lines go at their points of this answer.
+    void answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs = 0, bool withInjections = true);
     void flushEcho(QList<PhoneOutput> &out);
 
     QByteArray execute(const QByteArray &line);
@@ -72,6 +74,7 @@ private:
 
     VirtualPhoneProfile m_profile;
     MessageRecorder &m_recorder;
+    ExchangeInjections m_injections;
     PhoneStatusCommands m_status;
     MessageStoreCommands m_store;
     ReportSchedule m_reports;

@@ -9,6 +9,25 @@
 
 namespace corvane {
 
+// Where in an exchange the phone says something on its own.
+enum class ExchangePoint {
+    BeforeCommand, // as the command line arrives, before its echo
+    BeforePrompt,  // AT+CMGS: between the echo and the prompt
+    AfterPrompt,   // AT+CMGS: right after the prompt, before the data
+    BeforeAnswer,  // before the answer (for AT+CMGS: the answer to the end of the message)
+    BeforeOk,      // between the answer's information lines and its final code
+};
+
+// Lines the phone sends at one point of chosen exchanges.
+struct InjectedLines
+{
+    ExchangePoint point = ExchangePoint::BeforeAnswer;
+    QString command;   // "+CMGS", "+CMGF", or "AT" for a basic command; empty: every command
+    int order = 0;     // only the Nth such command (1-based); 0: every one
+    QStringList lines; // each goes out as "\r\n<line>\r\n"
+    bool noise = false; // and one line of noise (seeded)
+};
+
 // A message the phone holds from before (in "SM" unless told otherwise), time-stamped 2026-01-05 09:30 UTC.
 struct HeldMessage
 {
@@ -67,11 +86,19 @@ struct VirtualPhoneProfile
     int answerLatencyMs = 0;          // before every answer
     int submissionLatencyMs = 0;      // added before the answer to the end of a message
     QSet<int> refusePrompts;          // 1-based order of the AT+CMGS commands answered ERROR, no prompt
-    QSet<int> refuseSubmissions;      // 1-based order of the submissions answered "+CMS ERROR: 500"
+    QSet<int> refuseSubmissions;      // 1-based order of the submissions refused with refusalCause
     int refuseAfter = -1;             // every submission after the Nth is refused; -1: none
+    int refusalCause = 500;           // the +CMS ERROR of a refused submission
     int hangUpAfter = -1;             // the phone hangs up instead of answering the Nth accepted submission
     bool silentAfterMessageEnd = false; // accepts a message but never answers its end
     int unsolicitedEveryMs = 0;       // "\r\n+CMTI: \"SM\",n\r\n" this often while no command is pending
+
+    QList<InjectedLines> injectedLines; // calls (RING, NO CARRIER), reports and noise inside exchanges
+    int startupLatencyMs = 0;         // the first answer after a client opens the line comes this much later
+    int startupNoiseLines = 0;        // a noise line before each of the first N answers after the line opens
+    unsigned noiseSeed = 1;           // the noise is the same for the same seed
+    int promptLatencyMs = 0;          // added before the AT+CMGS prompts of latePrompts
+    QSet<int> latePrompts;            // 1-based order of the AT+CMGS commands; empty: every one
 
     // Delivery reports, for each accepted message that asks for one (TP-SRR),
     // go as AT+CNMI's <ds> says when they come: 1 "+CDS" with the report,

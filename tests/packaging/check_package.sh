@@ -25,6 +25,7 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 # shlibdeps read the binaries: the Qt libraries they link are named with versions.
 grep -q 'libqt6core6[^,]*(>=' <<<"$depends" || fail "no versioned Qt dependency from the binaries: $depends"
 grep -q 'libqt6serialport6' <<<"$depends" || fail "serial port library missing from: $depends"
+grep -q 'libphonenumber8' <<<"$depends" || fail "phone number library missing from: $depends"
 grep -q 'qt6-qpa-plugins' <<<"$depends" || fail "platform plugins missing from: $depends"
 
 dpkg-deb -x "$deb" "$scratch/root"
