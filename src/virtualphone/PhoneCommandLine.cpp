@@ -279,9 +279,16 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "A phone on a pseudo-terminal that answers AT commands. Prints the device path as its first line."));
+        "A phone on a pseudo-terminal that answers AT commands like a GSM modem, for trying Corvane and other "
+        "SMS programs without hardware. Prints the device path as its first line and answers until SIGTERM, "
+        "its parent ends, or --max-seconds.\n\n"
+        "Example:\n"
+        "  corvane-virtual-phone --link /tmp/phone --received /tmp/got.jsonl &\n"
+        "  corvane-send --device /tmp/phone --to 07700900001 --message hi"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     parser.addOption(help);
+    parser.addOption(version);
     for (const OptionRow &row : rows)
         parser.addOption(row.option);
 
@@ -293,6 +300,10 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
         return failure(parser.errorText());
     if (parser.isSet(help)) {
         *text = parser.helpText();
+        return PhoneCommandLineResult::Help;
+    }
+    if (parser.isSet(version)) {
+        *text = QStringLiteral("corvane-virtual-phone %1\n").arg(QStringLiteral(CORVANE_VERSION));
         return PhoneCommandLineResult::Help;
     }
     if (!parser.positionalArguments().isEmpty())

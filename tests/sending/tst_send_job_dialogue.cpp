@@ -193,12 +193,12 @@ void SendJobDialogueTest::slowStartSends()
 void SendJobDialogueTest::startupTriesOnceMoreAfterResynchronising()
 {
     VirtualPhoneProfile profile;
-    profile.startupLatencyMs = 600;
+    profile.startupLatencyMs = 1000;
     auto rig = makeRig({{"5551001", "Second try"}}, profile);
     QVERIFY(rig);
-    rig->modem.setStartupTimeout(300);
+    rig->modem.setStartupTimeout(500);
     corvane::SendJobSettings settings = jobtest::fastSettings();
-    settings.probeReadTimeoutSeconds = 0.3;
+    settings.probeReadTimeoutSeconds = 0.5;
     const SendSummary summary = run(*rig, settings);
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QCOMPARE(summary.sent, 1);
@@ -237,12 +237,13 @@ void SendJobDialogueTest::startupNoiseIsSurvived()
 void SendJobDialogueTest::latePromptLeavesNothingBehind()
 {
     VirtualPhoneProfile profile;
-    profile.promptLatencyMs = 700;
+    // The prompt comes while the line is drained, with room on both sides.
+    profile.promptLatencyMs = 1000;
     profile.latePrompts = {1};
     auto rig = makeRig({{"5551001", "Too late"}, {"5551002", "In time"}}, profile);
     QVERIFY(rig);
     corvane::SendJobSettings settings = jobtest::fastSettings();
-    settings.sendReadTimeoutSeconds = 0.3;
+    settings.sendReadTimeoutSeconds = 0.5;
     const SendSummary summary = run(*rig, settings);
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QCOMPARE(summary.rows.at(0).outcome, corvane::Outcome::NotSent);
