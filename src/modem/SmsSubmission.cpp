@@ -42,24 +42,6 @@ QString withoutControlCharacters(const QString &text)
     return data;
 }
 
-// Pieces of at most size units; a piece never ends between the two halves of
-// a surrogate pair, or both messages would show a broken character.
-QStringList textPieces(const QString &message, int size)
-{
-    QStringList pieces;
-    qsizetype from = 0;
-    while (from < message.size()) {
-        qsizetype end = qMin(from + size, message.size());
-        if (end < message.size() && message.at(end - 1).isHighSurrogate() && message.at(end).isLowSurrogate())
-            --end;
-        pieces.append(message.mid(from, end - from));
-        from = end;
-    }
-    if (pieces.isEmpty())
-        pieces.append(QString());
-    return pieces;
-}
-
 // A quote or a control character would end the quoted argument and let the
 // rest of the number run as a command line.
 bool safeInQuotes(const QString &number)
@@ -375,7 +357,7 @@ SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message
         m_lastPartsConfirmed = outcome == SubmitOutcome::Sent ? 1 : 0;
         return outcome;
     }
-    const QStringList pieces = textPieces(message, kUcs2TextPartCharacters);
+    const QStringList pieces = corvane::gsm::splitByUnits(message, kUcs2TextPartCharacters);
     m_lastParts = int(pieces.size());
     for (int part = 1; part <= pieces.size(); ++part) {
         logPartHeader(part, int(pieces.size()));
