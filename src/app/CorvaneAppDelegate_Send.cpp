@@ -71,13 +71,13 @@ void CorvaneAppDelegate::Send_Selected_Btn()
 
 void CorvaneAppDelegate::Select_Not_Sent_Btn()
 {
-    using Kind = corvane::RecipientStatus::Kind;
+    using Kind = corvane::Outcome;
     selectRecipientRows(m_recipients->rowsWithStatus({Kind::NotSent, Kind::NotAttempted}));
 }
 
 void CorvaneAppDelegate::Select_Not_Confirmed_Btn()
 {
-    selectRecipientRows(m_recipients->rowsWithStatus({corvane::RecipientStatus::Kind::NotConfirmed}));
+    selectRecipientRows(m_recipients->rowsWithStatus({corvane::Outcome::NotConfirmed}));
 }
 
 QList<int> CorvaneAppDelegate::selectedRecipientRows() const

@@ -92,15 +92,15 @@ Scene ownedWindow(std::unique_ptr<Window> window)
 // The list after a send job that did not get through every row.
 Scene mainWindow(CorvaneAppDelegate &main)
 {
-    using corvane::RecipientStatus;
+    using corvane::Outcome;
     const QDateTime at(QDate(2026, 3, 9), QTime(10, 30, 12));
     main.nsListDataObject()->setStatuses(
-        {0, 1, 2, 3, 4, 5}, {{RecipientStatus::Kind::Sent, {}, at},
-                             {RecipientStatus::Kind::Sent, {}, at.addSecs(7)},
-                             {RecipientStatus::Kind::NotSent, QStringLiteral("+CMS ERROR: 500"), at.addSecs(15)},
-                             {RecipientStatus::Kind::Sent, {}, at.addSecs(22)},
-                             {RecipientStatus::Kind::NotConfirmed, {}, at.addSecs(40)},
-                             {RecipientStatus::Kind::NotAttempted, {}, {}}});
+        {0, 1, 2, 3, 4, 5}, {{Outcome::Sent, {}, at},
+                             {Outcome::Sent, {}, at.addSecs(7)},
+                             {Outcome::NotSent, QStringLiteral("+CMS ERROR: 500"), at.addSecs(15)},
+                             {Outcome::Sent, {}, at.addSecs(22)},
+                             {Outcome::NotConfirmed, {}, at.addSecs(40)},
+                             {Outcome::NotAttempted, {}, {}}});
     return {&main, nullptr, {}};
 }
 

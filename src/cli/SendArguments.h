@@ -17,6 +17,7 @@ struct SendRequest
     Action action = Action::Send;
 
     QString device;             // --device, or the device of --probe
+    bool demo = false;          // --demo: the built-in virtual phone instead of --device
     QStringList numberFiles;    // --numbers, in the order given
     QStringList typedNumbers;   // --to, in the order given
     bool messageGiven = false;  // --message
@@ -29,7 +30,7 @@ struct SendRequest
     bool unicodeIfNeeded = false; // --unicode-if-needed: UCS2 only for a message 7-bit would change
     QString reportFile;         // --report: each row's outcome, written when the job ends
     QString fromReport;         // --from-report: numbers are the report's rows with an outcome of onlyOutcomes
-    QSet<RowResult::Outcome> onlyOutcomes; // --only
+    QSet<Outcome> onlyOutcomes; // --only
     bool developerLog = false;  // --log: the line-by-line developer log as well
     // unicode, flash, skip, exclusion, save options and the delayed-delivery
     // texts in the form of the window's two lists.

@@ -54,15 +54,6 @@ QString corvane::readMessageFile(const QString &path, QString *error)
 
 namespace {
 
-// A character as the warning shows it: itself, or its code when it would not show.
-QString shownCharacter(const QString &character)
-{
-    const QChar first = character.at(0);
-    if (character.size() == 1 && (!first.isPrint() || first.isSpace()))
-        return QStringLiteral("U+") + QString::number(first.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return QLatin1Char('"') + character + QLatin1Char('"');
-}
-
 // In 7-bit, characters outside the GSM alphabet arrive otherwise: that is
 // never silent, and --unicode-if-needed avoids it.
 void chooseCoding(const corvane::SendRequest &request, const QString &message, corvane::SendOptions *options,
@@ -70,20 +61,17 @@ void chooseCoding(const corvane::SendRequest &request, const QString &message, c
 {
     if (options->unicode)
         return;
-    const QStringList changed = corvane::gsm::changedIn7Bit(message);
-    if (changed.isEmpty())
+    const QList<corvane::gsm::CharacterChange> changes = corvane::gsm::changesIn7Bit(message);
+    if (changes.isEmpty())
         return;
     if (request.unicodeIfNeeded) {
         options->unicode = true;
         return;
     }
-    QStringList shown;
-    for (const QString &character : changed)
-        shown << shownCharacter(character);
     notes->append(QStringLiteral("Warning: %1 character(s) of the message will not arrive as typed in 7-bit: %2. "
                                  "Use --unicode or --unicode-if-needed to send them as typed.")
                       .arg(corvane::gsm::changedCharacterCount(message))
-                      .arg(shown.join(QStringLiteral(", "))));
+                      .arg(corvane::gsm::describeChanges(changes)));
 }
 
 } // namespace

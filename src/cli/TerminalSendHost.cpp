@@ -25,7 +25,7 @@ QString lineFailureLine(const corvane::TerminalSendHost::RowReport &row, const c
 {
     const int index = row.rowNumber - 1;
     if (index < 0 || index >= summary.rows.size()
-        || summary.rows.at(index).outcome != corvane::RowResult::Outcome::NotConfirmed)
+        || summary.rows.at(index).outcome != corvane::Outcome::NotConfirmed)
         return QStringLiteral("Not sent: %1: %2").arg(row.number, kConnectionError);
     const corvane::RowResult &result = summary.rows.at(index);
     QString line = QStringLiteral("Not confirmed: %1: handed to the phone, no answer; it may have been sent").arg(row.number);

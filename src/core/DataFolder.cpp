@@ -79,6 +79,15 @@ void createEmptyFileIfMissing(const QString &path)
     ::close(fd);
 }
 
+// Takes away what goes beyond the user's own permissions and never adds any:
+// a folder the user made read-only stays read-only.
+void removeWiderBits(const QByteArray &path, mode_t mode, mode_t allowed)
+{
+    const mode_t current = mode & 07777;
+    if ((current & ~allowed) != 0)
+        ::chmod(path.constData(), current & allowed);
+}
+
 // lstat, so a symbolic link is never followed to something of someone else's.
 void tightenEntry(const QByteArray &path, uid_t user)
 {
@@ -86,14 +95,13 @@ void tightenEntry(const QByteArray &path, uid_t user)
     if (::lstat(path.constData(), &st) != 0 || st.st_uid != user)
         return;
     if (S_ISDIR(st.st_mode)) {
-        if ((st.st_mode & 07777) != kFolderMode)
-            ::chmod(path.constData(), kFolderMode);
+        removeWiderBits(path, st.st_mode, kFolderMode);
         const QStringList names = QDir(QFile::decodeName(path))
                                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &name : names)
             tightenEntry(path + '/' + QFile::encodeName(name), user);
-    } else if (S_ISREG(st.st_mode) && (st.st_mode & 07777) != kFileMode) {
-        ::chmod(path.constData(), kFileMode);
+    } else if (S_ISREG(st.st_mode)) {
+        removeWiderBits(path, st.st_mode, kFileMode);
     }
 }
 

@@ -27,9 +27,10 @@ QString resolveResourcePath(const QStringList &arguments);
 bool createResourceFolder(const QString &path);
 
 // At start-up: an existing data folder, and every folder and file in it that
-// belongs to this user, are made user-only (0700 and 0600), as new ones are
-// made. Contents are not touched; symbolic links and what they point to are
-// left alone.
+// belongs to this user, lose every permission beyond 0700 (folders) and 0600
+// (files), the modes new ones get. Nothing is widened: a folder or file the
+// user made read-only stays so. Contents are not touched; symbolic links and
+// what they point to are left alone.
 void tightenDataFolder();
 
 // Sets Resource_Path and every path built from it.

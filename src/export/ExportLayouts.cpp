@@ -91,9 +91,10 @@ void appendUtf16Piece(QByteArray &out, const QString &piece)
 }
 
 // The header, then one piece per record that build appends to a buffer kept
-// across records (so its memory is allocated once).
+// across records (so its memory is allocated once), then the footer if any.
 template<class Record, class Build>
-QByteArray utf16Export(const QString &header, const QList<Record> &records, Build build)
+QByteArray utf16Export(const QString &header, const QList<Record> &records, Build build,
+                       const QString &footer = QString())
 {
     QByteArray out;
     appendUtf16Piece(out, header);
@@ -108,6 +109,8 @@ QByteArray utf16Export(const QString &header, const QList<Record> &records, Buil
             out.reserve(std::max(out.size() * 2, out.size() + need * (records.size() - i)));
         appendUtf16Piece(out, piece);
     }
+    if (!footer.isEmpty())
+        appendUtf16Piece(out, footer);
     return out;
 }
 
@@ -126,17 +129,20 @@ void sentTextPiece(QString &piece, const corvane::SentExportRecord &record, cons
 
 const QLatin1String kRowStart("<tr><td  height = 50 class = style2>");
 const QLatin1String kRowEnd("</td></tr>");
+// Closes what the header opened (its last table, the body, the page): every
+// element the page opens is closed.
+const QLatin1String kHtmlFooter("</table></body></html>");
 
 void sentHtmlPiece(QString &piece, const corvane::SentExportRecord &record)
 {
     piece += kRowStart;
     piece += QLatin1String("<table><tr><td width=60>Date</td><td>:&nbsp;&nbsp;</td><td>");
     appendHtml(piece, record.Date, false);
-    piece += QLatin1String("</td><tr><td width=60>Number</td><td>:&nbsp;&nbsp;</td><td>");
+    piece += QLatin1String("</td></tr><tr><td width=60>Number</td><td>:&nbsp;&nbsp;</td><td>");
     appendHtml(piece, record.Number, false);
-    piece += QLatin1String("</td><tr><td width=60>Message</td><td>:&nbsp;&nbsp;</td><td>");
+    piece += QLatin1String("</td></tr><tr><td width=60>Message</td><td>:&nbsp;&nbsp;</td><td>");
     appendHtml(piece, record.Message, true);
-    piece += QLatin1String("</td></table>");
+    piece += QLatin1String("</td></tr></table>");
     piece += kRowEnd;
 }
 
@@ -145,7 +151,7 @@ void templateHtmlPiece(QString &piece, const corvane::TemplateExportRecord &reco
     piece += kRowStart;
     piece += QLatin1String("<table><tr><td width=1></td><td></td><td>");
     appendHtml(piece, record.Message, true);
-    piece += QLatin1String("</td></table>");
+    piece += QLatin1String("</td></tr></table>");
     piece += kRowEnd;
 }
 
@@ -169,7 +175,7 @@ QByteArray corvane::recipientListExport(const QList<RecipientEntry> &rows)
 QByteArray corvane::sentItemsExport(const QList<SentExportRecord> &records, ExportMode mode)
 {
     if (mode == ExportMode::Html)
-        return utf16Export(htmlHeader(QLatin1String("Sent Items")), records, sentHtmlPiece);
+        return utf16Export(htmlHeader(QLatin1String("Sent Items")), records, sentHtmlPiece, kHtmlFooter);
     const QString separator = exportSeparator();
     return utf16Export(textHeader(QLatin1String("[ Corvane - Sent Items]")), records,
                        [&](QString &piece, const SentExportRecord &record) { sentTextPiece(piece, record, separator); });
@@ -178,7 +184,7 @@ QByteArray corvane::sentItemsExport(const QList<SentExportRecord> &records, Expo
 QByteArray corvane::templatesExport(const QList<TemplateExportRecord> &records, ExportMode mode)
 {
     if (mode == ExportMode::Html)
-        return utf16Export(htmlHeader(QLatin1String("Templates")), records, templateHtmlPiece);
+        return utf16Export(htmlHeader(QLatin1String("Templates")), records, templateHtmlPiece, kHtmlFooter);
     const QString separator = exportSeparator();
     return utf16Export(textHeader(QLatin1String("[ Corvane - Templates]")), records,
                        [&](QString &piece, const TemplateExportRecord &record) {

@@ -1,7 +1,8 @@
 #pragma once
 // The export layouts: the recipient list as UTF-8 text; the sent items and
-// the templates as text or HTML, each piece (the header, then every record)
-// in UTF-16 little-endian behind a byte-order mark of its own.
+// the templates as text or HTML, each piece (the header, then every record,
+// then for HTML the closing tags) in UTF-16 little-endian behind a byte-order
+// mark of its own.
 
 #include "export/ExportRecords.h"
 

@@ -2,6 +2,7 @@
 
 #include "gsm/GsmAlphabet.h"
 #include "gsm/PDU.h"
+#include "gsm/SevenBitText.h"
 
 #include <QRandomGenerator>
 #include <atomic>
@@ -22,8 +23,9 @@ int dataCodingScheme(bool flash, bool unicode)
     return (flash ? 0x10 : 0x00) | (unicode ? 0x08 : 0x00);
 }
 
-QList<QString> splitBySeptets(const QString &message, int septetsPerPiece)
+QList<QString> splitBySeptets(const QString &text, int septetsPerPiece)
 {
+    const QString message = delivered7BitText(text);
     QList<QString> pieces;
     const qsizetype size = message.size();
     qsizetype start = 0;
@@ -70,8 +72,7 @@ QList<QString> splitIntoParts(const QString &message, bool unicode)
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
                       bool flash, bool unicode)
 {
-    const int limit = unicode ? SingleMessageUcs2Units : SingleMessageSeptets;
-    if (message.size() > limit)
+    if (unicode && message.size() > SingleMessageUcs2Units)
         return false;
     PDU *const previous = PDU_DefaultInstance;
     bool fits = false;

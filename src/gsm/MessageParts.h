@@ -18,24 +18,23 @@ inline constexpr int MaxSingleTpduOctets = 153;
 // 0x00 default alphabet, 0x10 default class 0, 0x08 UCS2, 0x18 UCS2 class 0.
 int dataCodingScheme(bool flash, bool unicode);
 
-// Concatenation parts as UTF-16 slices of the message, in order. A 7-bit part
-// holds at most 152 septets and never splits an escape from its extension
-// character; a UCS2 part holds at most 66 units and never splits a surrogate
-// pair. An empty message gives one empty part.
+// Concatenation parts, in order. 7-bit: slices of the text as it is sent
+// (delivered7BitText) of at most 152 septets, never splitting an escape from
+// its extension character. UCS2: slices of the message of at most 66 units,
+// never splitting a surrogate pair. An empty message gives one empty part.
 QList<QString> splitIntoParts(const QString &message, bool unicode);
 
 // UCS2 pieces of at most unitsPerPiece UTF-16 units; a surrogate pair is
 // never split. An empty message gives one empty piece.
 QList<QString> splitByUnits(const QString &message, int unitsPerPiece);
 
-// 7-bit pieces of at most septetsPerPiece septets (an extension character
-// counts two, and is never cut from its escape). An empty message gives one
-// empty piece.
+// Slices of the text as it is sent in 7-bit, of at most septetsPerPiece
+// septets (an extension character counts two, and is never cut from its
+// escape). An empty message gives one empty piece.
 QList<QString> splitBySeptets(const QString &message, int septetsPerPiece);
 
-// True when the message goes as one SMS: at most 160 (7-bit) or 70 (UCS2)
-// characters and a TPDU of at most 153 octets as EncodePDU builds it; a 7-bit
-// message must also map to at most 160 septets.
+// True when the message goes as one SMS: at most 160 septets (7-bit) or 70
+// units (UCS2) and a TPDU of at most 153 octets as EncodePDU builds it.
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
                       bool flash, bool unicode);
 

@@ -3,6 +3,7 @@
 
 #include "gsm/GsmAlphabet.h"
 #include "gsm/PDU.h"
+#include "gsm/SevenBitText.h"
 
 #include <array>
 
@@ -72,14 +73,16 @@ int32_t PDU::MapChar(const QString &text, bool blnEscapeChar)
     Q_UNUSED(blnEscapeChar); // the flag travels in escap_char
     if (text.isEmpty())
         return 0;
-    return mapUnit(text.at(0).unicode());
+    const bool pair = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate();
+    return mapUnit(corvane::gsm::delivered7BitText(text.left(pair ? 2 : 1)).at(0).unicode());
 }
 
 QList<int> PDU::MapTo7BitAlphabet(const QString &text)
 {
     QList<int> septets;
-    septets.reserve(text.size() + text.size() / 8);
-    for (const QChar ch : text) {
+    const QString sent = corvane::gsm::delivered7BitText(text);
+    septets.reserve(sent.size() + sent.size() / 8);
+    for (const QChar ch : sent) {
         const int code = mapUnit(ch.unicode());
         if (escap_char == 1)
             septets.append(corvane::gsm::EscapeSeptet);

@@ -1,26 +1,48 @@
 #include "gsm/SevenBitText.h"
 
 #include "gsm/GsmAlphabet.h"
+#include "gsm/Transliteration.h"
+
+#include <QStringList>
 
 namespace corvane::gsm {
 
 namespace {
 
-// Calls visit(character, arrivesAsTyped) for every code point of the message.
+bool inTables(char32_t character)
+{
+    if (character > 0xFFFF)
+        return false;
+    const auto unit = static_cast<char16_t>(character);
+    return alphabetSeptet(unit) || extensionSeptet(unit);
+}
+
+// Calls visit(character, sent) for every code point of the message, with
+// what 7-bit sends for it.
 template <typename Visit>
 void forEachCharacter(const QString &message, Visit visit)
 {
     for (qsizetype i = 0; i < message.size(); ++i) {
         const bool pair = message.at(i).isHighSurrogate() && i + 1 < message.size() && message.at(i + 1).isLowSurrogate();
-        if (pair) {
-            // Nothing outside the basic plane has a septet.
-            visit(message.mid(i, 2), false);
+        const QString character = message.mid(i, pair ? 2 : 1);
+        const char32_t code = pair ? QChar::surrogateToUcs4(message.at(i), message.at(i + 1)) : message.at(i).unicode();
+        if (pair)
             ++i;
-            continue;
-        }
-        const char16_t unit = message.at(i).unicode();
-        visit(QString(QChar(unit)), deliveredChar(unit) == unit);
+        if (inTables(code))
+            visit(character, character);
+        else
+            visit(character, transliterated(code).value_or(QStringLiteral("?")));
     }
+}
+
+// A character as a user can read it in a list: itself, or its code when it
+// would not show.
+QString shownCharacter(const QString &character)
+{
+    const QChar first = character.at(0);
+    if (character.size() == 1 && (!first.isPrint() || first.isSpace()))
+        return QStringLiteral("U+") + QString::number(first.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return QLatin1Char('"') + character + QLatin1Char('"');
 }
 
 } // namespace
@@ -29,26 +51,41 @@ QString delivered7BitText(const QString &message)
 {
     QString text;
     text.reserve(message.size());
-    for (const QChar ch : message)
-        text.append(QChar(deliveredChar(ch.unicode())));
+    forEachCharacter(message, [&text](const QString &, const QString &sent) { text.append(sent); });
     return text;
 }
 
-QStringList changedIn7Bit(const QString &message)
+QList<CharacterChange> changesIn7Bit(const QString &message)
 {
-    QStringList changed;
-    forEachCharacter(message, [&changed](const QString &character, bool same) {
-        if (!same && !changed.contains(character))
-            changed.append(character);
+    QList<CharacterChange> changes;
+    forEachCharacter(message, [&changes](const QString &typed, const QString &sent) {
+        if (typed == sent)
+            return;
+        for (CharacterChange &change : changes) {
+            if (change.typed == typed) {
+                ++change.occurrences;
+                return;
+            }
+        }
+        changes.append({typed, sent, 1});
     });
-    return changed;
+    return changes;
 }
 
 int changedCharacterCount(const QString &message)
 {
     int count = 0;
-    forEachCharacter(message, [&count](const QString &, bool same) { count += same ? 0 : 1; });
+    for (const CharacterChange &change : changesIn7Bit(message))
+        count += change.occurrences;
     return count;
+}
+
+QString describeChanges(const QList<CharacterChange> &changes)
+{
+    QStringList shown;
+    for (const CharacterChange &change : changes)
+        shown << shownCharacter(change.typed) + QStringLiteral(" as ") + QLatin1Char('"') + change.sent + QLatin1Char('"');
+    return shown.join(QStringLiteral(", "));
 }
 
 } // namespace corvane::gsm

@@ -1,21 +1,34 @@
 #pragma once
-// What a 7-bit message becomes on the way: the text a handset shows, and the
-// characters the user typed that will not arrive as typed.
+// What a 7-bit message becomes on the way: the text that is sent (and that a
+// handset shows), and the characters the user typed that will not arrive as
+// typed, with what arrives instead.
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 namespace corvane::gsm {
 
-// The text a handset shows for the message sent in the 7-bit alphabet.
+// The message as it goes in 7-bit: a character of the default alphabet or
+// the extension table stays as it is, one of the transliteration table
+// becomes its replacement, and every other character (a whole code point) "?".
 QString delivered7BitText(const QString &message);
 
-// The characters (whole code points) of the message that arrive otherwise in
-// 7-bit, each listed once, in the order they first appear.
-QStringList changedIn7Bit(const QString &message);
+struct CharacterChange {
+    QString typed;    // one code point
+    QString sent;     // what arrives instead
+    int occurrences = 0;
+    friend bool operator==(const CharacterChange &, const CharacterChange &) = default;
+};
+
+// The characters of the message that arrive otherwise in 7-bit, each listed
+// once, in the order they first appear.
+QList<CharacterChange> changesIn7Bit(const QString &message);
 
 // How many characters of the message (code points, every occurrence) arrive
 // otherwise in 7-bit.
 int changedCharacterCount(const QString &message);
+
+// The changes as a user reads them: "á" as "a", "Ж" as "?", U+0009 as " ".
+QString describeChanges(const QList<CharacterChange> &changes);
 
 } // namespace corvane::gsm

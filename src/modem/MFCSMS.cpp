@@ -29,6 +29,9 @@ void MFCSMS::initPort(const QString &path)
     setPort(line.release());
     m_needsResync = false;
     m_failedResyncs = 0;
+    m_carry.clear();
+    m_context = {};
+    m_refusesUnicodeText = false;
     m_lastSubmissionStart.invalidate();
     Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Port ( %1 ) is OPENED").arg(path));
 }
@@ -89,6 +92,16 @@ int MFCSMS::submissionAnswerTimeout() const
     return m_submissionAnswerTimeoutMs;
 }
 
+void MFCSMS::setStartupTimeout(int milliseconds)
+{
+    m_startupTimeoutMs = qMax(0, milliseconds);
+}
+
+int MFCSMS::startupTimeout() const
+{
+    return m_startupTimeoutMs;
+}
+
 void MFCSMS::setSendPace(int milliseconds)
 {
     m_sendPaceMs = qMax(0, milliseconds);
@@ -132,4 +145,19 @@ int MFCSMS::lastSubmitParts() const
 int MFCSMS::lastSubmitPartsConfirmed() const
 {
     return m_lastPartsConfirmed;
+}
+
+int MFCSMS::lastSubmitReference() const
+{
+    return m_lastReference;
+}
+
+void MFCSMS::setSubmissionObserver(corvane::SubmissionObserver *observer)
+{
+    m_observer = observer;
+}
+
+void MFCSMS::selectParts(const corvane::PartSelection &selection)
+{
+    m_nextSelection = selection;
 }

@@ -8,12 +8,14 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include <termios.h>
@@ -47,6 +49,45 @@ enum class SubmitOutcome {
                  // the text cannot go as it is (nothing was written for it)
     LineFailure, // a write failed or nothing came back before the message was handed over
     Unconfirmed, // handed to the phone (Ctrl-Z written), but no answer came: it may have been sent
+};
+
+// One part of a submission: part of parts (1 of 1 for a message that fits one SMS).
+struct SubmissionPart
+{
+    int part = 1;
+    int parts = 1;
+    int reference = -1; // the concatenation reference the parts carry (PDU mode); -1 for separate SMS
+};
+
+// How one try of a part ended.
+struct PartAnswer
+{
+    SubmitOutcome outcome = SubmitOutcome::Sent;
+    QString answer;         // the phone's final line, or why nothing came; empty when sent
+    int messageReference = -1; // the TP-MR of "+CMGS: n"; -1 when none came
+};
+
+// Told of every part of every submission, on the submitting thread. A sender
+// that must not lose track of what went (a job journal) records the intent
+// durably inside partSubmitting, before any byte of the part reaches the phone.
+class SubmissionObserver
+{
+public:
+    virtual ~SubmissionObserver() = default;
+    // False withholds the part: nothing of it is written, and the submission
+    // ends Rejected with the answer "withheld".
+    virtual bool partSubmitting(const SubmissionPart &part) = 0;
+    virtual void partAnswered(const SubmissionPart &part, const PartAnswer &answer) = 0;
+};
+
+// Which parts the next submission sends, to complete a message of which
+// some parts went before. The text and its coding must be those of the
+// first time: the parts are cut from it the same way.
+struct PartSelection
+{
+    QList<int> parts;   // 1-based, ascending; empty: every part
+    int reference = -1; // the concatenation reference to carry (PDU mode); -1: a new one
+    int partCount = 0;  // the count the message was cut into; a text cut otherwise is refused. 0: any
 };
 
 // Extra device paths (colon-separated) that discovery lists beside the serial ports.
@@ -111,6 +152,16 @@ public:
     void setSubmissionAnswerTimeout(int milliseconds);
     int submissionAnswerTimeout() const;
 
+    // The first answer of a line just opened is awaited this long: many USB
+    // modems take 2-3 s then (milliseconds; 4 s by default).
+    void setStartupTimeout(int milliseconds);
+    int startupTimeout() const;
+
+    // Lines the phone sends on its own go to these (and to the debug log),
+    // never into an answer. The listener must outlive its registration.
+    void addUnsolicitedListener(corvane::UnsolicitedListener *listener);
+    void removeUnsolicitedListener(corvane::UnsolicitedListener *listener);
+
     // The pace of submissions: a part or a message starts no sooner than
     // this long after the previous one began (milliseconds; 2 s by default).
     void setSendPace(int milliseconds);
@@ -142,6 +193,33 @@ public:
     int lastSubmitParts() const;
     int lastSubmitPartsConfirmed() const;
 
+    // What text mode will do to these messages on this phone, told before a
+    // send: a long message goes as separate SMS that the recipient's phone
+    // does not join, and on a phone that reads 7-bit text line by line (no
+    // UCS2 or HEX set to carry it) a CR LF arrives as one CR. Asks the phone
+    // for its character sets only when a message has a CR LF.
+    struct TextModeForecast
+    {
+        int longMessages = 0;  // messages of more than one SMS
+        int fewestPieces = 0;  // the SMS of the shortest and the longest of them
+        int mostPieces = 0;
+        bool lineEndsChange = false;
+    };
+    TextModeForecast forecastTextMode(const QList<QPair<QString, QString>> &numbersAndMessages,
+                                      const QString &smsc_num, bool flash_sms, bool unicode_sms);
+    // The pieces text mode sends a message in, each a separate SMS; 7-bit
+    // pieces are the text as it is sent (delivered7BitText).
+    static QStringList textModePieces(const QString &number, const QString &message, const QString &smsc_num,
+                                      bool flash_sms, bool unicode_sms);
+    // The observer of every part from now on (not owned; null: none).
+    void setSubmissionObserver(corvane::SubmissionObserver *observer);
+    // The parts the next Send_PDU_SMS or Send_Text_SMS sends; it applies to
+    // that one submission only.
+    void selectParts(const corvane::PartSelection &selection);
+    // The concatenation reference of the last message's parts; -1 for one
+    // SMS or separate SMS.
+    int lastSubmitReference() const;
+
     bool Check_Msg_Sending_Supported(int32_t fileDescriptor);
     bool More_SMS_Comnd(int32_t fileDescriptor);
 
@@ -153,6 +231,7 @@ private:
         Command,    // ends on a final result code
         Prompt,     // ends on a final result code or the AT+CMGS prompt
         Submission, // the answer to the end of a message: +CMGS and OK, or an error
+        Probe,      // the resynchronising probe: its own information line, then OK
     };
     struct Answer
     {
@@ -162,15 +241,25 @@ private:
     };
 
     bool writeBytes(const QByteArray &bytes);
-    // echo: the data just written, whose echo a Submission answer passes over.
-    Answer readAnswer(AnswerKind kind, const QByteArray &echo = QByteArray());
+    // echo: the data just written, whose echo a Submission answer passes over;
+    // limitMs: the deadline, when not the line's read timeout.
+    Answer readAnswer(AnswerKind kind, const QByteArray &echo = QByteArray(), int limitMs = -1);
     void resynchroniseIfNeeded();
+    // ESC, drain, and the probe: true when the phone answered the probe.
+    bool resynchronise();
+    void hearUnsolicited(const QList<corvane::UnsolicitedLine> &lines);
+    void logLateLines(const QList<QByteArray> &lines);
+    void dropPending(const QByteArray &bytes);
     bool readOk();
 
     corvane::SubmitOutcome submit(const QByteArray &announcement, const QByteArray &data);
     corvane::SubmitOutcome submitPdu(const QString &pdu);
     corvane::SubmitOutcome submitText(const QString &number, const QByteArray &data, const QString &characterSet);
     corvane::SubmitOutcome finishSubmission(const QByteArray &data);
+    // One part through the observer: told before, send() does the dialogue, told after.
+    corvane::SubmitOutcome submitPart(const corvane::SubmissionPart &part,
+                                      const std::function<corvane::SubmitOutcome()> &send);
+    bool partWanted(int part) const;
     void beginSubmission();
     bool finish(corvane::SubmitOutcome outcome, const QString &reason = QString());
     corvane::SubmitOutcome sendSevenBitText(const QString &number, const QString &message, const QString &smsc_num,
@@ -190,6 +279,10 @@ private:
     mutable QMutex m_responseMutex;
     QString m_lastResponse;
     int m_submissionAnswerTimeoutMs = 60000;
+    int m_startupTimeoutMs = 4000;
+    corvane::AtCommandContext m_context; // the command whose answer the next read awaits
+    QByteArray m_carry;                  // read after the last answer: the start of what follows
+    QList<corvane::UnsolicitedListener *> m_listeners;
     int m_sendPaceMs = 2000;
     QElapsedTimer m_lastSubmissionStart;
     bool m_needsResync = false;
@@ -199,4 +292,10 @@ private:
     QString m_lastAnswer;
     int m_lastParts = 0;
     int m_lastPartsConfirmed = 0;
+    bool m_refusesUnicodeText = false; // this phone refused UCS2 in text mode since the line opened
+    int m_lastReference = -1;
+    int m_lastMessageReference = -1; // TP-MR of the part just answered
+    corvane::SubmissionObserver *m_observer = nullptr;
+    corvane::PartSelection m_selection; // of the submission in hand
+    corvane::PartSelection m_nextSelection;
 };

@@ -13,13 +13,13 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 using corvane::SubmitOutcome;
 
 namespace {
 
-using corvane::at::kEscape;
 constexpr char16_t kCtrlZ = 0x1a;
 const QByteArray kEndOfMessage = QByteArrayLiteral("\x1a\r\n");
 
@@ -29,18 +29,10 @@ constexpr int kUcs2TextPartCharacters = 70;
 const QString kNoPrompt = QStringLiteral("no prompt");
 const QString kNoAnswer = QStringLiteral("no answer");
 const QString kNotEncoded = QStringLiteral("the message could not be encoded");
-const QString kNoCharacterSet =
-    QStringLiteral("the phone offers no character set that carries this text in 7-bit; use Unicode");
-
-// Ctrl-Z would end the message early and ESC cancel it, and the rest of the
-// text would then run as commands: neither ever goes out as message data.
-QString withoutControlCharacters(const QString &text)
-{
-    QString data = text;
-    data.remove(QChar(kCtrlZ));
-    data.remove(QLatin1Char(kEscape));
-    return data;
-}
+const QString kWithheld = QStringLiteral("withheld");
+const QString kOtherCut = QStringLiteral("the message is now cut into %1 parts, not %2: it is not the message that was sent");
+const QString kNoUnicodeText = QStringLiteral("This phone cannot send Unicode messages in text mode.");
+const QLatin1String kLineEnd("\r\n");
 
 // A quote or a control character would end the quoted argument and let the
 // rest of the number run as a command line.
@@ -99,31 +91,72 @@ QByteArray gsmSeptets(const QString &text)
     return septets;
 }
 
+bool hexSetOffered(const QStringList &offered)
+{
+    return offered.contains(QLatin1String("UCS2")) || offered.contains(QLatin1String("HEX"));
+}
+
+// The characters that GSM codes as bytes cannot carry: an escape, a Ctrl-Z
+// or a NUL would end or cancel the data.
+bool gsmBytesCarry(QChar c)
+{
+    const QByteArray septets = gsmSeptets(QString(c));
+    return !septets.contains(char(corvane::gsm::EscapeSeptet)) && !septets.contains(char(kCtrlZ))
+        && !septets.contains('\0');
+}
+
 // The phone's alphabet is the same in every set, so the text is given in a
 // set the phone reads unambiguously and it converts it: IRA for plain ASCII,
-// else UCS2 or HEX; GSM codes as bytes only when none of those is offered,
-// and never with an escape, a Ctrl-Z or a NUL (which end or cancel the data).
-// Empty: the set in force (a phone that names none is taken to read IRA,
-// its usual default); nullopt: no offered set can carry the text.
-std::optional<QString> sevenBitSet(const QString &message, const QStringList &offered)
+// else UCS2 or HEX; GSM codes as bytes only when none of those is offered.
+// A CR LF goes in UCS2 or HEX where offered, since a phone reading text
+// line by line keeps only its CR. Empty: the set in force (a phone that
+// names none is taken to read IRA, its usual default); nullopt: no offered
+// set can carry the text.
+std::optional<QString> sevenBitSet(const QString &text, const QStringList &offered)
 {
-    if (fitsIra(corvane::gsm::delivered7BitText(message))) {
+    const bool ira = fitsIra(text);
+    const auto iraSet = [&offered]() -> std::optional<QString> {
         if (offered.isEmpty())
             return QString();
         if (offered.contains(QLatin1String("IRA")))
             return QStringLiteral("IRA");
-    } else if (offered.isEmpty()) {
         return std::nullopt;
+    };
+    if (ira && !text.contains(kLineEnd)) {
+        if (const auto set = iraSet())
+            return set;
     }
     for (const char *set : {"UCS2", "HEX"}) {
         if (offered.contains(QLatin1String(set)))
             return QString::fromLatin1(set);
     }
-    const QByteArray septets = gsmSeptets(message);
-    if (offered.contains(QLatin1String("GSM")) && !septets.contains(char(corvane::gsm::EscapeSeptet))
-        && !septets.contains(char(kCtrlZ)) && !septets.contains('\0'))
+    if (ira) {
+        if (const auto set = iraSet())
+            return set;
+    }
+    if (offered.contains(QLatin1String("GSM")) && std::all_of(text.begin(), text.end(), gsmBytesCarry))
         return QStringLiteral("GSM");
     return std::nullopt;
+}
+
+// Why no set can carry the text: the characters in the way, and what this
+// phone can do instead.
+QString noSevenBitSetReason(const QString &text, const QStringList &offered, bool refusesUnicode)
+{
+    // Text beyond IRA has GSM codes left, where offered.
+    const bool gsm = offered.contains(QLatin1String("GSM"));
+    QString blocking;
+    for (QChar c : text) {
+        const bool carried = gsm ? gsmBytesCarry(c) : fitsIra(QString(c));
+        if (!carried && !blocking.contains(c))
+            blocking.append(c);
+    }
+    QStringList shown;
+    for (QChar c : std::as_const(blocking))
+        shown << QLatin1Char('"') + QString(c) + QLatin1Char('"');
+    return QStringLiteral("this phone cannot take %1 in 7-bit text; %2")
+        .arg(shown.join(QStringLiteral(", ")),
+             refusesUnicode ? QStringLiteral("leave them out") : QStringLiteral("send the message as Unicode"));
 }
 
 // A piece of 7-bit text as data in the set sevenBitSet chose.
@@ -144,7 +177,31 @@ void MFCSMS::beginSubmission()
 {
     m_lastParts = 1;
     m_lastPartsConfirmed = 0;
+    m_lastReference = -1;
     m_lastAnswer.clear();
+    m_selection = m_nextSelection;
+    m_nextSelection = corvane::PartSelection();
+}
+
+bool MFCSMS::partWanted(int part) const
+{
+    return m_selection.parts.isEmpty() || m_selection.parts.contains(part);
+}
+
+SubmitOutcome MFCSMS::submitPart(const corvane::SubmissionPart &part, const std::function<SubmitOutcome()> &send)
+{
+    if (m_observer && !m_observer->partSubmitting(part)) {
+        m_lastAnswer = kWithheld;
+        return SubmitOutcome::Rejected;
+    }
+    m_lastMessageReference = -1;
+    const SubmitOutcome outcome = send();
+    if (m_observer) {
+        m_observer->partAnswered(
+            part, corvane::PartAnswer{outcome, outcome == SubmitOutcome::Sent ? QString() : m_lastAnswer,
+                                      m_lastMessageReference});
+    }
+    return outcome;
 }
 
 bool MFCSMS::finish(SubmitOutcome outcome, const QString &reason)
@@ -172,6 +229,7 @@ SubmitOutcome MFCSMS::finishSubmission(const QByteArray &data)
         return SubmitOutcome::Unconfirmed;
     }
     const Answer answer = readAnswer(AnswerKind::Submission, data);
+    m_lastMessageReference = answer.reply.submitReference;
     if (answer.reply.state == corvane::AtReplyState::Ok && answer.reply.hasSubmitReference)
         return SubmitOutcome::Sent;
     if (answer.reply.state == corvane::AtReplyState::Ok || answer.reply.state == corvane::AtReplyState::Error) {
@@ -199,11 +257,12 @@ SubmitOutcome MFCSMS::submit(const QByteArray &announcement, const QByteArray &d
         return SubmitOutcome::Rejected;
     }
     // No final answer: the prompt may still come, so the phone is brought
-    // back to its command line now rather than left waiting for data.
-    m_needsResync = true;
-    resynchroniseIfNeeded();
-    m_lastAnswer = prompt.arrived ? kNoPrompt : kNoAnswer;
-    return prompt.arrived ? SubmitOutcome::Rejected : SubmitOutcome::LineFailure;
+    // back to its command line now rather than left waiting for data, and
+    // nothing of the message is written. A phone that answers the probe is
+    // still there for the next row; one that does not has gone.
+    const bool inStep = resynchronise();
+    m_lastAnswer = kNoPrompt;
+    return inStep ? SubmitOutcome::Rejected : SubmitOutcome::LineFailure;
 }
 
 SubmitOutcome MFCSMS::submitPdu(const QString &pdu)
@@ -214,8 +273,13 @@ SubmitOutcome MFCSMS::submitPdu(const QString &pdu)
 
 SubmitOutcome MFCSMS::submitText(const QString &number, const QByteArray &data, const QString &characterSet)
 {
-    // The phone reads the parameters in its character set too.
-    const QByteArray address = characterSet == QLatin1String("UCS2") ? ucs2Hex(number) : number.toUtf8();
+    // The phone reads the parameters in its character set too: four hex
+    // digits a character in UCS2, two in HEX.
+    QByteArray address = number.toUtf8();
+    if (characterSet == QLatin1String("UCS2"))
+        address = ucs2Hex(number);
+    else if (characterSet == QLatin1String("HEX"))
+        address = number.toLatin1().toHex().toUpper();
     return submit("AT+CMGS=\"" + address + "\"\r\n", data);
 }
 
@@ -224,11 +288,18 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
 {
     beginSubmission();
     PDU encoder;
-    if (corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, unicode_sms)) {
+    const bool single = corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, unicode_sms);
+    const int parts = single ? 1 : int(corvane::gsm::splitIntoParts(message, unicode_sms).size());
+    m_lastParts = parts;
+    if (m_selection.partCount > 0 && m_selection.partCount != parts)
+        return finish(SubmitOutcome::Rejected, kOtherCut.arg(parts).arg(m_selection.partCount));
+    if (single) {
+        if (!partWanted(1))
+            return finish(SubmitOutcome::Sent);
         const QString pdu = encoder.EncodePDU(message, number, smsc_num, 0, true, flash_sms, unicode_sms);
         if (pdu.isEmpty())
             return finish(SubmitOutcome::Rejected, kNotEncoded);
-        const SubmitOutcome outcome = submitPdu(pdu);
+        const SubmitOutcome outcome = submitPart({1, 1, -1}, [&] { return submitPdu(pdu); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
                            unicode_sms ? QStringLiteral("UNICODE Standard SMS PDU Response:: ")
                                        : QStringLiteral("Standard SMS PDU Response:: "));
@@ -236,18 +307,27 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
         return finish(outcome);
     }
 
-    const int parts = int(corvane::gsm::splitIntoParts(message, unicode_sms).size());
-    m_lastParts = parts;
+    // Encoding part 1 takes the reference every part carries: a given one,
+    // and then the counter goes on as if it had not been asked.
+    const quint16 next = corvane::gsm::takeConcatReference();
+    const quint16 reference = m_selection.reference >= 0 ? quint16(m_selection.reference) : next;
+    corvane::gsm::setNextConcatReference(reference);
+    m_lastReference = reference;
     int16_t lastLength = 0;
     // Once begun, a long message goes out whole: a stop request waits for the next row.
     for (int part = 1; part <= parts; ++part) {
-        logPartHeader(part, parts);
+        // Every part is encoded, so the chosen ones are cut as the first time.
         const QString pdu = encoder.Encode_UDH_PDU(message, number, smsc_num, lastLength, true, flash_sms,
                                                    parts, part, unicode_sms);
+        if (part == 1 && m_selection.reference >= 0)
+            corvane::gsm::setNextConcatReference(next);
         if (pdu.isEmpty())
             return finish(SubmitOutcome::Rejected, kNotEncoded);
+        if (!partWanted(part))
+            continue;
+        logPartHeader(part, parts);
         lastLength = int16_t(corvane::gsm::tpduLength(pdu));
-        const SubmitOutcome outcome = submitPdu(pdu);
+        const SubmitOutcome outcome = submitPart({part, parts, reference}, [&] { return submitPdu(pdu); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
                            unicode_sms ? QStringLiteral("UNICODE Long SMS PDU Response:: ")
                                        : QStringLiteral("Long SMS PDU Response:: "));
@@ -296,22 +376,55 @@ void MFCSMS::restoreCharacterSet(const QString &previousSet)
     setM_sLastResponse(answer);
 }
 
+QStringList MFCSMS::textModePieces(const QString &number, const QString &message, const QString &smsc_num,
+                                   bool flash_sms, bool unicode_sms)
+{
+    const QString text = unicode_sms ? message : corvane::gsm::delivered7BitText(message);
+    if (corvane::gsm::fitsInOneMessage(text, number, smsc_num, flash_sms, unicode_sms))
+        return {text};
+    return unicode_sms ? corvane::gsm::splitByUnits(text, kUcs2TextPartCharacters)
+                       : corvane::gsm::splitBySeptets(text, kTextPartSeptets);
+}
+
+MFCSMS::TextModeForecast MFCSMS::forecastTextMode(const QList<QPair<QString, QString>> &numbersAndMessages,
+                                                  const QString &smsc_num, bool flash_sms, bool unicode_sms)
+{
+    TextModeForecast forecast;
+    bool lineEnds = false;
+    for (const auto &[number, message] : numbersAndMessages) {
+        const int pieces = int(textModePieces(number, message, smsc_num, flash_sms, unicode_sms).size());
+        if (pieces > 1) {
+            forecast.fewestPieces = forecast.longMessages == 0 ? pieces : qMin(forecast.fewestPieces, pieces);
+            forecast.mostPieces = qMax(forecast.mostPieces, pieces);
+            ++forecast.longMessages;
+        }
+        lineEnds = lineEnds || (!unicode_sms && corvane::gsm::delivered7BitText(message).contains(kLineEnd));
+    }
+    // A UCS2 body is hexadecimal in every set; 7-bit text only in UCS2 or HEX.
+    forecast.lineEndsChange = lineEnds && !hexSetOffered(offeredCharacterSets());
+    return forecast;
+}
+
 SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &message, const QString &smsc_num,
                                        bool flash_sms)
 {
     if (!Write_Command(0, flash_sms ? "AT+CSMP=17,255,0,16\r\n" : "AT+CSMP=17,255,0,0\r\n"))
         return SubmitOutcome::LineFailure;
     readOk();
-    const QString text = withoutControlCharacters(message);
-    const QStringList pieces = corvane::gsm::fitsInOneMessage(text, number, smsc_num, flash_sms, false)
-        ? QStringList{text}
-        : corvane::gsm::splitBySeptets(text, kTextPartSeptets);
+    // Every character of the text is in the GSM tables from here on.
+    const QString text = corvane::gsm::delivered7BitText(message);
+    const QStringList pieces = textModePieces(number, text, smsc_num, flash_sms, false);
     m_lastParts = int(pieces.size());
+    if (m_selection.partCount > 0 && m_selection.partCount != m_lastParts) {
+        m_lastAnswer = kOtherCut.arg(m_lastParts).arg(m_selection.partCount);
+        return SubmitOutcome::Rejected;
+    }
 
     // One set for the whole message, told to the phone before the first piece.
-    const std::optional<QString> set = sevenBitSet(text, offeredCharacterSets());
+    const QStringList offered = offeredCharacterSets();
+    const std::optional<QString> set = sevenBitSet(text, offered);
     if (!set) {
-        m_lastAnswer = kNoCharacterSet;
+        m_lastAnswer = noSevenBitSetReason(text, offered, m_refusesUnicodeText);
         return SubmitOutcome::Rejected;
     }
     QString previousSet;
@@ -319,9 +432,12 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
         return SubmitOutcome::LineFailure;
     SubmitOutcome outcome = SubmitOutcome::Sent;
     for (int part = 1; part <= pieces.size() && outcome == SubmitOutcome::Sent; ++part) {
+        if (!partWanted(part))
+            continue;
         if (pieces.size() > 1)
             logPartHeader(part, int(pieces.size()));
-        outcome = submitText(number, sevenBitData(pieces.at(part - 1), *set), *set);
+        outcome = submitPart({part, int(pieces.size()), -1},
+                             [&] { return submitText(number, sevenBitData(pieces.at(part - 1), *set), *set); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg, pieces.size() > 1 ? QStringLiteral("Long SMS Text :: ") : QStringLiteral("Short SMS Text :: "));
         if (outcome == SubmitOutcome::Sent)
             ++m_lastPartsConfirmed;
@@ -333,6 +449,9 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
 SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message, const QString &smsc_num,
                                    bool flash_sms)
 {
+    // In text mode a UCS2 body is hexadecimal octets whatever the character
+    // set (3GPP TS 27.005); UCS2 or HEX is still chosen where offered, as a
+    // phone may read the body in its set.
     auto sendPiece = [&](const QString &piece) {
         QString previousSet;
         SubmitOutcome outcome = SubmitOutcome::LineFailure;
@@ -342,27 +461,34 @@ SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message
                                                                          : QString();
         if ((wanted.isEmpty() || useCharacterSet(wanted, &previousSet))
             && Write_Command(0, flash_sms ? "AT+CSMP=17,255,0,24\r\n" : "AT+CSMP=17,255,0,8\r\n")) {
-            readOk();
-            const QByteArray data = wanted.isEmpty() ? withoutControlCharacters(piece).toUtf8() : ucs2Hex(piece);
-            outcome = submitText(number, data, wanted);
+            if (readOk()) {
+                outcome = submitText(number, ucs2Hex(piece), wanted);
+            } else {
+                m_refusesUnicodeText = true;
+                m_lastAnswer = kNoUnicodeText;
+                outcome = SubmitOutcome::Rejected;
+            }
         }
         // Later 7-bit text would otherwise be read as hexadecimal.
         restoreCharacterSet(previousSet);
         return outcome;
     };
 
-    if (corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, true)) {
-        const SubmitOutcome outcome = sendPiece(message);
-        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Short SMS Text :: "));
-        m_lastPartsConfirmed = outcome == SubmitOutcome::Sent ? 1 : 0;
-        return outcome;
-    }
-    const QStringList pieces = corvane::gsm::splitByUnits(message, kUcs2TextPartCharacters);
+    const QStringList pieces = textModePieces(number, message, smsc_num, flash_sms, true);
     m_lastParts = int(pieces.size());
+    if (m_selection.partCount > 0 && m_selection.partCount != m_lastParts) {
+        m_lastAnswer = kOtherCut.arg(m_lastParts).arg(m_selection.partCount);
+        return SubmitOutcome::Rejected;
+    }
     for (int part = 1; part <= pieces.size(); ++part) {
-        logPartHeader(part, int(pieces.size()));
-        const SubmitOutcome outcome = sendPiece(pieces.at(part - 1));
-        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("UNICODE Long SMS Text Response:: "));
+        if (!partWanted(part))
+            continue;
+        if (pieces.size() > 1)
+            logPartHeader(part, int(pieces.size()));
+        const SubmitOutcome outcome =
+            submitPart({part, int(pieces.size()), -1}, [&] { return sendPiece(pieces.at(part - 1)); });
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, pieces.size() > 1 ? QStringLiteral("UNICODE Long SMS Text Response:: ")
+                                                                              : QStringLiteral("UNICODE Short SMS Text :: "));
         if (outcome != SubmitOutcome::Sent)
             return outcome;
         ++m_lastPartsConfirmed;

@@ -49,10 +49,16 @@ QString corvane::longSmsNoticeText(const QString &message, const gsm::PartRules 
 
 QString corvane::characterChangeText(const QString &message, bool unicode)
 {
-    const int changed = unicode ? 0 : gsm::changedCharacterCount(message);
+    if (unicode)
+        return {};
+    const QList<gsm::CharacterChange> changes = gsm::changesIn7Bit(message);
+    const int changed = gsm::changedCharacterCount(message);
     if (changed == 0)
         return {};
-    return changed == 1 ? QStringLiteral("1 character will not arrive as typed. Turn on Unicode SMS to keep it.")
-                        : QStringLiteral("%1 characters will not arrive as typed. Turn on Unicode SMS to keep them.")
-                              .arg(changed);
+    const QString list = gsm::describeChanges(changes);
+    return changed == 1
+        ? QStringLiteral("1 character will not arrive as typed: %1. Turn on Unicode SMS to keep it.").arg(list)
+        : QStringLiteral("%1 characters will not arrive as typed: %2. Turn on Unicode SMS to keep them.")
+              .arg(changed)
+              .arg(list);
 }

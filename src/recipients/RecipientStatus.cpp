@@ -1,34 +1,49 @@
 #include "recipients/RecipientStatus.h"
 
+namespace {
+
+using namespace corvane;
+
+QString describe(Outcome outcome, const QDateTime &time, const QString &answer, const RecipientStatus &status)
+{
+    const int details = outcomeDetails(outcome);
+    QString text = outcomeText(outcome);
+    if ((details & TimeDetail) && time.isValid())
+        text += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+    if ((details & MinuteDetail) && time.isValid())
+        text += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm"));
+    if (details & PartsDetail)
+        text += QStringLiteral(" (%1 of %2 parts)").arg(status.partsSent).arg(status.parts);
+    if ((details & AnswerDetail) && !answer.isEmpty())
+        text += QStringLiteral(": ") + answer;
+    return text;
+}
+
+// The delivery speaks for a sent row once reports were asked for.
+Outcome shownOutcome(const RecipientStatus &status)
+{
+    return status.delivery != Outcome::None ? status.delivery : status.outcome;
+}
+
+} // namespace
+
 QString corvane::statusText(const RecipientStatus &status)
 {
-    using Kind = RecipientStatus::Kind;
-    switch (status.kind) {
-    case Kind::None:
-        return QString();
-    case Kind::Sent:
-        return status.time.isValid() ? QStringLiteral("Sent %1").arg(status.time.toString(QStringLiteral("HH:mm:ss")))
-                                     : QStringLiteral("Sent");
-    case Kind::NotSent:
-        return status.answer.isEmpty() ? QStringLiteral("Not sent") : QStringLiteral("Not sent: ") + status.answer;
-    case Kind::NotConfirmed:
-        return QStringLiteral("Not confirmed");
-    case Kind::Excluded:
-        return QStringLiteral("Excluded");
-    case Kind::Skipped:
-        return QStringLiteral("Skipped (duplicate)");
-    case Kind::NotAttempted:
-        return QStringLiteral("Not attempted");
-    }
-    return QString();
+    if (status.delivery != Outcome::None)
+        return describe(status.delivery, status.deliveryTime.toLocalTime(), status.deliveryAnswer, status);
+    return describe(status.outcome, status.time, status.answer, status);
 }
 
 QString corvane::statusToolTip(const RecipientStatus &status)
 {
     QString tip = statusText(status);
-    if (status.kind == RecipientStatus::Kind::NotConfirmed)
-        tip += QStringLiteral(": handed to the phone, but no answer came. It may have been sent.");
-    if (!tip.isEmpty() && status.time.isValid())
+    if (tip.isEmpty())
+        return tip;
+    tip += outcomeNote(shownOutcome(status));
+    if (status.time.isValid())
         tip += QStringLiteral("\n") + status.time.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (status.deliveryTime.isValid())
+        tip += QStringLiteral("\nReported for ")
+            + status.deliveryTime.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return tip;
 }

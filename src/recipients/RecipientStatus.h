@@ -1,35 +1,51 @@
 #pragma once
 // What the last send job that included a row made of it, as the recipient
-// table's "Status" column shows it. The send job's own outcome maps onto it;
-// the row list itself (and every store) knows nothing of it.
+// table's "Status" column shows it and the job and its report keep it. The
+// row list itself (and every store) knows nothing of it.
+
+#include "recipients/Outcome.h"
 
 #include <QDateTime>
 #include <QString>
 
 namespace corvane {
 
+// How a message was cut into SMS, so that a later job can send the parts it
+// lacks and the recipient's phone still joins them into one message.
+struct MessageCut
+{
+    int mode = 0;       // 1 PDU (concatenated parts), 2 text (separate SMS); 0 not known
+    bool unicode = false;
+    int reference = -1; // the parts' concatenation reference; -1 for separate SMS or one part
+
+    friend bool operator==(const MessageCut &, const MessageCut &) = default;
+};
+
 struct RecipientStatus
 {
-    enum class Kind {
-        None,         // no job has reached the row since it was last changed
-        Sent,
-        NotSent,      // answer holds the phone's answer, when it gave one
-        NotConfirmed, // handed to the phone without an answer: it may have gone
-        Excluded,
-        Skipped,      // a duplicate of an earlier row
-        NotAttempted, // the job ended before the row
-    };
-    Kind kind = Kind::None;
-    QString answer;
+    Outcome outcome = Outcome::None;
+    QString answer; // the phone's answer for a NotSent or PartlySent row, when it gave one
     QDateTime time; // when the row's outcome was known; invalid for None and NotAttempted
+    int parts = 1;  // of the message
+    // Parts handed to the phone: for a PartlySent row the first partsSent
+    // parts, all confirmed; for a NotConfirmed row the last of them unconfirmed.
+    int partsSent = 0;
+    MessageCut cut{}; // for a PartlySent row
+    // What the delivery reports say of a sent row: Delivered, DeliveryCompleted,
+    // NotDelivered or AwaitingReport; None when the job asked for none.
+    Outcome delivery = Outcome::None;
+    QDateTime deliveryTime{}; // when the last part was delivered (the centre's time)
+    QString deliveryAnswer{}; // why it was not delivered, or what the centre said
 
     friend bool operator==(const RecipientStatus &, const RecipientStatus &) = default;
 };
 
 // The column's text: "Sent 14:03:12", "Not sent: +CMS ERROR: 500",
-// "Not confirmed", "Excluded", "Skipped (duplicate)", "Not attempted"; empty for None.
+// "Partly sent (1 of 3 parts): +CMS ERROR: 500", "Not confirmed", ...; for a
+// row with a delivery, the delivery's: "Delivered 14:33", "Not delivered:
+// validity period expired (0x46)", "Sent, waiting for report". Empty for None.
 QString statusText(const RecipientStatus &status);
-// The same with the date, and what a "Not confirmed" row means; empty for None.
+// The same with what the outcome means and the date; empty for None.
 QString statusToolTip(const RecipientStatus &status);
 
 } // namespace corvane

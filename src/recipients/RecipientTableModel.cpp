@@ -106,11 +106,11 @@ corvane::RecipientStatus RecipientTableModel::status(int row) const
     return m_status.at(row).status;
 }
 
-QList<int> RecipientTableModel::rowsWithStatus(const QSet<RecipientStatus::Kind> &kinds) const
+QList<int> RecipientTableModel::rowsWithStatus(const QSet<Outcome> &outcomes) const
 {
     QList<int> rows;
     for (int i = 0; i < m_list.size(); ++i) {
-        if (kinds.contains(status(i).kind))
+        if (outcomes.contains(status(i).outcome))
             rows.append(i);
     }
     return rows;

@@ -42,8 +42,8 @@ public:
     void setStatuses(const QList<int> &rows, const QList<RecipientStatus> &statuses);
     // None when no job has reached the row since it last changed.
     RecipientStatus status(int row) const;
-    // The rows whose status is one of kinds, in list order.
-    QList<int> rowsWithStatus(const QSet<RecipientStatus::Kind> &kinds) const;
+    // The rows whose status is one of outcomes, in list order.
+    QList<int> rowsWithStatus(const QSet<Outcome> &outcomes) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

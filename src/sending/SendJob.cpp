@@ -4,8 +4,8 @@
 #include "core/TextHelpers.h"
 #include "modem/MFCSMS.h"
 #include "recipients/MessageLength.h"
+#include "recipients/NumberRules.h"
 #include "sending/DelayedDelivery.h"
-#include "sending/SendReport.h"
 #include "sending/SendTexts.h"
 #include "stores/ExclusionTexts.h"
 #include "stores/SentItemStore.h"
@@ -199,8 +199,30 @@ bool corvane::SendJob::initialiseModem()
     if ((m_mode == 1 && !m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor))
         || (m_mode == 2 && !m_modem.Prepare_Modem_For_Text_SMS(m_descriptor)))
         m_mode = 0;
+    if (m_mode == 2)
+        tellTextModeChanges();
     m_date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     return true;
+}
+
+void corvane::SendJob::tellTextModeChanges()
+{
+    QList<QPair<QString, QString>> numbersAndMessages;
+    for (const RecipientEntry &row : std::as_const(m_rows))
+        numbersAndMessages.append({row.Number, cutToMessageLimit(row.Message)});
+    const MFCSMS::TextModeForecast forecast = m_modem.forecastTextMode(
+        numbersAndMessages, m_in.serviceCentre, m_in.options.flash, m_in.options.unicode);
+    QStringList said;
+    if (forecast.longMessages > 0) {
+        const QString pieces = forecast.fewestPieces == forecast.mostPieces
+            ? QString::number(forecast.mostPieces)
+            : QStringLiteral("%1 to %2").arg(forecast.fewestPieces).arg(forecast.mostPieces);
+        said << kUnlinkedLongMessages.arg(forecast.longMessages).arg(pieces);
+    }
+    if (forecast.lineEndsChange)
+        said << kLineEndsArriveAsCr;
+    if (!said.isEmpty())
+        m_host.showMessage(said.join(QStringLiteral("\n\n")), SendFocus::None);
 }
 
 void corvane::SendJob::sendRows()
@@ -211,8 +233,7 @@ void corvane::SendJob::sendRows()
     m_modem.setSendPace(m_settings.paceMs);
     m_sentInBatch = 0;
     m_summary.rowCount = int(m_rows.size());
-    for (const RecipientEntry &row : std::as_const(m_rows))
-        m_summary.rows.append(RowResult{row.Number, RowResult::Outcome::NotAttempted, {}, 1, 0, {}});
+    m_summary.rows = notAttemptedRows(m_rows);
 
     // Numbers of earlier rows, for the duplicate test. A row the phone
     // refused is not one: the job goes on after it, so a later row may still
@@ -225,9 +246,10 @@ void corvane::SendJob::sendRows()
             m_error = true; // reported once the loop is over
             return;
         }
-        const QString &number = m_rows.at(i).Number;
+        // Any form of a number is the same phone.
+        const QString number = numberIdentity(m_rows.at(i).Number);
         const RowEnd end = sendRow(i, earlierNumbers.contains(number));
-        if (m_summary.rows.at(i).outcome != RowResult::Outcome::NotAttempted)
+        if (m_summary.rows.at(i).outcome != Outcome::NotAttempted)
             m_summary.rows[i].time = QDateTime::currentDateTime();
         if (end != RowEnd::Refused)
             earlierNumbers.insert(number);
@@ -260,13 +282,13 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
     if (excluded) {
         m_host.setCurrentNumberText(number + kExcludedSuffix);
         ++m_summary.excluded;
-        result.outcome = RowResult::Outcome::Excluded;
+        result.outcome = Outcome::Excluded;
         return RowEnd::Passed;
     }
     if (skipped) {
         m_host.setCurrentNumberText(number + kSkippedSuffix);
         ++m_summary.skipped;
-        result.outcome = RowResult::Outcome::Skipped;
+        result.outcome = Outcome::Skipped;
         return RowEnd::Passed;
     }
     const RowEnd end = submitRow(index, message);
@@ -297,12 +319,12 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
 
     // Sent only when the phone confirmed every part.
     if (ok && outcome == SubmitOutcome::Sent) {
-        result.outcome = RowResult::Outcome::Sent;
+        result.outcome = Outcome::Sent;
         return RowEnd::Sent;
     }
     if (outcome == SubmitOutcome::Rejected) {
         // The phone is still there: this row is lost, the rest of the list is not.
-        result.outcome = RowResult::Outcome::NotSent;
+        result.outcome = Outcome::NotSent;
         result.answer = m_modem.lastSubmitAnswer();
         m_host.setCurrentNumberText(number + kNotSentInfix + result.answer);
         m_summary.notSent.append(RefusedRow{number, result.answer});
@@ -311,10 +333,10 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     // Handed over without an answer, or cut after some of its parts: the
     // phone may well have sent it, and sending it again would repeat it.
     if (outcome == SubmitOutcome::Unconfirmed || result.partsSent > 0) {
-        result.outcome = RowResult::Outcome::NotConfirmed;
+        result.outcome = Outcome::NotConfirmed;
         result.partsSent += outcome == SubmitOutcome::Unconfirmed ? 1 : 0;
     } else {
-        result.outcome = RowResult::Outcome::NotSent;
+        result.outcome = Outcome::NotSent;
         result.answer = m_modem.lastSubmitAnswer();
     }
     fail(lineFailureText(result));

@@ -6,6 +6,7 @@
 
 #include "recipients/ExclusionNumbers.h"
 #include "sending/DelayedDelivery.h"
+#include "sending/RowResult.h"
 #include "sending/SendJobHost.h"
 
 #include <QDateTime>
@@ -39,25 +40,6 @@ struct RefusedRow
 {
     QString number;
     QString answer;
-};
-
-// What became of one row of the list.
-struct RowResult
-{
-    enum class Outcome {
-        NotAttempted, // the job ended before it
-        Sent,         // the phone confirmed every part
-        NotSent,      // the phone refused it (answer says how), or the line failed before it was handed over
-        NotConfirmed, // handed to the phone, but no answer came: it may have been sent
-        Excluded,
-        Skipped,
-    };
-    QString number;
-    Outcome outcome = Outcome::NotAttempted;
-    QString answer;     // the phone's answer for a NotSent row
-    int parts = 1;      // of the message
-    int partsSent = 0;  // handed to the phone (for a NotConfirmed row, the last of them unconfirmed)
-    QDateTime time;     // when the outcome was known; invalid for a NotAttempted row
 };
 
 struct SendSummary
@@ -116,6 +98,8 @@ private:
     // Each returns false when the job ends there (summary already set).
     bool checkPreconditions();
     bool initialiseModem();
+    // Says before the rows what text mode will do to their messages.
+    void tellTextModeChanges();
     void sendRows();
     RowEnd sendRow(int index, bool seenBefore);
     RowEnd submitRow(int index, const QString &message);

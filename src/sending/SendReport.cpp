@@ -8,21 +8,6 @@
 
 namespace {
 
-struct Name
-{
-    corvane::Outcome outcome;
-    const char *name;
-};
-
-constexpr Name kNames[] = {
-    {corvane::Outcome::Sent, "sent"},
-    {corvane::Outcome::NotSent, "not-sent"},
-    {corvane::Outcome::NotConfirmed, "not-confirmed"},
-    {corvane::Outcome::Excluded, "excluded"},
-    {corvane::Outcome::Skipped, "skipped"},
-    {corvane::Outcome::NotAttempted, "not-attempted"},
-};
-
 const QString kHeader = QStringLiteral("number,outcome,answer,time");
 
 QString csvField(const QString &text)
@@ -45,65 +30,6 @@ QString isoTime(const QDateTime &time)
 }
 
 } // namespace
-
-QString corvane::outcomeName(Outcome outcome)
-{
-    for (const Name &n : kNames) {
-        if (n.outcome == outcome)
-            return QString::fromLatin1(n.name);
-    }
-    return QString();
-}
-
-bool corvane::outcomeFromName(const QString &name, Outcome *outcome)
-{
-    for (const Name &n : kNames) {
-        if (name == QLatin1String(n.name)) {
-            *outcome = n.outcome;
-            return true;
-        }
-    }
-    return false;
-}
-
-corvane::RecipientStatus corvane::recipientStatusOf(const RowResult &row)
-{
-    using Kind = RecipientStatus::Kind;
-    Kind kind = Kind::NotAttempted;
-    switch (row.outcome) {
-    case Outcome::NotAttempted:
-        kind = Kind::NotAttempted;
-        break;
-    case Outcome::Sent:
-        kind = Kind::Sent;
-        break;
-    case Outcome::NotSent:
-        kind = Kind::NotSent;
-        break;
-    case Outcome::NotConfirmed:
-        kind = Kind::NotConfirmed;
-        break;
-    case Outcome::Excluded:
-        kind = Kind::Excluded;
-        break;
-    case Outcome::Skipped:
-        kind = Kind::Skipped;
-        break;
-    }
-    return RecipientStatus{kind, row.answer, row.time};
-}
-
-QList<corvane::RowResult> corvane::notAttemptedRows(const QList<RecipientEntry> &rows)
-{
-    QList<RowResult> results;
-    results.reserve(rows.size());
-    for (const RecipientEntry &row : rows) {
-        RowResult result;
-        result.number = row.Number;
-        results.append(result);
-    }
-    return results;
-}
 
 QByteArray corvane::sendReportText(const QList<RowResult> &rows)
 {

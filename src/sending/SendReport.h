@@ -5,8 +5,7 @@
 // ISO 8601 with its offset. A report is read back to send again to the rows
 // with chosen outcomes.
 
-#include "recipients/RecipientStatus.h"
-#include "sending/SendJob.h"
+#include "sending/RowResult.h"
 
 #include <QList>
 #include <QSet>
@@ -14,18 +13,6 @@
 #include <QStringList>
 
 namespace corvane {
-
-using Outcome = RowResult::Outcome;
-
-// "sent", "not-sent", "not-confirmed", "excluded", "skipped", "not-attempted".
-QString outcomeName(Outcome outcome);
-// False when name is none of those.
-bool outcomeFromName(const QString &name, Outcome *outcome);
-
-RecipientStatus recipientStatusOf(const RowResult &row);
-
-// A result for each of rows, none of them attempted.
-QList<RowResult> notAttemptedRows(const QList<RecipientEntry> &rows);
 
 // The whole report text, header line included; every line ends in CRLF.
 QByteArray sendReportText(const QList<RowResult> &rows);

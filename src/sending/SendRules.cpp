@@ -32,7 +32,7 @@ QString corvane::SendJob::completionText(const QList<RefusedRow> &notSent)
 
 QString corvane::SendJob::lineFailureText(const RowResult &row)
 {
-    if (row.outcome != RowResult::Outcome::NotConfirmed)
+    if (row.outcome != Outcome::NotConfirmed)
         return kConnectionError;
     QString text = kConnectionError
         + QStringLiteral("\n\nThe message to %1 was handed to the phone, but not confirmed: it may have been sent.")

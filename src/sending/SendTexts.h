@@ -32,6 +32,13 @@ inline const QString kTemplateNotSaved = QStringLiteral("the template could not 
 inline const QString kSentItemsLost = QStringLiteral("Sent items not saved: %1 (%2)");
 inline const QString kTemplatesLost = QStringLiteral("Templates not saved: %1 (%2)");
 
+// Told before a text-mode send.
+inline const QString kUnlinkedLongMessages = QStringLiteral(
+    "This phone sends in text mode, where a long message goes as separate SMS that the recipient's phone "
+    "does not join into one: %1 of the messages will each arrive as %2 separate SMS.");
+inline const QString kLineEndsArriveAsCr = QStringLiteral(
+    "This phone reads message text line by line: each line end written as CR LF arrives as a single CR.");
+
 // How many refused rows the completion message names one by one.
 inline constexpr int kListedRefusals = 20;
 

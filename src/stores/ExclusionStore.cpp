@@ -7,6 +7,8 @@
 #include "stores/StoreFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -90,8 +92,12 @@ bool corvane::openExclusionListForUpdate(const QString &listName)
     const QString path = exclusionListFilePath(listName);
     if (path.isEmpty())
         return false;
-    // An append of nothing creates a missing file and refuses a non-file.
-    return appendStoreLines(path, QByteArray());
+    // Nothing is created here: only Finish writes the list file, so an update
+    // that is cancelled leaves a missing list missing (and named when applied).
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return info.isFile() && info.isWritable();
 }
 
 bool corvane::createExclusionList(const QString &listName, const QStringList &numbers)
@@ -116,8 +122,7 @@ bool corvane::rewriteExclusionList(const QString &listName, const QStringList &n
 }
 
 corvane::ExclusionDeletion corvane::deleteExclusionLists(const QStringList &deleted,
-                                                         const QStringList &remainingLists,
-                                                         const QStringList &remainingApplied)
+                                                         const QStringList &remainingLists)
 {
     ExclusionDeletion result;
     Check_Path_And_Create_Files();
@@ -130,7 +135,15 @@ corvane::ExclusionDeletion corvane::deleteExclusionLists(const QStringList &dele
             removeStoreFile(path);
     }
     result.indexWritten = writeStoreFile(Exclusion_Index_Path, recordBytes(remainingLists));
-    result.appliedWritten = writeStoreFile(Applied_Exclusion_Path, recordBytes(remainingApplied));
+    const QSet<QString> gone(deleted.cbegin(), deleted.cend());
+    result.appliedWritten = rewriteStoreFile(Applied_Exclusion_Path, [&gone](const StoreContent &current) {
+        QByteArray bytes;
+        for (const StoreLine &line : current.lines) {
+            if (!line.readable || !gone.contains(Trim_Str(line.text)))
+                bytes += line.bytes + '\n';
+        }
+        return bytes;
+    });
     return result;
 }
 
@@ -172,22 +185,24 @@ corvane::ExclusionNumbers corvane::readAppliedExclusionNumbers()
             continue;
         }
         int ignored = 0;
+        const int before = numbers.size();
         numbers.reserve(numbers.size() + list.lines.size());
         for (const StoreLine &entry : std::as_const(list.lines)) {
             if (!entry.readable) {
                 ++ignored;
                 continue;
             }
-            if (Trim_Str(entry.text).isEmpty())
-                continue;
-            const QString number = exclusionNumberForm(entry.text);
-            if (number.isEmpty())
-                ++ignored;
-            else
-                numbers.Create_Exclusion_List(number);
+            // A list saved with CR-only line ends arrives as one line holding them all.
+            for (const QString &piece : entry.text.split(QLatin1Char('\r'))) {
+                if (!Trim_Str(piece).isEmpty() && !numbers.appendListLine(piece))
+                    ++ignored;
+            }
         }
         if (ignored > 0)
             numbers.noteUnusableList(QString::fromUtf8(texts::kListLinesIgnored).arg(name, QString::number(ignored)));
+        else if (numbers.size() == before)
+            // Applied yet excluding nobody: most likely emptied by mistake.
+            numbers.noteUnusableList(text(texts::kAppliedListEmpty, name));
     }
     return numbers;
 }

@@ -32,8 +32,9 @@ struct ExclusionListContent
 };
 ExclusionListContent readExclusionList(const QString &listName);
 
-// Opening a list for update: a missing list file is created empty. False when
-// it cannot be (the caller reports "Error in file accessing.").
+// Whether a list may be opened for update: its file is missing (it opens
+// empty) or a writable regular file. Nothing is created. False otherwise (the
+// caller reports "Error in file accessing.").
 bool openExclusionListForUpdate(const QString &listName);
 
 // Writes the list file, and only once it is written appends the name to the
@@ -50,20 +51,21 @@ struct ExclusionDeletion
     bool appliedWritten = false;
 };
 // Deletes the list files of deleted (a failure to delete is ignored), then
-// rewrites the index with remainingLists and the applied file with
-// remainingApplied, all under one lock.
-ExclusionDeletion deleteExclusionLists(const QStringList &deleted, const QStringList &remainingLists,
-                                       const QStringList &remainingApplied);
+// rewrites the index with remainingLists and takes the deleted names out of
+// the applied file as it stands on disk, all under one lock. Applied changes
+// the wizard has not saved stay unsaved: only Save Applied stores them.
+ExclusionDeletion deleteExclusionLists(const QStringList &deleted, const QStringList &remainingLists);
 
 // Save_Applied_List's write: the applied file holds exactly these names.
 bool saveAppliedExclusionLists(const QStringList &names);
 
 // Fill_Exclusion_Num_List's reading: makes sure the data folder exists, then
 // reads the applied file (each line trimmed) and the list file of each applied
-// list. Each list line is put in the recipient list's form
-// (exclusionNumberForm); lines that are no number or cannot be read are left
-// out. Every applied list that is missing, unreadable or lost lines is named
-// in the result's unusableLists().
+// list. Each list line (ended by LF, CRLF or CR alone) counts with every
+// number it can be read as (ExclusionNumbers::appendListLine); lines that are
+// no number or cannot be read are left out. Every applied list that is
+// missing, unreadable, lost lines or holds no number is named in the result's
+// unusableLists().
 ExclusionNumbers readAppliedExclusionNumbers();
 
 } // namespace corvane

@@ -25,6 +25,13 @@ inline constexpr char kFileAccessError[] = "Error in file accessing.";
 // opened, so that saving it could not drop them.
 inline constexpr char kListHasUnreadableLines[] =
     "The exclusion list \"%1\" holds lines that cannot be read, so it cannot be updated here.";
+// A number file the wizard loads: format arg(file name and reason); arg(line,
+// file name); arg(count, file name, line numbers).
+inline constexpr char kNumberFileUnreadable[] = "The number file could not be read (%1).";
+inline constexpr char kNumberFileLineUnreadable[] =
+    "Line %1 of %2 is not UTF-8 text and could not be read; the other lines were read.";
+inline constexpr char kNumberFileLinesUnreadable[] =
+    "%1 lines of %2 are not UTF-8 text and could not be read (lines %3); the other lines were read.";
 
 inline constexpr char kDeleteListQuestion[] = "\nAre you sure you want delete the selected available list?";
 inline constexpr char kContinueQuestion[] = "\nAre you sure you want to continue";
@@ -45,6 +52,7 @@ inline constexpr char kCurrentlyUsing[] = "Currently using exclusion list : %1";
 // The lines of an applied list that could not be used (format: arg(name)),
 // and the question a send asks then (format: arg(those lines)).
 inline constexpr char kListFileMissing[] = "\"%1\": its list file is missing.";
+inline constexpr char kAppliedListEmpty[] = "\"%1\": it holds no numbers.";
 inline constexpr char kListFileUnreadable[] = "\"%1\": its list file cannot be read.";
 inline constexpr char kListLinesIgnored[] = "\"%1\": %2 of its lines are not numbers or cannot be read.";
 inline constexpr char kNamesNoList[] = "\"%1\" names no exclusion list.";

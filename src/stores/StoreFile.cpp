@@ -3,6 +3,8 @@
 #include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -138,6 +141,49 @@ QString rewriteTarget(const QString &path)
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
+constexpr int kForeignLockStaleMilliseconds = 30000;
+constexpr int kEmptyLockStaleMilliseconds = 2000;
+constexpr int kLockSliceMilliseconds = 250;
+
+// QLockFile writes its content as it creates the file: a lock still empty or
+// unreadable after a while was left by a writer that died half way. The
+// removal fails while a live writer holds the file's flock.
+bool removeIfLeftEmpty(QLockFile &lock)
+{
+    if (lock.getLockInfo(nullptr, nullptr, nullptr))
+        return false;
+    const QFileInfo info(lock.fileName());
+    if (!info.exists())
+        return false;
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    return std::abs(age) > kEmptyLockStaleMilliseconds && lock.removeStaleLockFile();
+}
+
+QString lockHeldBy(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    if (!lock.getLockInfo(&pid, &host, &program))
+        return QStringLiteral("the lock file %1 is held, and what holds it cannot be read").arg(lock.fileName());
+    if (program.isEmpty())
+        program = QStringLiteral("a program");
+    return QStringLiteral("the lock file %1 is held by %2 (process %3 on %4)")
+        .arg(lock.fileName(), program, QString::number(pid), host.isEmpty() ? QStringLiteral("this computer") : host);
+}
+
+// QLockFile tells only "permission" or "unknown"; the folder tells why.
+QString lockCannotBeMade(const QString &lockPath)
+{
+    const QString folder = QFileInfo(lockPath).absolutePath();
+    QString reason;
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        reason = systemReason(errno);
+    else
+        reason = QStringLiteral("the disk may be full");
+    return QStringLiteral("the lock file %1 cannot be made: %2").arg(lockPath, reason);
+}
+
 } // namespace
 
 QString corvane::escapeLineFeeds(const QString &text)
@@ -237,15 +283,26 @@ corvane::StoreLock::StoreLock()
     Check_Path_And_Create_Files();
     const QString lockPath = QDir(Corvane_Data_Folder_Path).filePath(QStringLiteral("Stores.lock"));
     auto lock = std::make_unique<QLockFile>(lockPath);
-    // A writer holds the lock for one append or one rewrite; only a lock whose
-    // process is gone counts as stale, however old it is.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(g_lockWaitMilliseconds)) {
-        m_error = lock->error() == QLockFile::LockFailedError
-                      ? QStringLiteral("the stores are in use by another Corvane program")
-                      : QStringLiteral("the lock file %1 cannot be made").arg(lockPath);
-        Show_NSLog_Message(corvane::logFiles(), QtWarningMsg, m_error);
-        return;
+    // A lock of a dead process of this host is stale at once, any other after
+    // 30 s; QLockFile removes one only when no live writer here holds its
+    // flock, so a slow rewrite keeps its lock however long it takes.
+    lock->setStaleLockTime(kForeignLockStaleMilliseconds);
+    const QDeadlineTimer deadline(g_lockWaitMilliseconds.load());
+    for (;;) {
+        if (lock->tryLock(int(std::min<qint64>(deadline.remainingTime(), kLockSliceMilliseconds))))
+            break;
+        if (lock->error() != QLockFile::LockFailedError) {
+            m_error = lockCannotBeMade(lockPath);
+            Show_NSLog_Message(corvane::logFiles(), QtWarningMsg, m_error);
+            return;
+        }
+        if (removeIfLeftEmpty(*lock))
+            continue;
+        if (deadline.hasExpired()) {
+            m_error = lockHeldBy(*lock);
+            Show_NSLog_Message(corvane::logFiles(), QtWarningMsg, m_error);
+            return;
+        }
     }
     t_lockFile = lock.release();
     t_lockDepth = 1;

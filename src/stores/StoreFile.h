@@ -55,7 +55,10 @@ bool readStoreFile(const QString &path, StoreContent *content, QString *error = 
 
 // Holds the data folder's store lock (a lock file beside the stores) for its
 // lifetime, so that the window, corvane-send and every rewrite take turns
-// across processes. Nested locks on one thread share the outer one.
+// across processes. Nested locks on one thread share the outer one. A lock
+// left behind is broken: at once when its process on this host is gone, after
+// 2 s when it is empty or unreadable, after 30 s when it is another host's.
+// error() names the lock file, and why it is held or cannot be made.
 class StoreLock
 {
 public:

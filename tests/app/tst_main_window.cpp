@@ -55,7 +55,7 @@ private slots:
     void addNumber();
     void numberHintIsAccepted();
     void addedRowTakesComposerText();
-    void numberFieldKeepsTwentyCharacters();
+    void numberFieldKeepsTwentyDigits();
     void clearSelectedRemovesEverySelectedRow();
     void deleteKeyInTheTableClearsTheSelection();
     void clearRefusals_data();
@@ -300,15 +300,15 @@ void MainWindowTest::addedRowTakesComposerText()
     QCOMPARE(m_main->table()->model()->index(2, 1).data().toString(), QStringLiteral("Other"));
 }
 
-void MainWindowTest::numberFieldKeepsTwentyCharacters()
+void MainWindowTest::numberFieldKeepsTwentyDigits()
 {
     QLineEdit *field = m_main->numberField();
     QTest::keyClicks(field, QStringLiteral("1234567890123456789012345"));
     QCOMPARE(field->text(), QStringLiteral("12345678901234567890"));
-    // A paste is cut the same way.
+    // A paste is cut the same way; spaces, dashes and brackets do not count.
     field->clear();
-    field->insert(QStringLiteral("+44-20-7946-0000-1111-2222"));
-    QCOMPARE(field->text(), QStringLiteral("+44-20-7946-0000-111"));
+    field->insert(QStringLiteral("+44 (20) 7946-0000-1111-2222-33"));
+    QCOMPARE(field->text(), QStringLiteral("+44 (20) 7946-0000-1111-2222-"));
 }
 
 void MainWindowTest::clearSelectedRemovesEverySelectedRow()
@@ -477,10 +477,11 @@ void MainWindowTest::composerSaysWhatSevenBitChanges()
     m_main->window->show();
     m_main->composer()->setPlainText(QStringLiteral("Pay 5\u20AC [now]"));
     QVERIFY(changes->isHidden());
-    m_main->composer()->setPlainText(QStringLiteral("Price \u0416 \u00F9"));
+    m_main->composer()->setPlainText(QStringLiteral("Price \u0416 \u00F9\u00E1\u00E1"));
     QVERIFY(!changes->isHidden());
-    QCOMPARE(changes->text(), QStringLiteral("2 characters will not arrive as typed. Turn on Unicode SMS to keep them."));
-    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("9 Characters"));
+    QCOMPARE(changes->text(), QStringLiteral("3 characters will not arrive as typed: \"\u0416\" as \"?\", \"\u00E1\" as "
+                                             "\"a\". Turn on Unicode SMS to keep them."));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("11 Characters"));
     m_main->option("_Unicode_SMS_Chk")->setChecked(true);
     QVERIFY(changes->isHidden());
     m_main->option("_Unicode_SMS_Chk")->setChecked(false);

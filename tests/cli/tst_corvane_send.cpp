@@ -104,6 +104,7 @@ private slots:
     void badInputSendsNothing_data();
     void badInputSendsNothing();
     void listsAndProbesDevices();
+    void demoSendsThroughTheVirtualPhone();
     void reportAndSendingAgainWhatDidNotGo();
 
 private:
@@ -187,6 +188,15 @@ void CorvaneSendTest::exitStatus_data()
         << VirtualPhoneProfile() << (three + QStringList{"--pause-every", "2", "--pause", "1"}) << 0
         << QStringList{"111", "222", "333"}
         << QStringList{"[2/3] 222 sent.\nPausing the process for 1 Seconds.\n[3/3] 333 sent.\n"};
+    // Before the rows: what text mode will make of the messages on this phone.
+    VirtualPhoneProfile textOnly;
+    textOnly.cmgfModes = QStringLiteral("(1)");
+    textOnly.characterSets = {"IRA", "GSM"};
+    QTest::newRow("text mode says what arrives")
+        << textOnly
+        << QStringList{"--to", "111", "--to", "222", "--message", QString(150, u'a') + "\r\n" + QString(50, u'b')}
+        << 0 << QStringList{"111", "111", "222", "222"}
+        << QStringList{text::kUnlinkedLongMessages.arg(2).arg(2), text::kLineEndsArriveAsCr};
     QTest::newRow("blank message allowed") << VirtualPhoneProfile() << QStringList{"--to", "111", "--allow-blank"} << 0
                                            << QStringList{"111"} << QStringList{"Yes (--allow-blank)."};
     QTest::newRow("refused by the network: the rest is sent")
@@ -281,9 +291,12 @@ void CorvaneSendTest::sevenBitChangesAreNeverSilent_data()
     QTest::addColumn<QString>("warning"); // empty: none
 
     const QString cyrillic = QStringLiteral("Price \u0416 5\u20AC\tok");
-    QTest::newRow("warned, sent in 7-bit") << cyrillic << QStringList{} << "7bit" << QStringLiteral("Price ? 5\u20AC\u00C7ok")
+    QTest::newRow("warned, sent in 7-bit") << cyrillic << QStringList{} << "7bit" << QStringLiteral("Price ? 5\u20AC ok")
                                            << QStringLiteral("Warning: 2 character(s) of the message will not arrive as "
-                                                             "typed in 7-bit: \"\u0416\", U+0009.");
+                                                             "typed in 7-bit: \"\u0416\" as \"?\", U+0009 as \" \".");
+    // 'u' with a grave accent is in the GSM alphabet: no reason for Unicode.
+    QTest::newRow("Italian needs no Unicode") << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QStringList{"--unicode-if-needed"}
+                                              << "7bit" << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QString();
     QTest::newRow("unicode only when needed") << cyrillic << QStringList{"--unicode-if-needed"} << "ucs2" << cyrillic
                                               << QString();
     QTest::newRow("not needed: 7-bit") << QStringLiteral("Price 5\u20AC") << QStringList{"--unicode-if-needed"}
@@ -379,6 +392,11 @@ void CorvaneSendTest::exclusionListsAsUsersWriteThem_data()
                                       << QStringLiteral("\"Club\": 1 of its lines are not numbers or cannot be read.");
     QTest::newRow("missing list file") << QByteArray("Gone\n") << QByteArray() << 2 << QStringList{}
                                        << QStringLiteral("\"Gone\": its list file is missing.");
+    QTest::newRow("empty list") << QByteArray("Club\n") << QByteArray("\n") << 2 << QStringList{}
+                                << QStringLiteral("\"Club\": it holds no numbers.");
+    // A fresh or mistyped data folder: the user asked for exclusions and there are none.
+    QTest::newRow("nothing applied") << QByteArray() << QByteArray("222\n") << 2 << QStringList{}
+                                     << QStringLiteral("no exclusion list is applied in the data folder <data>,");
 }
 
 void CorvaneSendTest::exclusionListsAsUsersWriteThem()
@@ -399,6 +417,7 @@ void CorvaneSendTest::exclusionListsAsUsersWriteThem()
     QVERIFY2(!run.crashed, qPrintable(run.err));
     QVERIFY2(run.exitCode == status, qPrintable(QStringLiteral("exit %1\n").arg(run.exitCode) + run.err));
     QCOMPARE(destinations(phone->messages()), received);
+    said.replace(QLatin1String("<data>"), QDir::toNativeSeparators(Corvane_Data_Folder_Path));
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
     if (status == 2)
         QVERIFY(phone->commandLog().isEmpty()); // refused before the device was opened
@@ -452,6 +471,8 @@ void CorvaneSendTest::badInputSendsNothing_data()
     QTest::newRow("report missing") << QStringList{"--from-report", "missing.csv", "--only", "not-sent", "--message",
                                                    "Hi"}
                                     << none << none << "Cannot read the report missing.csv";
+    QTest::newRow("demo and a device") << (to + QStringList{"--message", "Hi", "--demo"}) << none << none
+                                       << "--demo sends through the virtual phone";
     QTest::newRow("report in a folder that is not there")
         << (to + QStringList{"--message", "Hi", "--report", "/no/such/folder/r.csv"}) << none << none
         << "Cannot write the report /no/such/folder/r.csv.";
@@ -487,6 +508,29 @@ void CorvaneSendTest::badInputSendsNothing()
     QVERIFY(phone->submissions().isEmpty());
     // Without a store option no data folder is made.
     QVERIFY(!QFileInfo::exists(Corvane_Data_Folder_Path));
+}
+
+// Trying it without a phone: the window's demo phone, in the process.
+void CorvaneSendTest::demoSendsThroughTheVirtualPhone()
+{
+    const QString report = m_data->filePath(QStringLiteral("r.csv"));
+    const SendRun run = runCorvaneSend(
+        withData({"--demo", "--to", "07700900001", "--message", "hi", "--report", report}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(QLatin1String("Demo: sending through the built-in virtual phone; nothing is sent.")),
+             qPrintable(run.err));
+    const QStringList lines = fileLines(report);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(1).startsWith(QLatin1String("07700900001,sent,")), qPrintable(lines.at(1)));
+
+    const SendRun list = runCorvaneSend({"--demo", "--list-devices"});
+    QCOMPARE(list.exitCode, 0);
+    QVERIFY2(list.out.contains(QLatin1String("Demo Phone (virtual: nothing is sent)\t/dev/")), qPrintable(list.out));
+    QVERIFY2(!runCorvaneSend({"--list-devices"}).out.contains(QLatin1String("Demo Phone")), "listed without --demo");
+
+    const SendRun help = runCorvaneSend({"--help"});
+    QVERIFY2(help.out.contains(QLatin1String("without a phone")) && help.out.contains(QLatin1String("--demo")),
+             qPrintable(help.out));
 }
 
 void CorvaneSendTest::listsAndProbesDevices()

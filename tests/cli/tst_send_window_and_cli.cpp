@@ -57,7 +57,7 @@ struct Stores
     QByteArray sentItems;
     QByteArray templates;
     QStringList received;
-    QList<corvane::RecipientStatus::Kind> outcomes;
+    QList<corvane::Outcome> outcomes;
 };
 
 } // namespace
@@ -98,10 +98,10 @@ Stores SendWindowAndCliTest::throughWindow(const QString &resourcePath)
     if (!rig.lastSummary || rig.lastSummary->end != corvane::SendSummary::End::Completed)
         qWarning("the window's job did not complete: %s", qPrintable(prompter.messages().join(QLatin1Char('|'))));
     sel_port_bsd_str.clear();
-    QList<corvane::RecipientStatus::Kind> outcomes;
-    [&] { QTRY_VERIFY(rig.recipients()->status(0).kind != corvane::RecipientStatus::Kind::None); }();
+    QList<corvane::Outcome> outcomes;
+    [&] { QTRY_VERIFY(rig.recipients()->status(0).outcome != corvane::Outcome::None); }();
     for (int row = 0; row < rig.recipients()->rowCount(); ++row)
-        outcomes << rig.recipients()->status(row).kind;
+        outcomes << rig.recipients()->status(row).outcome;
     return {fileContent(Sent_Item_Path), fileContent(Templates_Path), describe(phone.messages()), outcomes};
 }
 
@@ -123,12 +123,9 @@ Stores SendWindowAndCliTest::throughCli(const QString &resourcePath)
     if (run.exitCode != 0)
         qWarning("corvane-send ended with %d: %s", run.exitCode, qPrintable(run.err));
     QString error;
-    QList<corvane::RecipientStatus::Kind> outcomes;
-    for (const corvane::ReportRow &row : corvane::readSendReport(resourcePath + QStringLiteral("/report.csv"), &error)) {
-        corvane::RowResult result;
-        result.outcome = row.outcome;
-        outcomes << corvane::recipientStatusOf(result).kind;
-    }
+    QList<corvane::Outcome> outcomes;
+    for (const corvane::ReportRow &row : corvane::readSendReport(resourcePath + QStringLiteral("/report.csv"), &error))
+        outcomes << row.outcome;
     if (!error.isEmpty())
         qWarning("%s", qPrintable(error));
     return {fileContent(Sent_Item_Path), fileContent(Templates_Path), describe(phone.messages()), outcomes};
@@ -152,7 +149,7 @@ void SendWindowAndCliTest::sameScenarioSameStores()
     QCOMPARE(cli.received, window.received);
     QCOMPARE(withoutDates(cli.sentItems), withoutDates(window.sentItems));
     QCOMPARE(cli.templates, window.templates);
-    using Kind = corvane::RecipientStatus::Kind;
+    using Kind = corvane::Outcome;
     QCOMPARE(window.outcomes, (QList<Kind>{Kind::Sent, Kind::Sent, Kind::Skipped, Kind::Sent}));
     QCOMPARE(cli.outcomes, window.outcomes);
 }

@@ -43,6 +43,7 @@ private slots:
     void firstStartCreatesUserOnlyFolderAndEmptyFiles();
     void existingFilesAreNeverTouched();
     void startUpTightensAnExistingFolder();
+    void startUpNeverWidens();
     void deletedTemplatesFileIsRecreatedEmpty();
     void aFailedStepDoesNotStopTheNext();
     void resourceFolderCreation();
@@ -177,6 +178,29 @@ void DataFolderTest::startUpTightensAnExistingFolder()
     }
     // What a link points to is not the folder's to change.
     QCOMPARE(fileMode(outside), 0666);
+}
+
+void DataFolderTest::startUpNeverWidens()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    corvane::setStorePaths(dir.path());
+    Check_Path_And_Create_Files();
+    ::chmod(QFile::encodeName(Templates_Path).constData(), 0444);
+    ::chmod(QFile::encodeName(Sent_Item_Path).constData(), 0750);
+    ::chmod(QFile::encodeName(Exclusion_Folder_Path).constData(), 0550);
+    ::chmod(QFile::encodeName(Corvane_Data_Folder_Path).constData(), 0500);
+
+    corvane::tightenDataFolder();
+    const int dataFolder = fileMode(Corvane_Data_Folder_Path);
+    const int exclusionFolder = fileMode(Exclusion_Folder_Path);
+    // So that the folder can be cleaned up.
+    for (const QString &folder : {Corvane_Data_Folder_Path, Exclusion_Folder_Path})
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    QCOMPARE(dataFolder, 0500);
+    QCOMPARE(exclusionFolder, 0500);
+    QCOMPARE(fileMode(Templates_Path), 0400);
+    QCOMPARE(fileMode(Sent_Item_Path), 0600);
 }
 
 void DataFolderTest::deletedTemplatesFileIsRecreatedEmpty()

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,6 +45,8 @@ const QString kTemplatesHtmlHeader = QStringLiteral(
     "]</td></tr></table><br><table width=1000 border=0 align=center cellpadding=0 cellspacing=0 "
     "bordercolor=#000000><tr></tr></table><br><br><table width=1000 border=1 align=center cellpadding=0 cellspacing=0 "
     "bordercolor=#000000><tr><th height = 30 bgcolor = #647dbe align = Left class =style3>Templates:</th></tr>");
+
+const QString kHtmlFooter = QStringLiteral("</table></body></html>");
 
 // Each piece behind its own FF FE, in UTF-16 little-endian.
 QByteArray utf16Pieces(const QStringList &pieces)
@@ -89,9 +94,11 @@ private slots:
     void sentItemsLayouts();
     void templatesLayouts_data();
     void templatesLayouts();
-    void onePieceForEmptyList();
+    void emptyListGivesTheFrameOnly();
     void htmlFieldsAreEscaped_data();
     void htmlFieldsAreEscaped();
+    void htmlPageIsWellFormed_data();
+    void htmlPageIsWellFormed();
     void extensionRule_data();
     void extensionRule();
     void writeReplacesTheFileInOneStep();
@@ -123,13 +130,15 @@ void ExportLayoutsTest::sentItemsLayouts_data()
     QTest::newRow("html") << int(ExportMode::Html)
                           << QStringList{kSentHtmlHeader,
                                          "<tr><td  height = 50 class = style2><table><tr><td width=60>Date</td><td>:"
-                                         "&nbsp;&nbsp;</td><td>05/03/2026</td><tr><td width=60>Number</td><td>:&nbsp;"
-                                         "&nbsp;</td><td>0044123</td><tr><td width=60>Message</td><td>:&nbsp;&nbsp;</"
-                                         "td><td>Hi&nbsp;there<br>second&nbsp;line</td></table></td></tr>",
+                                         "&nbsp;&nbsp;</td><td>05/03/2026</td></tr><tr><td width=60>Number</td><td>:"
+                                         "&nbsp;&nbsp;</td><td>0044123</td></tr><tr><td width=60>Message</td><td>:"
+                                         "&nbsp;&nbsp;</td><td>Hi&nbsp;there<br>second&nbsp;line</td></tr></table></"
+                                         "td></tr>",
                                          "<tr><td  height = 50 class = style2><table><tr><td width=60>Date</td><td>:"
-                                         "&nbsp;&nbsp;</td><td>06/03/2026</td><tr><td width=60>Number</td><td>:&nbsp;"
-                                         "&nbsp;</td><td>0033%1</td><tr><td width=60>Message</td><td>:&nbsp;&nbsp;</"
-                                         "td><td>100%&nbsp;sure</td></table></td></tr>"};
+                                         "&nbsp;&nbsp;</td><td>06/03/2026</td></tr><tr><td width=60>Number</td><td>:"
+                                         "&nbsp;&nbsp;</td><td>0033%1</td></tr><tr><td width=60>Message</td><td>:"
+                                         "&nbsp;&nbsp;</td><td>100%&nbsp;sure</td></tr></table></td></tr>",
+                                         kHtmlFooter};
 }
 
 void ExportLayoutsTest::sentItemsLayouts()
@@ -140,8 +149,8 @@ void ExportLayoutsTest::sentItemsLayouts()
                                              {"0033%1", "100% sure", "06/03/2026", ""}};
     const QByteArray bytes = corvane::sentItemsExport(records, ExportMode(mode));
     QCOMPARE(bytes, utf16Pieces(pieces));
-    // The header and one piece per record, each behind its own mark.
-    QCOMPARE(markCount(bytes), 3);
+    // The header, one piece per record and the HTML footer, each behind its own mark.
+    QCOMPARE(markCount(bytes), pieces.size());
     QVERIFY(bytes.startsWith("\xFF\xFE"));
 }
 
@@ -156,10 +165,11 @@ void ExportLayoutsTest::templatesLayouts_data()
     QTest::newRow("html") << int(ExportMode::Html)
                           << QStringList{kTemplatesHtmlHeader,
                                          "<tr><td  height = 50 class = style2><table><tr><td width=1></td><td></"
-                                         "td><td>See&nbsp;&nbsp;you<br>soon</td></table></td></tr>",
+                                         "td><td>See&nbsp;&nbsp;you<br>soon</td></tr></table></td></tr>",
                                          QString::fromUtf8("<tr><td  height = 50 class = style2><table><tr><td "
                                                            "width=1></td><td></td><td>Grüße&nbsp;\U0001F600</td></"
-                                                           "table></td></tr>")};
+                                                           "tr></table></td></tr>"),
+                                         kHtmlFooter};
 }
 
 void ExportLayoutsTest::templatesLayouts()
@@ -169,14 +179,12 @@ void ExportLayoutsTest::templatesLayouts()
     const QList<TemplateExportRecord> records = {{"See  you\nsoon"}, {QString::fromUtf8("Grüße \U0001F600")}};
     const QByteArray bytes = corvane::templatesExport(records, ExportMode(mode));
     QCOMPARE(bytes, utf16Pieces(pieces));
-    QCOMPARE(markCount(bytes), 3);
-    if (mode == int(ExportMode::Html))
-        QVERIFY(bytes.endsWith(utf16Pieces({"</td></tr>"}).mid(2)));
+    QCOMPARE(markCount(bytes), pieces.size());
 }
 
-void ExportLayoutsTest::onePieceForEmptyList()
+void ExportLayoutsTest::emptyListGivesTheFrameOnly()
 {
-    QCOMPARE(corvane::templatesExport({}, ExportMode::Html), utf16Pieces({kTemplatesHtmlHeader}));
+    QCOMPARE(corvane::templatesExport({}, ExportMode::Html), utf16Pieces({kTemplatesHtmlHeader, kHtmlFooter}));
     QCOMPARE(markCount(corvane::sentItemsExport({}, ExportMode::Text)), 1);
 }
 
@@ -196,12 +204,42 @@ void ExportLayoutsTest::htmlFieldsAreEscaped()
     QFETCH(QString, field);
     QFETCH(QString, cell);
     const QByteArray templates = corvane::templatesExport({{field}}, ExportMode::Html);
-    QVERIFY2(templates.contains(utf16Pieces({"<td>" + cell + "</td></table>"}).mid(2)), qPrintable(cell));
+    QVERIFY2(templates.contains(utf16Pieces({"<td>" + cell + "</td></tr></table>"}).mid(2)), qPrintable(cell));
     // Number and date are escaped too (their spaces stay spaces).
     const QByteArray sent = corvane::sentItemsExport({{"1<2", field, "d&m", ""}}, ExportMode::Html);
     QVERIFY(sent.contains(utf16Pieces({"<td>1&lt;2</td>"}).mid(2)));
     QVERIFY(sent.contains(utf16Pieces({"<td>d&amp;m</td>"}).mid(2)));
-    QVERIFY(sent.contains(utf16Pieces({"<td>" + cell + "</td></table>"}).mid(2)));
+    QVERIFY(sent.contains(utf16Pieces({"<td>" + cell + "</td></tr></table>"}).mid(2)));
+}
+
+void ExportLayoutsTest::htmlPageIsWellFormed_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    const QString awkward = QStringLiteral("<b>bold</b> <table>\nline & </td> end");
+    QTest::newRow("sent items") << corvane::sentItemsExport(
+        {{"0044123", awkward, "05/03/2026", ""}, {"<tr>", "Hi", "06/03/2026", ""}}, ExportMode::Html);
+    QTest::newRow("templates") << corvane::templatesExport({{awkward}, {"Hi"}}, ExportMode::Html);
+    QTest::newRow("no records") << corvane::templatesExport({}, ExportMode::Html);
+}
+
+// Checked by Python's html.parser, a parser that is not ours.
+void ExportLayoutsTest::htmlPageIsWellFormed()
+{
+    QFETCH(QByteArray, page);
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    QVERIFY2(!python.isEmpty(), "python3 is needed to check the page");
+    QStringDecoder decoder(QStringDecoder::Utf16LE);
+    const QString text = decoder.decode(page);
+    QVERIFY(!decoder.hasError());
+
+    QProcess check;
+    check.start(python, {QStringLiteral(CORVANE_HTML_CHECK)});
+    QVERIFY(check.waitForStarted());
+    check.write(text.toUtf8());
+    check.closeWriteChannel();
+    QVERIFY(check.waitForFinished(30000));
+    const QByteArray faults = check.readAllStandardOutput() + check.readAllStandardError();
+    QVERIFY2(check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0, faults.constData());
 }
 
 void ExportLayoutsTest::extensionRule_data()

@@ -18,7 +18,7 @@ struct Piece {
 };
 
 // Pieces of 7-bit test text: plain, extension and unmappable characters, and
-// the places where this alphabet's sending table differs from a handset's.
+// transliterated ones.
 const QList<Piece> &sevenBitPieces()
 {
     static const QList<Piece> pieces = {
@@ -31,8 +31,10 @@ const QList<Piece> &sevenBitPieces()
         {QStringLiteral("\u00E9"), QStringLiteral("\u00E9")}, {QStringLiteral("\u00DF"), QStringLiteral("\u00DF")},
         {QStringLiteral("\u0394"), QStringLiteral("\u0394")}, {QStringLiteral("\u00A4"), QStringLiteral("\u00A4")},
         {QStringLiteral("\u20AC"), QStringLiteral("\u20AC")}, {QStringLiteral("\u0410"), QStringLiteral("?")},
-        {QStringLiteral("\U0001F600"), QStringLiteral("??")}, {QStringLiteral("\u00FA"), QStringLiteral("\u00F9")},
-        {QStringLiteral("\u201C"), QStringLiteral("\"")},     {QStringLiteral("`"), QStringLiteral("\u00BF")},
+        {QStringLiteral("\U0001F600"), QStringLiteral("?")},  {QStringLiteral("\u00FA"), QStringLiteral("u")},
+        {QStringLiteral("\u201C"), QStringLiteral("\"")},     {QStringLiteral("`"), QStringLiteral("?")},
+        {QStringLiteral("\u00F9"), QStringLiteral("\u00F9")}, {QStringLiteral("\u039B"), QStringLiteral("\u039B")},
+        {QStringLiteral("\u2026"), QStringLiteral("...")},   {QStringLiteral("\f"), QStringLiteral("\f")},
     };
     return pieces;
 }

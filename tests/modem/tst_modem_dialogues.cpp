@@ -47,6 +47,28 @@ VirtualPhoneProfile profileWith(std::function<void(VirtualPhoneProfile &)> chang
     return profile;
 }
 
+// Every call of a submission observer, as text.
+struct PartLog : corvane::SubmissionObserver
+{
+    bool partSubmitting(const corvane::SubmissionPart &part) override
+    {
+        calls << QStringLiteral("submitting %1/%2").arg(part.part).arg(part.parts);
+        references << part.reference;
+        return allow;
+    }
+    void partAnswered(const corvane::SubmissionPart &part, const corvane::PartAnswer &answer) override
+    {
+        calls << QStringLiteral("answered %1/%2 %3 %4")
+                     .arg(part.part)
+                     .arg(part.parts)
+                     .arg(answer.outcome == SubmitOutcome::Sent ? QStringLiteral("sent") : answer.answer)
+                     .arg(answer.messageReference);
+    }
+    QStringList calls;
+    QList<int> references;
+    bool allow = true;
+};
+
 } // namespace
 
 class TestModemDialogues : public QObject
@@ -84,6 +106,11 @@ private slots:
     void sevenBitTextArrivesAsTyped_data();
     void sevenBitTextArrivesAsTyped();
     void textModePiecesCountSeptets();
+    void unicodeOnEveryTextPhone_data();
+    void unicodeOnEveryTextPhone();
+    void phoneRefusingUnicodeTextIsTold();
+    void forecastsTextMode_data();
+    void forecastsTextMode();
     void ucs2SetCarriesTheNumberToo_data();
     void ucs2SetCarriesTheNumberToo();
     void blankTextMessageIsSent_data();
@@ -96,6 +123,11 @@ private slots:
     void failedSubmissionsTellWhy_data();
     void failedSubmissionsTellWhy();
     void rejectedPartEndsItsMessage();
+    void observerHearsOfEveryPart_data();
+    void observerHearsOfEveryPart();
+    void missingPartsCompleteTheMessage_data();
+    void missingPartsCompleteTheMessage();
+    void withheldPartIsNeverWritten();
     void lineRecoversAfterARejection();
     void slowConfirmationIsAwaited();
     void stopRequestDoesNotCutALongMessage();
@@ -269,18 +301,27 @@ void TestModemDialogues::deadlineBoundsTheWholeRead()
         std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs * 3 / 4));
         line.say("\r\n+CMTI: \"SM\",1\r\n");
     });
+    struct Heard : corvane::UnsolicitedListener
+    {
+        void unsolicitedLine(const corvane::UnsolicitedLine &line) override { lines.append(line.line); }
+        QList<QByteArray> lines;
+    } heard;
+    modem.addUnsolicitedListener(&heard);
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!modem.Read_Command(0, "\r\nOK\r\n"));
     const qint64 elapsed = timer.elapsed();
     phone.join();
-    QCOMPARE(modem.m_sLastResponse(), QStringLiteral("+CMTI: \"SM\",1"));
+    // The phone's own line is heard, and is no answer.
+    QCOMPARE(modem.m_sLastResponse(), QString());
+    QCOMPARE(heard.lines, QList<QByteArray>({"+CMTI: \"SM\",1"}));
     QVERIFY2(elapsed < kTimeoutMs + kTimeoutMs / 2, qPrintable(QString::number(elapsed)));
     modem.closePort();
 }
 
 // The echo of AT+CMGS is not the phone's answer: with neither prompt nor
-// final line the row shows "no prompt", and the data is never written.
+// final line the row shows "no prompt", the prompt is cancelled (ESC) and the
+// data is never written. This line answers no probe either: it has gone.
 void TestModemDialogues::echoWithoutPromptIsNoPrompt()
 {
     BareLine line;
@@ -291,12 +332,14 @@ void TestModemDialogues::echoWithoutPromptIsNoPrompt()
     modem.setReadTimeout(0.2);
     QVERIFY(line.say("AT+CMGS=14\r"));
     QVERIFY(!modem.Send_PDU_SMS(0, QStringLiteral("+12345"), QStringLiteral("abc"), QString(), false, false));
-    QCOMPARE(modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(modem.lastSubmitOutcome(), SubmitOutcome::LineFailure);
     QCOMPARE(modem.lastSubmitAnswer(), QStringLiteral("no prompt"));
     char written[256] = {};
     const ssize_t size = ::read(line.master, written, sizeof written - 1);
     QVERIFY(size > 0);
-    QVERIFY(!QByteArray(written, int(size)).contains("0011"));
+    const QByteArray bytes(written, int(size));
+    QVERIFY(!bytes.contains("0011"));
+    QVERIFY(bytes.contains("\x1b\rAT+CMGF?"));
     modem.closePort();
 }
 
@@ -491,7 +534,8 @@ void TestModemDialogues::textModeCharacterSetChoice_data()
                                 << QStringList {"AT+CSCS=\"HEX\"", "AT+CSCS=\"IRA\""} << "0048006920AC";
     QTest::newRow("ucs2 only") << QStringList {"GSM", "UCS2"}
                                << QStringList {"AT+CSCS=\"UCS2\"", "AT+CSCS=\"GSM\""} << "0048006920AC";
-    QTest::newRow("neither") << QStringList {"IRA", "GSM"} << QStringList() << QString::fromLatin1(QStringLiteral("Hi€").toUtf8()); // the bytes as the phone got them
+    // A UCS2 body is hexadecimal in every set; UTF-8 bytes would arrive as junk.
+    QTest::newRow("neither") << QStringList {"IRA", "GSM"} << QStringList() << "0048006920AC";
 }
 
 void TestModemDialogues::textModeCharacterSetChoice()
@@ -509,6 +553,7 @@ void TestModemDialogues::textModeCharacterSetChoice()
     QCOMPARE(commands.filter(QStringLiteral("AT+CSCS=\"")), settings);
     QCOMPARE(fixture.phone->submissions().size(), 1);
     QCOMPARE(fixture.phone->submissions().first().data, data);
+    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("Hi€"));
 }
 
 void TestModemDialogues::textModeServiceCentreComesFirst()
@@ -540,7 +585,8 @@ void TestModemDialogues::textModeLeavesTheCharacterSetAsFound()
     QVERIFY(fixture.modem.m_sLastResponse().contains(QLatin1String("+CSCS: \"IRA\"")));
 }
 
-// Ctrl-Z would end the message after "ab" and run the rest as a command line.
+// Ctrl-Z would end the message after "ab" and run the rest as a command line;
+// neither it nor ESC is a GSM character, so both go as "?".
 void TestModemDialogues::textModeNeverWritesControlCharacters()
 {
     ModemOnPhone fixture;
@@ -550,7 +596,7 @@ void TestModemDialogues::textModeNeverWritesControlCharacters()
     const QString message = QStringLiteral("ab\x1a" "AT+CMGF=0\r\x1b" "cd");
     QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, false));
     QCOMPARE(fixture.phone->messages().size(), 1);
-    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("abAT+CMGF=0\rcd"));
+    QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("ab?AT+CMGF=0\r?cd"));
     QVERIFY(!fixture.commandsSince(mark).contains(QStringLiteral("AT+CMGF=0")));
 }
 
@@ -559,20 +605,27 @@ void TestModemDialogues::sevenBitTextArrivesAsTyped_data()
     QTest::addColumn<QStringList>("sets"); // the first is in force
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("chosen");   // the set the message went in; "" none, "-" refused
+    QTest::addColumn<QString>("refusal");
 
     const QStringList all {"GSM", "IRA", "UCS2", "HEX"};
     const QString ascii = QStringLiteral("Mail a@b.com, pay $5 to my_acct");
     const QString extension = QStringLiteral("[ ] { } ~ ^ \\ | \u20AC");
     const QString accented = QStringLiteral("Gr\u00FC\u00DFe \u00E0 \u00E9\u00E8 \u00C5\u00F1");
-    QTest::newRow("ascii in IRA") << all << ascii << "IRA";
-    QTest::newRow("extension through UCS2") << all << extension << "UCS2";
-    QTest::newRow("accents through UCS2") << all << accented << "UCS2";
-    QTest::newRow("extension through HEX") << QStringList {"GSM", "HEX"} << extension << "HEX";
+    QTest::newRow("ascii in IRA") << all << ascii << "IRA" << QString();
+    QTest::newRow("extension through UCS2") << all << extension << "UCS2" << QString();
+    QTest::newRow("accents through UCS2") << all << accented << "UCS2" << QString();
+    QTest::newRow("extension through HEX") << QStringList {"GSM", "HEX"} << extension << "HEX" << QString();
     QTest::newRow("GSM codes, nothing else offered") << QStringList {"GSM"} << QStringLiteral("pay $5 to my_acct, \u00E9")
-                                                     << "";
-    // In the phone's own set an escape or an @ (0x00) would end or cut the data.
-    QTest::newRow("extension in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a [b]") << "-";
-    QTest::newRow("@ in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a@b") << "-";
+                                                     << "" << QString();
+    // A phone reading text line by line would keep only the CR.
+    QTest::newRow("line ends through UCS2") << all << QStringLiteral("one\r\ntwo\nthree\rfour") << "UCS2" << QString();
+    QTest::newRow("lone line ends in IRA") << QStringList {"IRA", "GSM"} << QStringLiteral("one\ntwo\rthree") << "" << QString();
+    // In the phone's own set an escape or an @ (0x00) would end or cut the
+    // data; the advice is what this phone can do (Unicode goes as hex in any set).
+    QTest::newRow("extension in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a [b] [")  << "-"
+        << QStringLiteral("this phone cannot take \"[\", \"]\" in 7-bit text; send the message as Unicode");
+    QTest::newRow("@ in GSM is refused") << QStringList {"GSM"} << QStringLiteral("a@b") << "-"
+        << QStringLiteral("this phone cannot take \"@\" in 7-bit text; send the message as Unicode");
 }
 
 // The phone reads the data in its character set: the text must be given in
@@ -582,6 +635,7 @@ void TestModemDialogues::sevenBitTextArrivesAsTyped()
     QFETCH(QStringList, sets);
     QFETCH(QString, message);
     QFETCH(QString, chosen);
+    QFETCH(QString, refusal);
     ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) {
         p.characterSets = sets;
         p.readsDataInCharacterSet = true;
@@ -594,7 +648,7 @@ void TestModemDialogues::sevenBitTextArrivesAsTyped()
     if (chosen == QLatin1String("-")) {
         QVERIFY(!sent);
         QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
-        QVERIFY(fixture.modem.lastSubmitAnswer().contains(QLatin1String("use Unicode")));
+        QCOMPARE(fixture.modem.lastSubmitAnswer(), refusal);
         QVERIFY(fixture.phone->submissions().isEmpty());
         QVERIFY(settings.isEmpty());
         return;
@@ -660,6 +714,113 @@ void TestModemDialogues::ucs2SetCarriesTheNumberToo()
     QCOMPARE(fixture.phone->messages().first().text, message);
 }
 
+void TestModemDialogues::unicodeOnEveryTextPhone_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QString>("number"); // AT+CMGS's number as the set in force writes it
+    const QString number = kNumber.toLatin1().toHex().toUpper();
+    QTest::newRow("IRA, GSM, UCS2, HEX, strict numbers") << QStringList {"IRA", "GSM", "UCS2", "HEX"} << number;
+    QTest::newRow("UCS2, strict numbers") << QStringList {"GSM", "UCS2"}
+                                          << QStringLiteral("002B003400340037003700300030003900300030003000300031");
+    QTest::newRow("GSM only") << QStringList {"GSM"} << kNumber;
+    QTest::newRow("no set named") << QStringList() << kNumber;
+}
+
+// Every text phone takes a UCS2 body as hex octets: Unicode arrives as typed
+// in one piece and in several, whatever sets the phone offers.
+void TestModemDialogues::unicodeOnEveryTextPhone()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(QString, number);
+    ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) {
+        p.characterSets = sets;
+        p.readsDataInCharacterSet = true;
+        p.parametersInCharacterSet = true;
+    }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    const QString shortText = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442 \u20AC[~] \U0001F600\r\nok");
+    const QString longText = repeated("\u00FC\u03BB", 40); // 80 units: two pieces
+    for (const QString &message : {shortText, longText}) {
+        const qsizetype before = fixture.phone->messages().size();
+        QVERIFY2(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, true),
+                 qPrintable(fixture.modem.lastSubmitAnswer()));
+        QString arrived;
+        for (qsizetype i = before; i < fixture.phone->messages().size(); ++i) {
+            QCOMPARE(fixture.phone->messages().at(i).coding, QStringLiteral("ucs2"));
+            QCOMPARE(fixture.phone->messages().at(i).destination, kNumber);
+            arrived += fixture.phone->messages().at(i).text;
+        }
+        QCOMPARE(arrived, message);
+        QCOMPARE(fixture.phone->messages().size() - before, message == longText ? 2 : 1);
+    }
+    QVERIFY(fixture.phone->commandLog().contains(QStringLiteral("AT+CMGS=\"%1\"").arg(number)));
+}
+
+// Only a phone that refuses the UCS2 coding scheme refuses the row; the
+// 7-bit advice then no longer names Unicode.
+void TestModemDialogues::phoneRefusingUnicodeTextIsTold()
+{
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
+        p.characterSets = {"GSM"};
+        p.readsDataInCharacterSet = true;
+        p.refusesUnicodeText = true;
+    }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QVERIFY(!fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("\u041F\u0440\u0438"), QString(), false, true));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(fixture.modem.lastSubmitAnswer(), QStringLiteral("This phone cannot send Unicode messages in text mode."));
+    QVERIFY(fixture.phone->submissions().isEmpty());
+    QVERIFY(!fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("a [b]"), QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitAnswer(),
+             QStringLiteral("this phone cannot take \"[\", \"]\" in 7-bit text; leave them out"));
+    // The phone is still in step: plain 7-bit text goes.
+    QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("plain"), QString(), false, false));
+    QCOMPARE(fixture.phone->messages().size(), 1);
+}
+
+void TestModemDialogues::forecastsTextMode_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QList<int>>("forecast"); // long messages, fewest and most pieces, line ends change
+    const QStringList all {"IRA", "GSM", "UCS2", "HEX"};
+    const QStringList mixed {QString(100, u'a'), QString(200, u'a'), QString(400, u'a'), QString()};
+    QTest::newRow("7-bit lengths") << all << false << mixed << QList<int>{2, 2, 3, 0};
+    QTest::newRow("unicode lengths") << all << true << mixed << QList<int>{3, 2, 6, 0};
+    QTest::newRow("one length") << all << false << QStringList{QString(161, u'x'), QString(170, u'y')} << QList<int>{2, 2, 2, 0};
+    QTest::newRow("CR LF kept through UCS2") << all << false << QStringList{"a\r\nb"} << QList<int>{0, 0, 0, 0};
+    QTest::newRow("CR LF on a line-by-line phone") << QStringList {"IRA", "GSM"} << false << QStringList{"a\r\nb"}
+                                                   << QList<int>{0, 0, 0, 1};
+    QTest::newRow("lone LF on a line-by-line phone") << QStringList {"IRA", "GSM"} << false << QStringList{"a\nb"}
+                                                     << QList<int>{0, 0, 0, 0};
+    QTest::newRow("unicode keeps CR LF") << QStringList {"IRA", "GSM"} << true << QStringList{"a\r\nb"}
+                                         << QList<int>{0, 0, 0, 0};
+}
+
+void TestModemDialogues::forecastsTextMode()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(bool, unicode);
+    QFETCH(QStringList, messages);
+    QFETCH(QList<int>, forecast);
+    ModemOnPhone fixture(profileWith([&](VirtualPhoneProfile &p) { p.characterSets = sets; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QList<QPair<QString, QString>> rows;
+    for (const QString &message : messages)
+        rows.append({kNumber, message});
+    const MFCSMS::TextModeForecast got = fixture.modem.forecastTextMode(rows, QString(), false, unicode);
+    QCOMPARE((QList<int>{got.longMessages, got.fewestPieces, got.mostPieces, got.lineEndsChange ? 1 : 0}), forecast);
+    if (forecast.at(3) == 1) {
+        // What the forecast says is what the phone does.
+        QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, messages.first(), QString(), false, unicode));
+        QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("a\rb"));
+    }
+}
+
 void TestModemDialogues::blankTextMessageIsSent_data()
 {
     QTest::addColumn<bool>("unicode");
@@ -715,18 +876,16 @@ void TestModemDialogues::refusedPromptLeavesTheLineInStep()
     QCOMPARE(fixture.phone->messages().size(), 2);
 }
 
-// A phone that answers the resynchronising AT with ERROR is tried twice,
+// A phone that answers the resynchronising probe with ERROR is tried twice,
 // not before every later command.
 void TestModemDialogues::failedResynchronisationIsNotRepeatedForEver()
 {
     ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
-        p.rejectAt = true;
+        p.errorQueries = {"+CMGF"};
         p.silentAfterMessageEnd = true;
     }));
     QVERIFY(fixture.ready());
     fixture.modem.setSubmissionAnswerTimeout(300);
-    QVERIFY(fixture.modem.Write_Command(0, "AT+CMGF=0\r\n"));
-    QVERIFY(fixture.modem.Read_Command(0, "\r\nOK\r\n"));
     QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Unconfirmed);
     const qsizetype mark = fixture.phone->commandLog().size();
@@ -736,7 +895,7 @@ void TestModemDialogues::failedResynchronisationIsNotRepeatedForEver()
     }
     const QStringList commands = fixture.commandsSince(mark);
     QCOMPARE(commands.filter(QStringLiteral("AT+CSQ")).size(), 4);
-    QCOMPARE(commands.count(QStringLiteral("AT")), 2);
+    QCOMPARE(commands.count(QStringLiteral("AT+CMGF?")), 2);
 }
 
 void TestModemDialogues::failedSubmissionsTellWhy_data()
@@ -782,7 +941,7 @@ void TestModemDialogues::failedSubmissionsTellWhy()
     // command; a refusal leaves it in step.
     const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Check_Connection(0));
-    QCOMPARE(fixture.commandsSince(mark), failure == 2 ? QStringList({"\x1b", "AT", "AT"}) : QStringList({"AT"}));
+    QCOMPARE(fixture.commandsSince(mark), failure == 2 ? QStringList({"\x1b", "AT+CMGF?", "AT"}) : QStringList({"AT"}));
     if (failure == 2)
         return; // this phone answers no message end at all
     const bool next = pduMode ? fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("next"), QString(), false, false)
@@ -801,6 +960,125 @@ void TestModemDialogues::rejectedPartEndsItsMessage()
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
     QCOMPARE(fixture.phone->commandLog().filter(QStringLiteral("AT+CMGS=")).size(), 2);
     QVERIFY(fixture.phone->messages().isEmpty());
+}
+
+// Told before each part reaches the phone and after its answer, with the
+// phone's message reference; a refused part ends the message there.
+void TestModemDialogues::observerHearsOfEveryPart_data()
+{
+    QTest::addColumn<bool>("pdu");
+    QTest::addColumn<bool>("unicode");
+    QTest::newRow("PDU") << true << false;
+    QTest::newRow("text, 7-bit") << false << false;
+    QTest::newRow("text, UCS2") << false << true;
+}
+
+void TestModemDialogues::observerHearsOfEveryPart()
+{
+    QFETCH(bool, pdu);
+    QFETCH(bool, unicode);
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.refuseSubmissions = {3}; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(pdu ? fixture.modem.Prepare_Modem_For_PDU_SMS(0) : fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    PartLog log;
+    fixture.modem.setSubmissionObserver(&log);
+    const QString text = repeated(unicode ? "\u0416" : "b", unicode ? 150 : 400);
+    const bool sent = pdu ? fixture.modem.Send_PDU_SMS(0, kNumber, text, QString(), false, unicode)
+                          : fixture.modem.Send_Text_SMS(0, kNumber, text, QString(), false, unicode);
+    QVERIFY(!sent);
+    const int parts = fixture.modem.lastSubmitParts();
+    QCOMPARE(parts, 3);
+    QCOMPARE(fixture.modem.lastSubmitPartsConfirmed(), 2);
+    const QStringList expected{"submitting 1/3", "answered 1/3 sent 1", "submitting 2/3", "answered 2/3 sent 2",
+                               "submitting 3/3", "answered 3/3 +CMS ERROR: 500 -1"};
+    QCOMPARE(log.calls, expected);
+    const int reference = fixture.modem.lastSubmitReference();
+    QCOMPARE(log.references, QList<int>(3, pdu ? reference : -1));
+    if (pdu)
+        QVERIFY(reference >= 0);
+    fixture.modem.setSubmissionObserver(nullptr);
+}
+
+// Only the chosen parts go, with the reference, count and boundaries the
+// first parts had, so a receiving phone joins them into the one message.
+void TestModemDialogues::missingPartsCompleteTheMessage_data()
+{
+    QTest::addColumn<bool>("pdu");
+    QTest::addColumn<bool>("unicode");
+    QTest::newRow("PDU, 7-bit") << true << false;
+    QTest::newRow("PDU, UCS2") << true << true;
+    QTest::newRow("text, 7-bit") << false << false;
+}
+
+void TestModemDialogues::missingPartsCompleteTheMessage()
+{
+    QFETCH(bool, pdu);
+    QFETCH(bool, unicode);
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.refuseSubmissions = {2}; }));
+    QVERIFY(fixture.ready());
+    QVERIFY(pdu ? fixture.modem.Prepare_Modem_For_PDU_SMS(0) : fixture.modem.Prepare_Modem_For_Text_SMS(0));
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += (unicode ? QStringLiteral("\u0416 %1 ") : QStringLiteral("word %1 ")).arg(i);
+    const auto send = [&](const QString &message) {
+        return pdu ? fixture.modem.Send_PDU_SMS(0, kNumber, message, QString(), false, unicode)
+                   : fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, unicode);
+    };
+    QVERIFY(!send(text));
+    QCOMPARE(fixture.modem.lastSubmitPartsConfirmed(), 1);
+    const int parts = fixture.modem.lastSubmitParts();
+    QVERIFY(parts >= 3);
+    const int reference = fixture.modem.lastSubmitReference();
+    QVERIFY(send(QStringLiteral("another message"))); // the reference counter moves on between the two
+
+    QList<int> missing;
+    for (int part = 2; part <= parts; ++part)
+        missing << part;
+    const qsizetype before = fixture.phone->submissions().size();
+    fixture.modem.selectParts({missing, reference, parts});
+    QVERIFY(send(text));
+    QCOMPARE(fixture.modem.lastSubmitReference(), reference);
+    const QList<corvane::ReceivedMessage> went = fixture.phone->submissions().mid(before);
+    QCOMPARE(went.size(), missing.size());
+    for (qsizetype i = 0; i < went.size(); ++i) {
+        if (pdu) {
+            QCOMPARE(went.at(i).concatReference, reference);
+            QCOMPARE(went.at(i).concatTotal, parts);
+        }
+        QCOMPARE(pdu ? went.at(i).concatSequence : int(i) + 2, missing.at(i));
+    }
+    if (pdu) {
+        // The receiving phone has the whole text: part 1 from the first try, the rest now.
+        QVERIFY(fixture.phone->messages().last().text == text);
+    } else {
+        QString joined = fixture.phone->submissions().at(0).text;
+        for (const corvane::ReceivedMessage &m : went)
+            joined += m.text;
+        QCOMPARE(joined, text);
+    }
+
+    // A text cut into another count of parts is not the message that went.
+    fixture.modem.selectParts({missing, reference, parts});
+    QVERIFY(!send(text + repeated("x", 200)));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(fixture.phone->submissions().size(), before + went.size());
+}
+
+// An observer that cannot record the intent keeps the part from the phone.
+void TestModemDialogues::withheldPartIsNeverWritten()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    PartLog log;
+    log.allow = false;
+    fixture.modem.setSubmissionObserver(&log);
+    const qsizetype mark = fixture.phone->commandLog().size();
+    QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
+    QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(fixture.modem.lastSubmitAnswer(), QStringLiteral("withheld"));
+    QVERIFY(fixture.commandsSince(mark).isEmpty());
+    fixture.modem.setSubmissionObserver(nullptr);
 }
 
 // A prompt refused with a final answer leaves the phone at its command line:
@@ -874,7 +1152,7 @@ void TestModemDialogues::resynchronisationEndsOnAChattyLine()
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Unconfirmed);
     const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Check_Connection(0));
-    QCOMPARE(fixture.commandsSince(mark), (QStringList {"\x1b", "AT", "AT"}));
+    QCOMPARE(fixture.commandsSince(mark), (QStringList {"\x1b", "AT+CMGF?", "AT"}));
 }
 
 void TestModemDialogues::unsolicitedCodesDoNotBreakADialogue()

@@ -183,27 +183,50 @@ void RecipientListTest::modelChangesSignalTheView()
 
 void RecipientListTest::statusTexts_data()
 {
-    using Kind = corvane::RecipientStatus::Kind;
+    using Kind = corvane::Outcome;
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("partsSent");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none") << int(Kind::None) << "" << "";
-    QTest::newRow("sent") << int(Kind::Sent) << "" << "Sent 14:03:09";
-    QTest::newRow("not sent, phone's answer") << int(Kind::NotSent) << "+CMS ERROR: 500" << "Not sent: +CMS ERROR: 500";
-    QTest::newRow("not sent, no answer") << int(Kind::NotSent) << "" << "Not sent";
-    QTest::newRow("not confirmed") << int(Kind::NotConfirmed) << "" << "Not confirmed";
-    QTest::newRow("excluded") << int(Kind::Excluded) << "" << "Excluded";
-    QTest::newRow("skipped") << int(Kind::Skipped) << "" << "Skipped (duplicate)";
-    QTest::newRow("not attempted") << int(Kind::NotAttempted) << "" << "Not attempted";
+    QTest::addColumn<int>("delivery");
+    QTest::addColumn<QString>("deliveryAnswer");
+    QTest::newRow("none") << int(Kind::None) << "" << 0 << "" << int(Kind::None) << "";
+    QTest::newRow("sent") << int(Kind::Sent) << "" << 3 << "Sent 14:03:09" << int(Kind::None) << "";
+    QTest::newRow("not sent, phone's answer") << int(Kind::NotSent) << "+CMS ERROR: 500" << 0 << "Not sent: +CMS ERROR: 500" << int(Kind::None) << "";
+    QTest::newRow("not sent, no answer") << int(Kind::NotSent) << "" << 0 << "Not sent" << int(Kind::None) << "";
+    QTest::newRow("partly sent") << int(Kind::PartlySent) << "+CMS ERROR: 38" << 1
+                                 << "Partly sent (1 of 3 parts): +CMS ERROR: 38" << int(Kind::None) << "";
+    QTest::newRow("not confirmed") << int(Kind::NotConfirmed) << "" << 2 << "Not confirmed" << int(Kind::None) << "";
+    QTest::newRow("excluded") << int(Kind::Excluded) << "" << 0 << "Excluded" << int(Kind::None) << "";
+    QTest::newRow("skipped") << int(Kind::Skipped) << "" << 0 << "Skipped (duplicate)" << int(Kind::None) << "";
+    QTest::newRow("not attempted") << int(Kind::NotAttempted) << "" << 0 << "Not attempted" << int(Kind::None) << "";
+    // With delivery reports asked for, the report speaks for a sent row.
+    QTest::newRow("delivered") << int(Kind::Sent) << "" << 3 << "Delivered 14:33" << int(Kind::Delivered) << "";
+    QTest::newRow("completed") << int(Kind::Sent) << "" << 3 << "Completed 14:33" << int(Kind::DeliveryCompleted)
+                               << "";
+    QTest::newRow("not delivered")
+        << int(Kind::Sent) << "" << 3 << "Not delivered: validity period expired (0x46)" << int(Kind::NotDelivered)
+        << "validity period expired (0x46)";
+    QTest::newRow("waiting") << int(Kind::Sent) << "" << 3 << "Sent, waiting for report" << int(Kind::AwaitingReport)
+                             << "";
 }
 
 void RecipientListTest::statusTexts()
 {
     QFETCH(int, kind);
     QFETCH(QString, answer);
+    QFETCH(int, partsSent);
     QFETCH(QString, text);
     const QDateTime time(QDate(2026, 3, 1), QTime(14, 3, 9));
-    const corvane::RecipientStatus status{corvane::RecipientStatus::Kind(kind), answer, time};
+    corvane::RecipientStatus status{corvane::Outcome(kind), answer, time};
+    status.parts = 3;
+    status.partsSent = partsSent;
+    QFETCH(int, delivery);
+    QFETCH(QString, deliveryAnswer);
+    status.delivery = corvane::Outcome(delivery);
+    status.deliveryAnswer = deliveryAnswer;
+    if (status.delivery != corvane::Outcome::AwaitingReport && status.delivery != corvane::Outcome::None)
+        status.deliveryTime = QDateTime(QDate(2026, 3, 1), QTime(14, 33, 50));
     QCOMPARE(corvane::statusText(status), text);
     QCOMPARE(corvane::statusToolTip(status).isEmpty(), text.isEmpty());
     if (!text.isEmpty())
@@ -214,7 +237,7 @@ void RecipientListTest::statusTexts()
 // keep it with its row, and a row changed by any road shows none.
 void RecipientListTest::statusStaysWithTheUnchangedRow()
 {
-    using Kind = corvane::RecipientStatus::Kind;
+    using Kind = corvane::Outcome;
     RecipientTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (const QString &n : QStringList{"1", "2", "3", "4", "5"})
@@ -232,26 +255,26 @@ void RecipientListTest::statusStaysWithTheUnchangedRow()
     QCOMPARE(model.rowsWithStatus({Kind::NotConfirmed}), QList<int>{2});
 
     model.replace(0, {"1", "m"}); // unchanged: the status stays
-    QCOMPARE(model.status(0).kind, Kind::Sent);
+    QCOMPARE(model.status(0).outcome, Kind::Sent);
     model.replace(1, {"1", "other"});
-    QCOMPARE(model.status(1).kind, Kind::None);
+    QCOMPARE(model.status(1).outcome, Kind::None);
     QCOMPARE(model.data(model.index(1, RecipientTableModel::StatusColumn)).toString(), QString());
     model.replace(1, {"2", "m"}); // back as it was: still no status, a job has not seen it since
-    QCOMPARE(model.status(1).kind, Kind::None);
+    QCOMPARE(model.status(1).outcome, Kind::None);
     model.replace(3, {"44", "m"});
-    QCOMPARE(model.status(3).kind, Kind::None);
+    QCOMPARE(model.status(3).outcome, Kind::None);
 
     model.removeRows({0, 2});
     QCOMPARE(numbersOf(model.list()), (QStringList{"2", "44", "5"}));
-    QCOMPARE(model.status(0).kind, Kind::None);
-    QCOMPARE(model.status(2).kind, Kind::NotSent);
+    QCOMPARE(model.status(0).outcome, Kind::None);
+    QCOMPARE(model.status(2).outcome, Kind::NotSent);
     QCOMPARE(model.rowsWithStatus({Kind::NotSent, Kind::NotAttempted}), QList<int>{2});
 
     model.append(RecipientEntry{"6", "m"});
-    QCOMPARE(model.status(3).kind, Kind::None);
+    QCOMPARE(model.status(3).outcome, Kind::None);
     model.clear();
     model.append(RecipientEntry{"5", "m"});
-    QCOMPARE(model.status(0).kind, Kind::None);
+    QCOMPARE(model.status(0).outcome, Kind::None);
 }
 
 void RecipientListTest::exclusionNumbers()
@@ -262,12 +285,13 @@ void RecipientListTest::exclusionNumbers()
     numbers.Create_Exclusion_List(" \t");
     numbers.Create_Exclusion_List("+44999");
     numbers.Create_Exclusion_List("0044123");
-    QCOMPARE(numbers.numbers(), (QStringList{"0044123", "+44999", "0044123"}));
+    QCOMPARE(numbers.numbers(), (QStringList{"0044123", "0044999", "0044123"}));
     QVERIFY(numbers.Check_Exclusion_Number("0044123"));
-    // Exact: no trimming or normalisation on either side.
-    QVERIFY(!numbers.Check_Exclusion_Number(" 0044123"));
-    QVERIFY(!numbers.Check_Exclusion_Number("0044999"));
+    // Compared in the one number form: a hand-written +44999 stops 0044999.
+    QVERIFY(numbers.Check_Exclusion_Number(" 0044123"));
+    QVERIFY(numbers.Check_Exclusion_Number("0044999"));
     QVERIFY(numbers.Check_Exclusion_Number("+44999"));
+    QVERIFY(!numbers.Check_Exclusion_Number("44999"));
     numbers.clear();
     QVERIFY(!numbers.Check_Exclusion_Number("0044123"));
     QCOMPARE(numbers.size(), 0);

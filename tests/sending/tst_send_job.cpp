@@ -1,7 +1,7 @@
 // The send job against the real modem command object and a virtual phone on
 // a pseudo-terminal; the host records what a window would have shown.
 
-#include "RecordingHost.h"
+#include "JobRig.h"
 
 #include "core/DataFolder.h"
 #include "core/SharedState.h"
@@ -31,13 +31,10 @@ Q_DECLARE_METATYPE(corvane::VirtualPhoneProfile)
 
 namespace {
 
-struct Rig
-{
-    explicit Rig(const VirtualPhoneProfile &profile) : phone(profile) {}
-    corvane::VirtualPhone phone;
-    MFCSMS modem;
-    RecordingHost host;
-};
+using jobtest::fastSettings;
+using jobtest::fileContent;
+using jobtest::recordsFor;
+using jobtest::Rig;
 
 QList<RecipientEntry> rowsOf(const QStringList &numbers, const QString &message)
 {
@@ -47,34 +44,11 @@ QList<RecipientEntry> rowsOf(const QStringList &numbers, const QString &message)
     return rows;
 }
 
-corvane::SendJobSettings fastSettings()
-{
-    corvane::SendJobSettings settings;
-    settings.paceMs = 5;
-    settings.pauseSecondMs = 10;
-    return settings;
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     file.write(content);
-}
-
-QByteArray recordsFor(const QList<RecipientEntry> &rows)
-{
-    const QString date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    QByteArray bytes;
-    for (const RecipientEntry &row : rows)
-        bytes += "\a" + row.Number.toUtf8() + "\v" + row.Message.toUtf8() + "\a" + date.toUtf8() + "\v\n";
-    return bytes;
 }
 
 QStringList destinations(const QList<corvane::ReceivedMessage> &messages)
@@ -174,23 +148,12 @@ void SendJobTest::cleanup()
 
 std::unique_ptr<Rig> SendJobTest::makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile)
 {
-    auto rig = std::make_unique<Rig>(profile);
-    QString error;
-    if (!rig->phone.start({}, &error)) {
-        qWarning("virtual phone: %s", qPrintable(error));
-        return nullptr;
-    }
-    rig->host.given.rows = rows;
-    rig->host.given.devicePath = rig->phone.devicePath();
-    rig->host.given.options.saveSentItems = true;
-    return rig;
+    return jobtest::startRig(rows, profile);
 }
 
 SendSummary SendJobTest::run(Rig &rig)
 {
-    corvane::SendJob job(rig.modem, rig.host, fastSettings());
-    job.Send_SMS_Thread();
-    return job.summary();
+    return jobtest::runJob(rig);
 }
 
 void SendJobTest::rowsReachThePhoneAndTheRecords_data()
@@ -657,7 +620,7 @@ void SendJobTest::hangUpAfterTheFirstMessage()
              QStringList{text::kConnectionError
                          + "\n\nThe message to 222 was handed to the phone, but not confirmed: it may have been sent."
                          + detail});
-    using Outcome = corvane::RowResult::Outcome;
+    using Outcome = corvane::Outcome;
     QCOMPARE(summary.rows.size(), 3);
     QCOMPARE(summary.rows.at(0).outcome, Outcome::Sent);
     QCOMPARE(summary.rows.at(1).outcome, Outcome::NotConfirmed);
@@ -679,7 +642,7 @@ void SendJobTest::noAnswerAfterTheEndOfAMessage()
 
     QCOMPARE(summary.end, SendSummary::End::Failed);
     QCOMPARE(summary.sent, 0);
-    QCOMPARE(summary.rows.at(0).outcome, corvane::RowResult::Outcome::NotConfirmed);
+    QCOMPARE(summary.rows.at(0).outcome, corvane::Outcome::NotConfirmed);
     QVERIFY(rig->host.messages.constFirst().startsWith(text::kConnectionError));
     QVERIFY(rig->host.messages.constFirst().contains(QLatin1String("111 was handed to the phone")));
     QCOMPARE(fileContent(Sent_Item_Path), QByteArray());
@@ -701,7 +664,7 @@ void SendJobTest::refusedNumberIsTriedAgain()
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QCOMPARE(destinations(rig->phone.messages()), (QStringList{"111", "222"}));
     QCOMPARE(summary.skipped, 1);
-    using Outcome = corvane::RowResult::Outcome;
+    using Outcome = corvane::Outcome;
     QList<Outcome> outcomes;
     for (const corvane::RowResult &row : summary.rows)
         outcomes << row.outcome;
@@ -711,7 +674,7 @@ void SendJobTest::refusedNumberIsTriedAgain()
 
 void SendJobTest::eachRowsOutcomeIsReported_data()
 {
-    using Outcome = corvane::RowResult::Outcome;
+    using Outcome = corvane::Outcome;
     QTest::addColumn<VirtualPhoneProfile>("profile");
     QTest::addColumn<QList<Outcome>>("outcomes"); // empty: no report
     QTest::addColumn<QString>("answer");          // of the row the phone refused
@@ -734,7 +697,7 @@ void SendJobTest::eachRowsOutcomeIsReported_data()
 void SendJobTest::eachRowsOutcomeIsReported()
 {
     QFETCH(VirtualPhoneProfile, profile);
-    QFETCH(QList<corvane::RowResult::Outcome>, outcomes);
+    QFETCH(QList<corvane::Outcome>, outcomes);
     QFETCH(QString, answer);
     auto rig = makeRig(rowsOf({"111", "222", "111", "333", "444", "555"}, "Hi"), profile);
     QVERIFY(rig);
@@ -749,11 +712,11 @@ void SendJobTest::eachRowsOutcomeIsReported()
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QCOMPARE(rows.at(i).outcome, outcomes.at(i));
         QCOMPARE(rows.at(i).outcome, summary.rows.at(i).outcome);
-        const bool reached = outcomes.at(i) != corvane::RowResult::Outcome::NotAttempted;
+        const bool reached = outcomes.at(i) != corvane::Outcome::NotAttempted;
         QCOMPARE(rows.at(i).time.isValid(), reached);
         if (reached)
             QVERIFY(rows.at(i).time >= before && rows.at(i).time <= QDateTime::currentDateTime());
-        QCOMPARE(rows.at(i).answer, outcomes.at(i) == corvane::RowResult::Outcome::NotSent ? answer : QString());
+        QCOMPARE(rows.at(i).answer, outcomes.at(i) == corvane::Outcome::NotSent ? answer : QString());
     }
     const QStringList &events = rig->host.events;
     const QStringList later = events.mid(rig->host.reportedAfter.first());

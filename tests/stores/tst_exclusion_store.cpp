@@ -1,4 +1,6 @@
 #include "core/DataFolder.h"
+#include "recipients/NumberRules.h"
+#include "stores/ExclusionNumberFile.h"
 #include "stores/ExclusionRules.h"
 #include "stores/ExclusionStore.h"
 #include "stores/ExclusionTexts.h"
@@ -6,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,7 +29,7 @@ private slots:
     void createWritesTheListThenTheIndex();
     void failedListFileLeavesTheIndexAlone();
     void rewriteTouchesOnlyTheList();
-    void openForUpdateCreatesAMissingList();
+    void openForUpdateCreatesNothing();
     void deleteRemovesFromIndexAppliedAndFolder();
     void saveAppliedWritesTheNames();
 
@@ -41,6 +44,8 @@ private slots:
     void numberRule();
     void numberFile_data();
     void numberFile();
+    void numberFileReading_data();
+    void numberFileReading();
 
 private:
     QString listPath(const QString &name) const { return Exclusion_Folder_Path + '/' + name + ".KOLT"; }
@@ -119,10 +124,14 @@ void ExclusionStoreTest::rewriteTouchesOnlyTheList()
     QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("Sales\n"));
 }
 
-void ExclusionStoreTest::openForUpdateCreatesAMissingList()
+void ExclusionStoreTest::openForUpdateCreatesNothing()
 {
+    // A cancelled update must leave a missing list missing: an empty file
+    // would pass for a usable list that excludes nobody.
     QVERIFY(corvane::openExclusionListForUpdate("Gone"));
-    QCOMPARE(contentOf(listPath("Gone")), QByteArray());
+    QVERIFY(!QFileInfo::exists(listPath("Gone")));
+    QVERIFY(corvane::readExclusionList("Gone").readable);
+    QVERIFY(corvane::readExclusionList("Gone").numbers.isEmpty());
     writeFile(listPath("Kept"), "111\n");
     QVERIFY(corvane::openExclusionListForUpdate("Kept"));
     QCOMPARE(contentOf(listPath("Kept")), QByteArray("111\n"));
@@ -140,22 +149,25 @@ void ExclusionStoreTest::openForUpdateCreatesAMissingList()
 void ExclusionStoreTest::deleteRemovesFromIndexAppliedAndFolder()
 {
     writeFile(Exclusion_Index_Path, "A\nB\nC\n");
-    writeFile(Applied_Exclusion_Path, "B\nC\n");
+    // The applied file as it is on disk; a hand-saved line end and a line that
+    // cannot be read stay as they are.
+    writeFile(Applied_Exclusion_Path, "B\r\nC\r\n\xff\n");
     for (const char *name : {"A", "B", "C"})
         writeFile(listPath(name), "111\n");
-    const corvane::ExclusionDeletion done = corvane::deleteExclusionLists({"B"}, {"A", "C"}, {"C"});
+    const corvane::ExclusionDeletion done = corvane::deleteExclusionLists({"B"}, {"A", "C"});
     QVERIFY(done.indexWritten);
     QVERIFY(done.appliedWritten);
     QCOMPARE(contentOf(Exclusion_Index_Path), QByteArray("A\nC\n"));
-    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("C\n"));
+    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("C\r\n\xff\n"));
     QVERIFY(!QFile::exists(listPath("B")));
     QVERIFY(QFile::exists(listPath("A")));
     QVERIFY(QFile::exists(listPath("C")));
 
     // A list file that is already gone is no failure.
-    const corvane::ExclusionDeletion again = corvane::deleteExclusionLists({"B"}, {"A", "C"}, {});
+    const corvane::ExclusionDeletion again = corvane::deleteExclusionLists({"B", "C"}, {"A"});
     QVERIFY(again.indexWritten && again.appliedWritten);
-    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray());
+    QCOMPARE(contentOf(Exclusion_Index_Path), QByteArray("A\n"));
+    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("\xff\n"));
 }
 
 void ExclusionStoreTest::saveAppliedWritesTheNames()
@@ -184,8 +196,13 @@ void ExclusionStoreTest::numbersInForce_data()
     QTest::newRow("CRLF applied file") << QByteArray("Sales\r\nVip \r\n") << Files{{"Sales", "111\n"}, {"Vip", "222\n"}}
                                        << QStringList{"111", "222"} << QStringList{};
     QTest::newRow("numbers as people write them")
-        << QByteArray("Sales\n") << Files{{"Sales", "+5551002\n555-1002\n+44 (20) 7700-900123\n0044.123\n"}}
-        << QStringList{"005551002", "5551002", "0044207700900123", "0044123"} << QStringList{};
+        << QByteArray("Sales\n") << Files{{"Sales", "+5551002\n555-1002\n+44 (0)20 7946 0000\n+44123\n"}}
+        << QStringList{"005551002", "5551002", "00442079460000", "0044123"} << QStringList{};
+    // Saved with CR-only line ends, or several numbers on a line: every number counts.
+    QTest::newRow("CR-only line ends") << QByteArray("Sales\n") << Files{{"Sales", "111\r222\r333"}}
+                                       << QStringList{"111", "222", "333"} << QStringList{};
+    QTest::newRow("two numbers on a line") << QByteArray("Sales\n") << Files{{"Sales", "5551002 5551003\n"}}
+                                           << QStringList{"5551002, 5551003"} << QStringList{};
     QTest::newRow("one invalid byte costs one line")
         << QByteArray("Sales\n") << Files{{"Sales", "111\n22\xe9\n333\n"}} << QStringList{"111", "333"}
         << QStringList{"\"Sales\": 1 of its lines are not numbers or cannot be read."};
@@ -200,8 +217,11 @@ void ExclusionStoreTest::numbersInForce_data()
                                              << QStringList{"222"}
                                              << QStringList{"1 lines of the file of applied exclusion lists cannot be read."};
     QTest::newRow("nothing applied") << QByteArray() << Files{{"Vip", "222\n"}} << QStringList{} << QStringList{};
-    QTest::newRow("an empty list is usable") << QByteArray("Empty\n") << Files{{"Empty", ""}} << QStringList{}
-                                             << QStringList{};
+    // Applied, yet it excludes nobody: most likely emptied by mistake.
+    QTest::newRow("an empty list is named") << QByteArray("Empty\nVip\n") << Files{{"Empty", ""}, {"Vip", "222\n"}}
+                                            << QStringList{"222"} << QStringList{"\"Empty\": it holds no numbers."};
+    QTest::newRow("a list of blank lines is named") << QByteArray("Blank\n") << Files{{"Blank", " \r\n\n"}}
+                                                    << QStringList{} << QStringList{"\"Blank\": it holds no numbers."};
 }
 
 void ExclusionStoreTest::numbersInForce()
@@ -216,8 +236,12 @@ void ExclusionStoreTest::numbersInForce()
     const corvane::ExclusionNumbers inForce = corvane::readAppliedExclusionNumbers();
     QCOMPARE(inForce.numbers(), numbers);
     QCOMPARE(inForce.unusableLists(), unusable);
-    for (const QString &number : numbers)
-        QVERIFY(inForce.Check_Exclusion_Number(number));
+    for (const QString &line : numbers) {
+        QVERIFY(inForce.Check_Exclusion_Number(line));
+        // Every number the line holds is kept out on its own.
+        for (const QString &number : corvane::numbersInLine(line))
+            QVERIFY2(inForce.Check_Exclusion_Number(number), qPrintable(number));
+    }
 }
 
 void ExclusionStoreTest::appliedLineCannotNameAFileOutsideTheFolder_data()
@@ -273,7 +297,10 @@ void ExclusionStoreTest::numberRule_data()
     const QString invalid = "Please enter a valid phone number.";
     QTest::newRow("plus and dashes") << "+44-20-7946" << "0044207946" << "";
     QTest::newRow("blanks around") << "  5551234 " << "5551234" << "";
-    QTest::newRow("spaces inside") << "+44 20 7946" << "" << invalid;
+    QTest::newRow("spaces inside, possible") << "+44 20 7946 0000" << "00442079460000" << "";
+    QTest::newRow("spaces inside, too short") << "+44 20 7946" << "" << invalid;
+    QTest::newRow("two numbers") << "5551002 5551003" << "" << invalid;
+    QTest::newRow("listed in another form") << "0044-123" << "" << "Entered number already exists.";
     QTest::newRow("empty") << " - " << "" << invalid;
     QTest::newRow("20 digits") << QString(20, '9') << QString(20, '9') << "";
     QTest::newRow("plus and 19 digits") << "+" + QString(19, '9') << "" << invalid;
@@ -314,6 +341,49 @@ void ExclusionStoreTest::numberFile()
     // 0044999 is in the list already.
     const auto listed = [](const QString &n) { return n == QLatin1String("0044999"); };
     QCOMPARE(corvane::exclusionNumbersFromFile(content, rtf, listed), numbers);
+}
+
+void ExclusionStoreTest::numberFileReading_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QList<int>>("unreadable");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("all read") << "n.txt" << QByteArray("111\r\n222\n") << QStringList{"111", "222"} << QList<int>{}
+                              << "";
+    QTest::newRow("one invalid byte") << "n.txt" << QByteArray("111\n\xff\n222\n") << QStringList{"111", "222"}
+                                      << QList<int>{2}
+                                      << "Line 2 of n.txt is not UTF-8 text and could not be read; the other lines "
+                                         "were read.";
+    // Line ends of every kind count lines alike.
+    QTest::newRow("CR and CRLF line ends") << "n.txt" << QByteArray("111\r\xe9\r\n222\r\xe8\n333")
+                                           << QStringList{"111", "222", "333"} << QList<int>{2, 4}
+                                           << "2 lines of n.txt are not UTF-8 text and could not be read (lines 2, "
+                                              "4); the other lines were read.";
+    QTest::newRow("many lines listed in part") << "n.txt" << QByteArray("\xff\n").repeated(12)
+                                               << QStringList{} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}
+                                               << "12 lines of n.txt are not UTF-8 text and could not be read (lines 1, "
+                                                  "2, 3, 4, 5, 6, 7, 8, 9, 10, ...); the other lines were read.";
+    // RTF carries its own code page: its bytes go to the RTF reader as they are.
+    QTest::newRow("RTF") << "n.rtf" << QByteArray("{\\rtf1\\ansi 111\\par \xe9\\par 222}")
+                         << QStringList{"111", "222"} << QList<int>{} << "";
+}
+
+void ExclusionStoreTest::numberFileReading()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, numbers);
+    QFETCH(QList<int>, unreadable);
+    QFETCH(QString, note);
+    const QString path = m_dir->filePath(name);
+    writeFile(path, content);
+    const corvane::ExclusionNumberFile file = corvane::readExclusionNumberFile(path, {});
+    QCOMPARE(file.error, QString());
+    QCOMPARE(file.numbers, numbers);
+    QCOMPARE(file.unreadableLines, unreadable);
+    QCOMPARE(corvane::exclusionNumberFileNote(file, path), note);
 }
 
 QTEST_GUILESS_MAIN(ExclusionStoreTest)

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -28,6 +30,9 @@ private slots:
     void rewriteSeesTheFileAsItStandsAndReplacesItWhole();
     void failedRewriteLeavesTheOldFile();
     void aHeldLockMakesOtherWritersWaitThenFail();
+    void leftoverLock_data();
+    void leftoverLock();
+    void lockThatCannotBeMadeSaysWhy();
 
 private:
     QString path(const QString &name) const { return QDir(Corvane_Data_Folder_Path).filePath(name); }
@@ -185,7 +190,7 @@ void StoreFileTest::aHeldLockMakesOtherWritersWaitThenFail()
     corvane::StoreLock::setWaitMilliseconds(200);
     QString error;
     QVERIFY(!corvane::appendStoreLines(file, "x\n", &error));
-    QVERIFY2(error.contains(QLatin1String("in use")), qPrintable(error));
+    QVERIFY2(error.contains(path(QStringLiteral("Stores.lock")) + QStringLiteral(" is held by ")), qPrintable(error));
     QVERIFY(!QFileInfo::exists(file) || contentOf(file).isEmpty());
 
     release = true;
@@ -193,6 +198,75 @@ void StoreFileTest::aHeldLockMakesOtherWritersWaitThenFail()
     delete holder;
     QVERIFY(corvane::appendStoreLines(file, "x\n", &error));
     QCOMPARE(contentOf(file), QByteArray("x\n"));
+}
+
+void StoreFileTest::leftoverLock_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<QString>("refusal"); // empty: the lock is broken and the append goes through
+
+    const QByteArray here = QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+        + QSysInfo::bootUniqueId() + '\n';
+    const QByteArray elsewhere("otherhost\nnot-this-machine\nnot-this-boot\n");
+    // A pid that is not running, or at least not as this program.
+    const QByteArray gone("4194303\ncorvane-gone\n");
+    const QByteArray live = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n';
+
+    QTest::newRow("owner gone from this host") << gone + here << 0 << "";
+    QTest::newRow("empty, 3 s old") << QByteArray() << 3 << "";
+    QTest::newRow("foreign content, 3 s old") << QByteArray("not a lock\n") << 3 << "";
+    QTest::newRow("another host, 31 s old") << gone + elsewhere << 31 << "";
+    // Possibly a writer there at work, or one here writing its lock just now.
+    QTest::newRow("another host, fresh") << gone + elsewhere << 0 << " is held by corvane-gone (process 4194303 on otherhost)";
+    QTest::newRow("empty, fresh") << QByteArray() << 0 << " is held, and what holds it cannot be read";
+    QTest::newRow("live owner here") << live + here << 0 << " is held by ";
+}
+
+void StoreFileTest::leftoverLock()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, ageSeconds);
+    QFETCH(QString, refusal);
+    const QString lockPath = path(QStringLiteral("Stores.lock"));
+    writeFile(lockPath, content);
+    QFile lockFile(lockPath);
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    lockFile.close();
+
+    corvane::StoreLock::setWaitMilliseconds(300);
+    const QString file = path(QStringLiteral("records.KOLT"));
+    QString error;
+    const bool appended = corvane::appendStoreLines(file, "x\n", &error);
+    if (refusal.isEmpty()) {
+        QVERIFY2(appended, qPrintable(error));
+        QCOMPARE(contentOf(file), QByteArray("x\n"));
+        QVERIFY(!QFileInfo::exists(lockPath));
+    } else {
+        QVERIFY(!appended);
+        QVERIFY2(error.contains(lockPath + refusal), qPrintable(error));
+        QCOMPARE(contentOf(lockPath), content);
+    }
+}
+
+void StoreFileTest::lockThatCannotBeMadeSaysWhy()
+{
+    if (::geteuid() == 0)
+        QSKIP("a folder's permissions do not bind the superuser");
+    const QString file = path(QStringLiteral("records.KOLT"));
+    writeFile(file, "old\n");
+    QVERIFY(QFile::setPermissions(Corvane_Data_Folder_Path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QString error;
+    const bool appended = corvane::appendStoreLines(file, "x\n", &error);
+    QFile::setPermissions(Corvane_Data_Folder_Path,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!appended);
+    QVERIFY2(error.contains(path(QStringLiteral("Stores.lock")) + QStringLiteral(" cannot be made: ")
+                            + QString::fromLocal8Bit(std::strerror(EACCES))),
+             qPrintable(error));
+    QCOMPARE(contentOf(file), QByteArray("old\n"));
 }
 
 QTEST_GUILESS_MAIN(StoreFileTest)

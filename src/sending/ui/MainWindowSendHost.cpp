@@ -178,7 +178,7 @@ void corvane::MainWindowSendHost::reportRows(const QList<RowResult> &rows)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         indexes.append(m_jobRows.isEmpty() ? int(i) : m_jobRows.value(i, -1));
         numbers.append(rows.at(i).number);
-        statuses.append(recipientStatusOf(rows.at(i)));
+        statuses.append(RecipientStatus(rows.at(i)));
     }
     // The window may be going away while the job winds down.
     QPointer<RecipientTableModel> model = m_controls.recipients;

@@ -9,15 +9,15 @@
 #include "core/ui/FileChooser.h"
 #include "core/ui/ModalRun.h"
 #include "core/ui/PleaseWait_Modeless.h"
-#include "recipients/NumberFileLoader.h"
 #include "recipients/RecipientTexts.h"
+#include "recipients/ui/NumberField.h"
 #include "stores/ExclusionListModel.h"
+#include "stores/ExclusionNumberFile.h"
 #include "stores/ExclusionRules.h"
 #include "stores/ExclusionStore.h"
 #include "stores/ExclusionTexts.h"
 #include "stores/ui/Update_Ex_Num.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 
@@ -34,7 +34,6 @@ namespace {
 Exclusion_Wizard *g_defaultInstance = nullptr;
 
 constexpr int kMaxNameField = 50;
-constexpr int kMaxNumberField = 20;
 
 QString fixed(const char *text)
 {
@@ -531,8 +530,7 @@ void Exclusion_Wizard::Delete_Btn()
     }
     m_available->removeRowsAt(rows);
     m_applied->setItems(applied);
-    const corvane::ExclusionDeletion done =
-        corvane::deleteExclusionLists(deleted, m_available->items(), m_applied->items());
+    const corvane::ExclusionDeletion done = corvane::deleteExclusionLists(deleted, m_available->items());
     if (!done.indexWritten)
         Show_MessageBox(fixed(texts::kFileAccessError));
     if (done.appliedWritten)
@@ -643,18 +641,17 @@ void Exclusion_Wizard::Load_File_Btn()
     if (path.isEmpty() || !info.exists())
         return refuse(texts::kSelectValidFile, m_ui->m_loadfile_edit);
     Show_Create_Modeless();
-    QByteArray content;
-    // Only a regular file is read: a folder gives nothing, and a FIFO must not hang the window.
-    if (QFile file(path); info.isFile() && file.open(QIODevice::ReadOnly))
-        content = file.readAll();
-    const QStringList added = corvane::exclusionNumbersFromFile(
-        content, corvane::isRtfPath(path), [this](const QString &n) { return Skip_Duplicate_Number(n); });
-    if (!added.isEmpty()) {
+    // Only a regular file is read: a FIFO must not hang the window.
+    const corvane::ExclusionNumberFile file =
+        corvane::readExclusionNumberFile(path, [this](const QString &n) { return Skip_Duplicate_Number(n); });
+    if (!file.numbers.isEmpty()) {
         back_flag = true;
-        m_numbers->appendAll(added);
+        m_numbers->appendAll(file.numbers);
         Update_Exclusion_Num_Count();
     }
     Hide_Destroy_Modeless();
+    if (const QString note = corvane::exclusionNumberFileNote(file, path); !note.isEmpty())
+        Show_MessageBox(note);
 }
 
 void Exclusion_Wizard::Update_Number_Btn()
@@ -712,8 +709,8 @@ void Exclusion_Wizard::doubleClickInTable(QAbstractItemView *table)
 
 void Exclusion_Wizard::controlTextDidChange(QObject *control)
 {
-    if (control == m_ui->m_loadnum_edit && m_ui->m_loadnum_edit->text().size() > kMaxNumberField)
-        m_ui->m_loadnum_edit->setText(m_ui->m_loadnum_edit->text().left(kMaxNumberField));
+    if (control == m_ui->m_loadnum_edit)
+        corvane::limitNumberField(m_ui->m_loadnum_edit);
     else if (control == m_ui->m_ex_list_name_edit && m_ui->m_ex_list_name_edit->text().size() > kMaxNameField)
         m_ui->m_ex_list_name_edit->setText(m_ui->m_ex_list_name_edit->text().left(kMaxNameField));
 }

@@ -84,9 +84,11 @@ private slots:
     void delayedDeliveryOption();
     void sendsEachRowAsItsMessage_data();
     void sendsEachRowAsItsMessage();
+    void textModePhoneSaysLongMessagesGoUnlinked();
     void duplicateRowIsSkipped();
     void excludedRowIsSkippedAndTableRebuilt();
-    void missingAppliedListAsksBeforeSending();
+    void unusableAppliedListAsksBeforeSending_data();
+    void unusableAppliedListAsksBeforeSending();
     void preconditions_data();
     void preconditions();
     void blankMessageQuestionNoSendsNothing();
@@ -247,6 +249,24 @@ void SendWindowTest::sendsEachRowAsItsMessage()
     QVERIFY(!m_rig->progress()->isVisible());
 }
 
+// A text-mode phone sends a long message as separate SMS: the window says so
+// before the rows, and the rows go on.
+void SendWindowTest::textModePhoneSaysLongMessagesGoUnlinked()
+{
+    VirtualPhoneProfile textOnly;
+    textOnly.cmgfModes = QStringLiteral("(1)");
+    m_phone = startPhone(textOnly);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222"}, QString(200, u'a'));
+
+    const SendSummary summary = sendAndWait();
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "111", "222", "222"}));
+    QCOMPARE(m_prompter.messages(),
+             (QStringList{shown(text::kUnlinkedLongMessages.arg(2).arg(2)), shown(text::kCompleted)}));
+}
+
 void SendWindowTest::duplicateRowIsSkipped()
 {
     m_phone = startPhone();
@@ -297,12 +317,28 @@ void SendWindowTest::excludedRowIsSkippedAndTableRebuilt()
     QVERIFY(excludedShown);
 }
 
-void SendWindowTest::missingAppliedListAsksBeforeSending()
+void SendWindowTest::unusableAppliedListAsksBeforeSending_data()
 {
+    QTest::addColumn<bool>("listFile");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("list file removed by hand") << false << QStringLiteral("\"Club\": its list file is missing.");
+    QTest::newRow("list emptied") << true << QStringLiteral("\"Club\": it holds no numbers.");
+}
+
+void SendWindowTest::unusableAppliedListAsksBeforeSending()
+{
+    QFETCH(bool, listFile);
+    QFETCH(QString, named);
     QFile applied(Applied_Exclusion_Path);
     QVERIFY(applied.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    applied.write("Removed by hand\n");
+    applied.write("Club\n");
     applied.close();
+    QFile list(Exclusion_Folder_Path + QStringLiteral("/Club.KOLT"));
+    list.remove();
+    if (listFile) {
+        QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        list.close();
+    }
     m_phone = startPhone();
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111"}, QStringLiteral("Hi"));
@@ -314,8 +350,7 @@ void SendWindowTest::missingAppliedListAsksBeforeSending()
     QCOMPARE(summary.end, SendSummary::End::Cancelled);
     const QStringList asked = m_prompter.defaultNoQuestions();
     QCOMPARE(asked.size(), 1);
-    QVERIFY2(asked.first().contains(QStringLiteral("\"Removed by hand\": its list file is missing.")),
-             qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains(named), qPrintable(asked.first()));
     QVERIFY(m_phone->messages().isEmpty());
     QVERIFY(m_phone->commandLog().isEmpty());
     QVERIFY(!m_rig->progress()->isVisible());

@@ -7,6 +7,7 @@
 #include "core/ui/PleaseWait_Modeless.h"
 #include "recipients/RecipientTexts.h"
 #include "stores/ExclusionListModel.h"
+#include "stores/ExclusionStore.h"
 #include "stores/ExclusionTexts.h"
 #include "stores/ui/Exclusion_Wizard.h"
 #include "stores/ui/Update_Ex_Num.h"
@@ -42,8 +43,10 @@ private slots:
     void updateAList();
     void listWithUnreadableLinesIsNotOpened();
     void deletedListFileOpensEmptyFromTheAppliedTable();
+    void cancelledUpdateOfAMissingListCreatesNothing();
     void editNumberInItsDialog();
     void deleteAList();
+    void deleteKeepsAnUnsavedRemoveUnsaved();
     void applyAndSave();
     void backWithUnsavedChanges_data();
     void backWithUnsavedChanges();
@@ -201,16 +204,24 @@ void ExclusionWizardTest::loadRefusals()
     click("m_load_btn");
     QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("\nPlease select a valid file.")});
 
-    // A folder exists but gives nothing; not valid UTF-8 gives nothing either.
+    // A folder exists but gives nothing, and says so.
     m_prompter->clear();
     typeInto(m_wizard->m_loadfile_edit(), m_dir->path());
     click("m_load_btn");
-    writeFile(m_dir->filePath("latin1.txt"), "111\n\xe9\n");
-    typeInto(m_wizard->m_loadfile_edit(), m_dir->filePath("latin1.txt"));
-    click("m_load_btn");
-    QVERIFY(m_prompter->messages().isEmpty());
+    QCOMPARE(m_prompter->messages(),
+             QStringList{"\n" + QString::fromUtf8(texts::kNumberFileUnreadable)
+                                     .arg(QFileInfo(m_dir->path()).fileName() + ": not a regular file")});
     QCOMPARE(m_wizard->m_ex_num_list_Data()->count(), 0);
     QVERIFY(!m_wizard->hasUnsavedNumbers());
+
+    // One byte that is not UTF-8 costs its own line, and the wizard says which.
+    m_prompter->clear();
+    writeFile(m_dir->filePath("latin1.txt"), "111\nJos\xe9\n222\n");
+    typeInto(m_wizard->m_loadfile_edit(), m_dir->filePath("latin1.txt"));
+    click("m_load_btn");
+    QCOMPARE(m_wizard->m_ex_num_list_Data()->items(), (QStringList{"111", "222"}));
+    QCOMPARE(m_prompter->messages(),
+             QStringList{"\n" + QString::fromUtf8(texts::kNumberFileLineUnreadable).arg(2).arg("latin1.txt")});
     // The please-wait panel went again after each load.
     QVERIFY(!m_wizard->findChild<PleaseWait_Modeless *>()->isVisible());
 }
@@ -279,6 +290,23 @@ void ExclusionWizardTest::deletedListFileOpensEmptyFromTheAppliedTable()
     QCOMPARE(contentOf(listPath("Gone")), QByteArray("111\n"));
 }
 
+void ExclusionWizardTest::cancelledUpdateOfAMissingListCreatesNothing()
+{
+    writeFile(Exclusion_Index_Path, "Gone\n");
+    writeFile(Applied_Exclusion_Path, "Gone\n");
+    open();
+    select(m_wizard->m_exclusion_list(), {0});
+    click("m_update_btn");
+    QVERIFY(visible("m_number_screen"));
+    QCOMPARE(m_wizard->m_ex_num_list_Data()->count(), 0);
+    click("m_cancel2_btn");
+    QVERIFY(m_prompter->messages().isEmpty());
+    QVERIFY(!QFile::exists(listPath("Gone")));
+    // So a send still hears that the applied list is not there.
+    QCOMPARE(corvane::readAppliedExclusionNumbers().unusableLists(),
+             QStringList{QString::fromUtf8(texts::kListFileMissing).arg("Gone")});
+}
+
 void ExclusionWizardTest::editNumberInItsDialog()
 {
     writeFile(Exclusion_Index_Path, "Sales\n");
@@ -339,6 +367,25 @@ void ExclusionWizardTest::deleteAList()
     QCOMPARE(m_wizard->m_exclusion_list_Data()->items(), QStringList{"A"});
     QCOMPARE(m_wizard->m_applied_axclusion_list_Data()->count(), 0);
     QCOMPARE(saved.count(), 1);
+}
+
+void ExclusionWizardTest::deleteKeepsAnUnsavedRemoveUnsaved()
+{
+    writeFile(Exclusion_Index_Path, "A\nB\n");
+    writeFile(Applied_Exclusion_Path, "A\nB\n");
+    writeFile(listPath("A"), "111\n");
+    writeFile(listPath("B"), "222\n");
+    open();
+    select(m_wizard->m_applied_axclusion_list(), {0});
+    click("m_dellist_btn"); // A no longer applied, not saved
+    select(m_wizard->m_exclusion_list(), {1});
+    click("m_delete_btn");
+    QCOMPARE(m_wizard->m_applied_axclusion_list_Data()->count(), 0);
+    // Only B left the file; A stays applied until Save Applied.
+    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("A\n"));
+    click("m_cancel_btn");
+    QCOMPARE(contentOf(Applied_Exclusion_Path), QByteArray("A\n"));
+    QCOMPARE(corvane::readAppliedExclusionNumbers().numbers(), QStringList{"111"});
 }
 
 void ExclusionWizardTest::applyAndSave()
