@@ -48,6 +48,9 @@ public:
     // False when the resource folder could not be reached: the user has been
     // told and the application is to end.
     bool startedUp() const { return m_startedUp; }
+    // Asks whether to bring back the list of this window's last send when it
+    // was interrupted, and does so on Yes; called once the window shows.
+    void offerToRestoreInterruptedJob();
 
     // --- start-up, about, help, exit (CorvaneAppDelegate.cpp) ---
     void applicationDidFinishLaunching();
@@ -129,6 +132,7 @@ public slots:
     // Select the rows whose last outcome was Not sent or Not attempted, or Not confirmed.
     void Select_Not_Sent_Btn();
     void Select_Not_Confirmed_Btn();
+    void Select_Partly_Sent_Btn();
     void Delayed_Delivery_Chk();
 
     // --- fill and edit dialogs (CorvaneAppDelegate_Edit.cpp) ---
@@ -193,6 +197,7 @@ private:
     Ui::CorvaneAppDelegate *m_ui;
     QString m_resourcePath;
     bool m_startedUp = false;
+    bool m_restoreOffered = false;
     bool m_exitConfirmed = false; // the user said Yes to leaving
 
     corvane::RecipientTableModel *m_recipients = nullptr;

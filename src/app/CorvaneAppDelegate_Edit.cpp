@@ -13,7 +13,7 @@
 #include "recipients/RecipientTexts.h"
 #include "recipients/ui/Fill_Msg_In_List.h"
 #include "recipients/ui/ListEditTexts.h"
-#include "recipients/ui/TableSelection.h"
+#include "core/ui/TableSelection.h"
 #include "recipients/ui/Update_Num_SMS.h"
 #include "recipients/ui/Update_Sel_Num_SMS.h"
 

@@ -13,6 +13,7 @@
 
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientEntry.h"
+#include "recipients/RecipientStatus.h"
 
 #include <QList>
 #include <QString>
@@ -43,6 +44,9 @@ struct SendInputs
     SendOptions options;
     QString devicePath;               // sel_port_bsd_str
     QString serviceCentre;            // Cus_SMS_Num_STR, exactly as typed
+    // The status each row has from an earlier job (empty, or one per row). A
+    // PartlySent row gets only its missing parts, cut as the first time.
+    QList<RecipientStatus> statuses;
 };
 
 struct RowResult;

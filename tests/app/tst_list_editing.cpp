@@ -6,7 +6,7 @@
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/MessageLength.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
-#include "recipients/ui/TableSelection.h"
+#include "core/ui/TableSelection.h"
 #include "support/ModalDriver.h"
 #include "support/NoticeCloser.h"
 

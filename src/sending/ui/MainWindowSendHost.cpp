@@ -59,6 +59,11 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
     SendInputs in;
     in.numberFieldText = m_controls.numberField ? m_controls.numberField->text() : QString();
     in.rows = jobRows();
+    if (m_controls.recipients) {
+        in.statuses.reserve(in.rows.size());
+        for (qsizetype i = 0; i < in.rows.size(); ++i)
+            in.statuses.append(m_controls.recipients->status(m_jobRows.isEmpty() ? int(i) : m_jobRows.at(i)));
+    }
     in.composerText = composerTextOf(m_controls.composer);
     if (m_controls.previousComposerMessage)
         in.previousComposerMessage = *m_controls.previousComposerMessage;
