@@ -350,6 +350,8 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
     // The previous row's text stays up while the pace holds this one back.
     if (!excluded && !skipped && !m_modem.waitForSendPace(true))
         return RowEnd::Stopped;
+    if (!holdWhileStopIsAsked())
+        return RowEnd::Stopped;
 
     m_host.showRow(index + 1, m_summary.rowCount, number);
     ++m_summary.processed;
@@ -474,6 +476,15 @@ QString corvane::SendJob::recordSentMessage(const QString &number, const QString
     if (m_templateFailures > 0)
         m_summary.storeFailures << storeFailureLine(kTemplatesLost, m_templateFailures, m_templateError);
     return failures;
+}
+
+bool corvane::SendJob::holdWhileStopIsAsked()
+{
+    // A question left open must not watch the list go out behind it.
+    constexpr int kSliceMs = 20;
+    while (stopQuestionOpen.load() && !Stop_SMS_Sending_Now.load())
+        waitMs(kSliceMs);
+    return !Stop_SMS_Sending_Now.load();
 }
 
 void corvane::SendJob::pauseIfDue()

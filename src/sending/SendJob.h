@@ -113,6 +113,8 @@ private:
     // Appends the sent record and the template the options ask for; the
     // reason when a store could not be written, else empty.
     QString recordSentMessage(const QString &number, const QString &message);
+    // False when Stop was answered Yes meanwhile.
+    bool holdWhileStopIsAsked();
     void pauseIfDue();
     void pause(int32_t lengthMs);
     void setActivity(bool on);
