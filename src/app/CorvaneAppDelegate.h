@@ -4,6 +4,8 @@
 // for the life of the application. The controller is split by concern into
 // several source files (see the groups below).
 
+#include "gsm/PartCount.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -75,10 +77,13 @@ public:
     QVariant objectValueForTableColumn(const QAbstractItemView *table, const QString &column, int row) const;
 
     // --- composer (CorvaneAppDelegate_Composer.cpp) ---
-    // The length label for count characters; shows the long-message notice
-    // when open_dlg is set and the previous label did not yet say "SMS".
-    QString Long_SMS_Calculation(int count, const QString &msg_char_value, bool open_dlg);
+    // The length label for a message (counted up to the 1600 cap); shows the
+    // long-message notice when open_dlg is set and the previous label did not
+    // yet say "SMS".
+    QString Long_SMS_Calculation(const QString &message, const QString &msg_char_value, bool open_dlg);
     QString composerText() const;
+    // How messages are counted into SMS: the Unicode option and the route.
+    corvane::gsm::PartRules partRules() const;
 
     // --- loading numbers (CorvaneAppDelegate_Load.cpp) ---
     bool loadRunning() const;

@@ -364,6 +364,8 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
     // The previous row's text stays up while the pace holds this one back.
     if (!excluded && !skipped && !m_modem.waitForSendPace(true))
         return RowEnd::Stopped;
+    if (!holdWhileStopIsAsked())
+        return RowEnd::Stopped;
 
     m_host.showRow(index + 1, m_summary.rowCount, number);
     ++m_summary.processed;
@@ -536,6 +538,15 @@ void corvane::SendJob::waitForDeliveryReports()
         for (JobRecorder *recorder : std::as_const(m_recorders))
             recorder->rowDelivery(row, result);
     }
+}
+
+bool corvane::SendJob::holdWhileStopIsAsked()
+{
+    // A question left open must not watch the list go out behind it.
+    constexpr int kSliceMs = 20;
+    while (stopQuestionOpen.load() && !Stop_SMS_Sending_Now.load())
+        waitMs(kSliceMs);
+    return !Stop_SMS_Sending_Now.load();
 }
 
 void corvane::SendJob::pauseIfDue()

@@ -122,6 +122,8 @@ private:
     // Hears delivery reports until every row has a final one, the wait is
     // over or stopped, then puts each sent row's delivery in its result.
     void waitForDeliveryReports();
+    // False when Stop was answered Yes meanwhile.
+    bool holdWhileStopIsAsked();
     void pauseIfDue();
     void pause(int32_t lengthMs);
     void setActivity(bool on);

@@ -552,7 +552,7 @@ void MainWindowTest::composerLabelAndNoticeOnce()
     QTest::keyClick(composer, 'c');
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("161 Characters (Each Message will now consume 2 SMS)"));
     QCOMPARE(notices.texts.size(), 1);
-    QVERIFY(notices.texts.first().contains("160 Characters"));
+    QVERIFY(notices.texts.first().contains("receive 2 SMS"));
 
     QTest::keyClick(composer, 'd');
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("162 Characters (Each Message will now consume 2 SMS)"));
@@ -564,20 +564,23 @@ void MainWindowTest::composerLabelAndNoticeOnce()
     QTest::keyClick(composer, 'e');
     QCOMPARE(notices.texts.size(), 2);
 
-    composer->setPlainText(QString(320, QLatin1Char('a')));
-    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("320 Characters (Each Message will now consume 2 SMS)"));
-    composer->setPlainText(QString(321, QLatin1Char('a')));
-    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("321 Characters (Each Message will now consume 3 SMS)"));
+    // Parts of a long message hold 152 characters, not 160.
+    composer->setPlainText(QString(304, QLatin1Char('a')));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("304 Characters (Each Message will now consume 2 SMS)"));
+    composer->setPlainText(QString(311, QLatin1Char('a')));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("311 Characters (Each Message will now consume 3 SMS)"));
     QCOMPARE(notices.texts.size(), 2);
-    QCOMPARE(composer->toPlainText().size(), 321);
+    QCOMPARE(notices.texts.last(), QStringLiteral("This message is longer than one SMS: each recipient will receive 2 "
+                                                  "SMS (up to 152 characters each, 66 with Unicode)."));
+    QCOMPARE(composer->toPlainText().size(), 311);
 }
 
 void MainWindowTest::composerCutsPasteTo1600_data()
 {
     QTest::addColumn<bool>("unicode");
     QTest::addColumn<int>("sms");
-    QTest::newRow("GSM") << false << 10;
-    QTest::newRow("Unicode") << true << 23;
+    QTest::newRow("GSM") << false << 11;
+    QTest::newRow("Unicode") << true << 25;
 }
 
 void MainWindowTest::composerCutsPasteTo1600()
@@ -637,7 +640,7 @@ void MainWindowTest::composerCutTakesTheExcessFromTheInsertion()
     QCOMPARE(composer->toPlainText(), expected);
     QCOMPARE(Message_IS, expected);
     QCOMPARE(composer->textCursor().position(), at + 36);
-    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("1600 Characters (Each Message will now consume 10 SMS)"));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("1600 Characters (Each Message will now consume 11 SMS)"));
     // One undo takes the paste back whole.
     composer->undo();
     QCOMPARE(composer->toPlainText(), existing);
@@ -660,7 +663,7 @@ void MainWindowTest::unicodeSwitchingReevaluates()
     QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters (Each Message will now consume 2 SMS)"));
     QCOMPARE(notices.texts.size(), 1);
-    QVERIFY(notices.texts.first().contains("70 Characters"));
+    QVERIFY(notices.texts.first().contains("receive 2 SMS"));
 
     QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters"));
