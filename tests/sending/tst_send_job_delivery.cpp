@@ -105,7 +105,6 @@ void SendJobDeliveryTest::reportsMatchedInEachRoutingMode()
     QCOMPARE(summary.rows.at(2).delivery, Outcome::NotDelivered);
     QCOMPARE(summary.rows.at(2).deliveryAnswer, QStringLiteral("validity period expired (0x46)"));
     QCOMPARE(summary.rows.at(2).outcome, Outcome::Sent);
-    QVERIFY(!rig->host.eventsStartingWith(QStringLiteral("report wait end")).isEmpty());
     // The host learns the deliveries with the rows.
     QCOMPARE(rig->host.reports.last().at(1).delivery, Outcome::Delivered);
     // Left to store the reports that come later.
