@@ -6,6 +6,8 @@
 
 #include <QRandomGenerator>
 #include <atomic>
+#include <compare>
+#include <optional>
 
 namespace corvane::gsm {
 namespace {
@@ -23,9 +25,22 @@ int dataCodingScheme(bool flash, bool unicode)
     return (flash ? 0x10 : 0x00) | (unicode ? 0x08 : 0x00);
 }
 
-QList<QString> splitBySeptets(const QString &text, int septetsPerPiece)
+int userDataHeaderOctets(ShiftTables tables, bool concatenated)
 {
-    const QString message = delivered7BitText(text);
+    const int elements = (concatenated ? 6 : 0) + (tables.locking != NationalLanguage::None ? 3 : 0)
+        + (tables.single != NationalLanguage::None ? 3 : 0);
+    return elements == 0 ? 0 : elements + 1;
+}
+
+int septetsPerMessage(ShiftTables tables, bool concatenated)
+{
+    // 140 octets of user data; the text starts on the septet boundary after the header.
+    return (140 - userDataHeaderOctets(tables, concatenated)) * 8 / 7;
+}
+
+QList<QString> splitBySeptets(const QString &text, int septetsPerPiece, ShiftTables tables)
+{
+    const QString message = delivered7BitText(text, tables);
     QList<QString> pieces;
     const qsizetype size = message.size();
     qsizetype start = 0;
@@ -33,7 +48,7 @@ QList<QString> splitBySeptets(const QString &text, int septetsPerPiece)
         qsizetype end = start;
         int septets = 0;
         while (end < size) {
-            const int cost = extensionSeptet(message.at(end).unicode()) ? 2 : 1;
+            const int cost = alphabetSeptet(message.at(end).unicode(), tables.locking) ? 1 : 2;
             if (septets + cost > septetsPerPiece)
                 break;
             septets += cost;
@@ -47,10 +62,10 @@ QList<QString> splitBySeptets(const QString &text, int septetsPerPiece)
     return pieces;
 }
 
-QList<QString> splitIntoParts(const QString &message, bool unicode)
+QList<QString> splitIntoParts(const QString &message, bool unicode, ShiftTables tables)
 {
     if (!unicode)
-        return splitBySeptets(message, SeptetsPerPart);
+        return splitBySeptets(message, septetsPerMessage(tables, true), tables);
     QList<QString> parts;
     const qsizetype size = message.size();
     qsizetype start = 0;
@@ -67,7 +82,7 @@ QList<QString> splitIntoParts(const QString &message, bool unicode)
 }
 
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
-                      bool flash, bool unicode)
+                      bool flash, bool unicode, ShiftTables tables)
 {
     if (unicode && message.size() > SingleMessageUcs2Units)
         return false;
@@ -75,14 +90,44 @@ bool fitsInOneMessage(const QString &message, const QString &number, const QStri
     bool fits = false;
     {
         PDU encoder;
+        encoder.setShiftTables(tables);
         // Extension characters count two septets; one message holds 160 of
-        // them whatever room the octet test would leave.
-        const bool septetsFit = unicode || encoder.MapTo7BitAlphabet(message).size() <= SingleMessageSeptets;
+        // them (less a header's room) whatever room the octet test would leave.
+        const bool septetsFit = unicode || septetCount(message, tables) <= septetsPerMessage(tables, false);
         const int octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
         fits = septetsFit && octets >= 0 && octets <= MaxSingleTpduOctets;
     }
     PDU_DefaultInstance = previous;
     return fits;
+}
+
+int messagePartCount(const QString &message, bool unicode, ShiftTables tables)
+{
+    const bool one = unicode ? message.size() <= SingleMessageUcs2Units
+                             : septetCount(message, tables) <= septetsPerMessage(tables, false);
+    return one ? 1 : int(splitIntoParts(message, unicode, tables).size());
+}
+
+ShiftTables bestShiftTables(const QString &message, NationalLanguage language)
+{
+    // Compared in this order; a later choice must be better to win.
+    struct Cost {
+        int changed = 0;
+        int parts = 0;
+        int septets = 0;
+        auto operator<=>(const Cost &) const = default;
+    };
+    ShiftTables best;
+    std::optional<Cost> bestCost;
+    for (const ShiftTables &tables : shiftTableChoices(language)) {
+        const Cost cost{changedCharacterCount(message, tables), messagePartCount(message, false, tables),
+                        septetCount(message, tables)};
+        if (!bestCost || cost < *bestCost) {
+            best = tables;
+            bestCost = cost;
+        }
+    }
+    return best;
 }
 
 int tpduLength(const QString &pduHex)
