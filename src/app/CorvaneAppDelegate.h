@@ -4,6 +4,8 @@
 // for the life of the application. The controller is split by concern into
 // several source files (see the groups below).
 
+#include "gsm/NationalLanguage.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -159,6 +161,9 @@ private:
     void notePreviousComposerMessage();
     void connectComposerControls();
     void showCharacterChanges(const QString &text);
+    // The "Language tables" choice, and what follows its change.
+    corvane::gsm::NationalLanguage languageTables() const;
+    void languageTablesChanged();
     // Wires the search button and the no-device link to the device wizard.
     void connectDeviceControls();
     // Makes the progress window and the fill question and wires Send and the

@@ -2,6 +2,8 @@
 // Composer length rules: the 1600-unit cap, SMS budgets of 160 (GSM 7-bit)
 // and 70 (UCS2) per SMS, the length label and the long-message notice.
 
+#include "gsm/NationalLanguage.h"
+
 #include <QString>
 
 namespace corvane {
@@ -29,7 +31,17 @@ bool longSmsNoticeDue(int length, bool unicode, const QString &previousLabel);
 // The label under the composer when a 7-bit message will not arrive as
 // typed: how many characters change, and that Unicode keeps them. Empty when
 // nothing changes or Unicode is on.
-QString characterChangeText(const QString &message, bool unicode);
+QString characterChangeText(const QString &message, bool unicode,
+                            gsm::NationalLanguage language = gsm::NationalLanguage::None);
+
+// Whether a message goes as Unicode: only where Unicode is asked for, and,
+// with language tables chosen, only when the tables do not carry it whole.
+bool sendsAsUnicode(const QString &message, bool unicodeAsked, gsm::NationalLanguage language);
+
+// The label under the composer with language tables chosen, for a message
+// that needs them: "%d Characters (%d SMS with Turkish tables, %d as Unicode)".
+// Empty when no tables are chosen or the message does not need them.
+QString tablesLengthLabelText(const QString &message, gsm::NationalLanguage language);
 
 // The notice's text for the 160- or the 70-character budget.
 QString longSmsNoticeText(bool unicode);

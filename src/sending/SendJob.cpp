@@ -193,6 +193,7 @@ bool corvane::SendJob::initialiseModem()
         return false;
     }
     m_pause = readPauseSettings(m_in.options.delayedDelivery, m_countText, m_timeText);
+    m_modem.setLanguageTables(m_in.options.languageTables);
     m_mode = m_modem.PDU_or_Text_SMS(m_descriptor);
     // A phone that will not take the mode would refuse (or misread) every message.
     if ((m_mode == 1 && !m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor))
@@ -218,6 +219,8 @@ void corvane::SendJob::tellTextModeChanges()
             : QStringLiteral("%1 to %2").arg(forecast.fewestPieces).arg(forecast.mostPieces);
         said << kUnlinkedLongMessages.arg(forecast.longMessages).arg(pieces);
     }
+    if (forecast.tablesUnused)
+        said << kTablesNotInTextMode;
     if (forecast.lineEndsChange)
         said << kLineEndsArriveAsCr;
     if (!said.isEmpty())
@@ -307,7 +310,8 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     RowResult &result = m_summary.rows[index];
     const QString &number = result.number;
     const bool ok = m_mode == 1
-        ? m_modem.Send_PDU_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode)
+        ? m_modem.Send_PDU_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash,
+                               sendsAsUnicode(message, opt.unicode, opt.languageTables))
         : m_modem.Send_Text_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode);
     const SubmitOutcome outcome = m_modem.lastSubmitOutcome();
     result.parts = m_modem.lastSubmitParts();
