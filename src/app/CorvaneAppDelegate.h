@@ -51,6 +51,8 @@ public:
 
     // --- start-up, about, help, exit (CorvaneAppDelegate.cpp) ---
     void applicationDidFinishLaunching();
+    // Demo mode: the title says that the virtual phone sends nothing.
+    void setDemoMode(bool demo);
     void Exit_App();
     void Show_Create_Modeless();
     void Hide_Destroy_Modeless();

@@ -8,6 +8,7 @@
 #include "recipients/MessageLength.h"
 #include "recipients/NumberRules.h"
 #include "recipients/RecipientTableModel.h"
+#include "recipients/ui/NumberField.h"
 #include "recipients/RecipientTexts.h"
 
 #include <QItemSelectionModel>
@@ -81,9 +82,7 @@ void CorvaneAppDelegate::controlTextDidChange(QObject *control)
 {
     if (control != m_ui->_numberEdit)
         return;
-    const QString text = m_ui->_numberEdit->text();
-    if (text.size() > corvane::kMaxNumberLength)
-        m_ui->_numberEdit->setText(text.left(corvane::kMaxNumberLength));
+    corvane::limitNumberField(m_ui->_numberEdit);
 }
 
 void CorvaneAppDelegate::Clear_Sel_Btn()

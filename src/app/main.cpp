@@ -10,6 +10,7 @@
 #include "core/Prompter.h"
 #include "core/ui/WidgetPrompter.h"
 #include "device/DemoPhone.h"
+#include "recipients/HomeRegion.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
     corvane::startDeveloperLog(options.developerLog);
+    corvane::setHomeRegion(corvane::defaultHomeRegion());
 
     corvane::WidgetPrompter prompter;
     corvane::setPrompter(&prompter);
@@ -75,6 +77,7 @@ int main(int argc, char **argv)
             if (result != 0)
                 std::fprintf(stderr, "corvane: %s\n", qPrintable(error));
         } else {
+            window.setDemoMode(demoPhone && demoPhone->started());
             window.applicationDidFinishLaunching();
             result = QApplication::exec();
         }

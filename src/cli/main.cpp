@@ -7,7 +7,9 @@
 #include "cli/TerminalSendHost.h"
 #include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
+#include "device/DemoPhone.h"
 #include "modem/MFCSMS.h"
+#include "recipients/HomeRegion.h"
 #include "sending/SendJob.h"
 #include "sending/SendReport.h"
 #include "stores/ExclusionStore.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -80,8 +83,21 @@ bool writeReport(const QString &path, const QList<RecipientEntry> &planned, QLis
     return false;
 }
 
-int runSend(const corvane::SendRequest &request, QIODevice &err)
+int runSend(corvane::SendRequest request, QIODevice &err)
 {
+    // Demo mode: the window's virtual phone, on a pseudo-terminal of its own
+    // for as long as the job runs.
+    std::unique_ptr<corvane::DemoPhone> demoPhone;
+    if (request.demo) {
+        demoPhone = std::make_unique<corvane::DemoPhone>();
+        QString error;
+        if (!demoPhone->start(&error)) {
+            writeLine(err, QStringLiteral("corvane-send: the virtual phone did not start: ") + error);
+            return 1;
+        }
+        request.device = demoPhone->devicePath();
+        writeLine(err, QStringLiteral("Demo: sending through the built-in virtual phone; nothing is sent."));
+    }
     const corvane::SendPlan plan = corvane::buildSendPlan(request);
     if (!plan.error.isEmpty()) {
         writeLine(err, plan.error);
@@ -158,6 +174,7 @@ int main(int argc, char **argv)
     // The same name as the window application: the same data folder.
     QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    corvane::setHomeRegion(corvane::defaultHomeRegion());
 
     QFile out;
     QFile err;
@@ -183,6 +200,11 @@ int main(int argc, char **argv)
         return 0;
     case Action::ListDevices: {
         setInterruptBlocked(false);
+        std::unique_ptr<corvane::DemoPhone> demoPhone;
+        if (parsed.request.demo) {
+            demoPhone = std::make_unique<corvane::DemoPhone>();
+            demoPhone->start();
+        }
         MFCSMS modem;
         corvane::listDevices(modem, out);
         return 0;

@@ -1,6 +1,7 @@
 #include "gsm/SubmitDecoder.h"
 
 #include "gsm/GsmAlphabet.h"
+#include "gsm/PduReading.h"
 
 #include <QByteArray>
 
@@ -13,72 +14,6 @@ struct Coding {
     Alphabet alphabet = Alphabet::Default;
     bool flash = false;
 };
-
-bool isHexDigit(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
-std::optional<QByteArray> octetsFromHex(const QString &hex)
-{
-    if (hex.isEmpty() || hex.size() % 2 != 0)
-        return std::nullopt;
-    QByteArray octets;
-    octets.reserve(hex.size() / 2);
-    for (qsizetype i = 0; i < hex.size(); i += 2) {
-        // Checked digit by digit: toInt would also take signs and spaces.
-        if (!isHexDigit(hex.at(i).unicode()) || !isHexDigit(hex.at(i + 1).unicode()))
-            return std::nullopt;
-        octets.append(char(QStringView(hex).mid(i, 2).toInt(nullptr, 16)));
-    }
-    return octets;
-}
-
-class OctetReader
-{
-public:
-    explicit OctetReader(const QByteArray &octets) : m_octets(octets) {}
-    bool take(int *value)
-    {
-        if (m_pos >= m_octets.size())
-            return false;
-        *value = quint8(m_octets.at(m_pos++));
-        return true;
-    }
-    bool takeBytes(qsizetype count, QByteArray *out)
-    {
-        if (count < 0 || remaining() < count)
-            return false;
-        *out = m_octets.mid(m_pos, count);
-        m_pos += count;
-        return true;
-    }
-    qsizetype remaining() const { return m_octets.size() - m_pos; }
-
-private:
-    const QByteArray &m_octets;
-    qsizetype m_pos = 0;
-};
-
-// Swapped-nibble digits; F is the filler of an odd count.
-QString semiOctetDigits(const QByteArray &octets, int maxDigits)
-{
-    static const char kDigits[] = "0123456789*#abc";
-    QString digits;
-    for (const char octet : octets) {
-        for (const int nibble : {quint8(octet) & 0xF, quint8(octet) >> 4}) {
-            if (nibble == 0xF || digits.size() >= maxDigits)
-                continue;
-            digits.append(QLatin1Char(kDigits[nibble]));
-        }
-    }
-    return digits;
-}
-
-QString addressText(int type, const QString &digits)
-{
-    return type == 0x91 ? QLatin1Char('+') + digits : digits;
-}
 
 std::optional<Coding> codingOf(int dcs)
 {
@@ -191,29 +126,16 @@ std::optional<DecodedSubmit> decodeSubmitPdu(const QString &hex, QString *errorO
     OctetReader reader(*octets);
     DecodedSubmit out;
 
-    int smscLength = 0;
-    reader.take(&smscLength);
-    if (smscLength > 0) {
-        int type = 0;
-        QByteArray digits;
-        if (!reader.take(&type) || !reader.takeBytes(smscLength - 1, &digits))
-            return fail(QStringLiteral("service-centre field runs past the end"));
-        out.smsc = addressText(type, semiOctetDigits(digits, (smscLength - 1) * 2));
-    }
+    if (!takeServiceCentre(reader, &out.smsc))
+        return fail(QStringLiteral("service-centre field runs past the end"));
 
     int messageReference = 0;
     if (!reader.take(&out.firstOctet))
         return fail(QStringLiteral("no TPDU after the service-centre field"));
     if ((out.firstOctet & 0x03) != 0x01)
         return fail(QStringLiteral("not an SMS-SUBMIT"));
-    int destinationDigits = 0;
-    int destinationType = 0;
-    QByteArray destination;
-    if (!reader.take(&messageReference) || !reader.take(&destinationDigits)
-        || !reader.take(&destinationType)
-        || !reader.takeBytes((destinationDigits + 1) / 2, &destination))
+    if (!reader.take(&messageReference) || !takeAddress(reader, &out.destination))
         return fail(QStringLiteral("destination address runs past the end"));
-    out.destination = addressText(destinationType, semiOctetDigits(destination, destinationDigits));
 
     const int validityFormat = (out.firstOctet >> 3) & 0x3;
     const qsizetype validityOctets = validityFormat == 0 ? 0 : validityFormat == 2 ? 1 : 7;

@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,12 +22,22 @@ constexpr int kDrainQuietMs = 500;
 constexpr int kLongestDrainTotalMs = 2000;
 constexpr int kResyncAttempts = 2;
 
-QString decodeUtf8(const QByteArray &bytes)
+// The answer as text: UTF-8, or byte for byte when noise broke the UTF-8,
+// so that the result code in it still shows.
+QString decodeAnswer(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
-    return decoder.hasError() ? QString() : text;
+    return decoder.hasError() ? QString::fromLatin1(bytes) : text;
 }
+
+// The probe that brings the line back in step: its answer carries a line of
+// its own (+CMGF: n), so a late OK of an earlier command is never taken for it.
+const QByteArray kProbe = QByteArrayLiteral("AT+CMGF?\r\n");
+const QByteArray kProbeAnswer = QByteArrayLiteral("+CMGF:");
+
+// The AT of the connection check, once more after a resynchronisation.
+constexpr int kStartupAttempts = 2;
 
 } // namespace
 
@@ -38,21 +49,56 @@ bool MFCSMS::writeBytes(const QByteArray &bytes)
     return m_port && m_port->write(bytes);
 }
 
-MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind, const QByteArray &echo)
+void MFCSMS::addUnsolicitedListener(corvane::UnsolicitedListener *listener)
 {
-    const auto parse = [kind, &echo](const QByteArray &text) {
-        return kind == AnswerKind::Submission ? corvane::parseSubmitReply(text, echo) : corvane::parseAtReply(text);
-    };
-    Answer answer;
-    ExchangeLine::ReadRule rule;
-    if (kind == AnswerKind::Submission) {
-        // Networks take their time to confirm; silence is no sign of the end here.
-        rule.limitMs = m_submissionAnswerTimeoutMs;
-    } else {
-        rule.limitMs = m_port ? m_port->readTimeoutMs() : 0;
+    if (listener && !m_listeners.contains(listener))
+        m_listeners.append(listener);
+}
+
+void MFCSMS::removeUnsolicitedListener(corvane::UnsolicitedListener *listener)
+{
+    m_listeners.removeAll(listener);
+}
+
+void MFCSMS::hearUnsolicited(const QList<corvane::UnsolicitedLine> &lines)
+{
+    for (const corvane::UnsolicitedLine &line : lines) {
+        const QString text = line.second.isEmpty()
+                                 ? QString::fromLatin1(line.line)
+                                 : QString::fromLatin1(line.line + " / " + line.second);
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Unsolicited \"%1\"").arg(text));
+        for (corvane::UnsolicitedListener *listener : std::as_const(m_listeners))
+            listener->unsolicitedLine(line);
     }
-    rule.complete = [kind, &parse](const QByteArray &text) {
-        const corvane::AtReply reply = parse(text);
+}
+
+void MFCSMS::logLateLines(const QList<QByteArray> &lines)
+{
+    for (const QByteArray &line : lines)
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Late \"%1\"").arg(QString::fromLatin1(line)));
+}
+
+void MFCSMS::dropPending(const QByteArray &bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return;
+    // What a phone said after an answer was lost: late answers (logged) and
+    // its own lines (heard), none of them an answer to what comes next.
+    const corvane::AtReply reply = corvane::parseAtReply(bytes + "\r\n", corvane::AtCommandContext::forCommand("AT"));
+    hearUnsolicited(reply.unsolicited);
+    QList<QByteArray> late = reply.lateLines + reply.information;
+    if (!reply.finalLine.isEmpty())
+        late.append(reply.finalLine);
+    logLateLines(late);
+}
+
+MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind, const QByteArray &echo, int limitMs)
+{
+    corvane::AtCommandContext context = m_context;
+    context.expectPrompt = kind == AnswerKind::Prompt;
+    context.data = kind == AnswerKind::Submission ? echo : QByteArray();
+    const auto parse = [&context](const QByteArray &text) { return corvane::parseAtReply(text, context); };
+    const auto complete = [kind](const corvane::AtReply &reply) {
         switch (kind) {
         case AnswerKind::Command:
             return reply.state == corvane::AtReplyState::Ok || reply.state == corvane::AtReplyState::Error;
@@ -62,16 +108,39 @@ MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind, const QByteArray &echo)
             // Only the confirmation carries +CMGS.
             return reply.state == corvane::AtReplyState::Error
                    || (reply.state == corvane::AtReplyState::Ok && reply.hasSubmitReference);
+        case AnswerKind::Probe:
+            return reply.state == corvane::AtReplyState::Ok
+                   && std::any_of(reply.information.cbegin(), reply.information.cend(),
+                                  [](const QByteArray &line) { return line.startsWith(kProbeAnswer); });
         }
         return false;
     };
 
+    Answer answer;
+    ExchangeLine::ReadRule rule;
+    if (limitMs >= 0) {
+        rule.limitMs = limitMs;
+    } else if (kind == AnswerKind::Submission) {
+        // Networks take their time to confirm; silence is no sign of the end here.
+        rule.limitMs = m_submissionAnswerTimeoutMs;
+    } else {
+        rule.limitMs = m_port ? m_port->readTimeoutMs() : 0;
+    }
+    rule.complete = [&](const QByteArray &text) { return complete(parse(text)); };
+    rule.initial = std::exchange(m_carry, QByteArray());
+
     ExchangeLine::ReadResult read;
     if (m_port)
         read = m_port->read(rule);
-    answer.arrived = !read.bytes.isEmpty();
-    answer.complete = read.complete;
+    else
+        read.bytes = rule.initial;
     answer.reply = parse(read.bytes);
+    answer.complete = read.complete;
+    answer.arrived = !answer.reply.answer.trimmed().isEmpty();
+    hearUnsolicited(answer.reply.unsolicited);
+    logLateLines(answer.reply.lateLines);
+    if (answer.complete)
+        m_carry = read.bytes.mid(answer.reply.consumed);
     // A late answer would be taken for the next command's: clear the line
     // first. New trouble gets fresh attempts; the resynchronisation judges its own read.
     if (!answer.complete && !m_resynchronising) {
@@ -79,38 +148,46 @@ MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind, const QByteArray &echo)
         m_failedResyncs = 0;
     }
 
-    const QString text = Trim_Str(decodeUtf8(read.bytes));
+    const QString text = Trim_Str(decodeAnswer(answer.reply.answer));
     setM_sLastResponse(text);
     Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Read \"%1\"\n").arg(text));
     return answer;
 }
 
-void MFCSMS::resynchroniseIfNeeded()
+bool MFCSMS::resynchronise()
 {
-    if (!m_needsResync || !isPortOpen())
-        return;
     m_needsResync = false;
+    if (!isPortOpen())
+        return false;
     // Leave a message prompt the phone may still be at (ESC), end whatever
-    // line the ESC began (CR), drop what is pending, and start again from an
-    // AT answered with OK.
+    // line the ESC began (CR), drop what is pending, and ask the probe.
     m_port->write(QByteArray(1, kEscape) + '\r');
-    m_port->drain(std::min(m_port->readTimeoutMs(), kDrainQuietMs), kLongestDrainTotalMs);
+    dropPending(std::exchange(m_carry, QByteArray())
+                + m_port->drain(std::min(m_port->readTimeoutMs(), kDrainQuietMs), kLongestDrainTotalMs));
     m_resynchronising = true;
-    const bool inStep = writeBytes(QByteArrayLiteral("AT\r\n"))
-                        && readAnswer(AnswerKind::Command).reply.state == corvane::AtReplyState::Ok;
+    m_context = corvane::AtCommandContext::forCommand(kProbe);
+    const bool inStep = writeBytes(kProbe) && readAnswer(AnswerKind::Probe).complete;
     m_resynchronising = false;
     if (inStep) {
         m_failedResyncs = 0;
-        return;
+        return true;
     }
     // A phone that does not answer it now is tried once more at the next
     // command, not before every command for ever.
     m_needsResync = ++m_failedResyncs < kResyncAttempts;
+    return false;
+}
+
+void MFCSMS::resynchroniseIfNeeded()
+{
+    if (m_needsResync && isPortOpen())
+        resynchronise();
 }
 
 bool MFCSMS::Write_Command(int32_t, const QByteArray &command_str)
 {
     resynchroniseIfNeeded();
+    m_context = corvane::AtCommandContext::forCommand(command_str);
     return writeBytes(command_str);
 }
 
@@ -131,13 +208,24 @@ bool MFCSMS::readOk()
 
 bool MFCSMS::Check_Connection(int32_t fileDescriptor)
 {
-    setM_sLastResponse(QString());
-    if (!Write_Command(fileDescriptor, "AT\r\n"))
-        return false;
-    if (Read_Command(fileDescriptor, kOk))
-        return m_sLastResponse().contains(QLatin1String("OK"));
-    // A phone that echoes the command but says nothing else still answers.
-    return m_sLastResponse() == QLatin1String("AT");
+    for (int attempt = 1; attempt <= kStartupAttempts; ++attempt) {
+        // Noise or a slow start may have spoilt the first try.
+        if (attempt > 1)
+            resynchronise();
+        setM_sLastResponse(QString());
+        if (!Write_Command(fileDescriptor, "AT\r\n"))
+            return false;
+        const int deadline = std::max(m_port ? m_port->readTimeoutMs() : 0, m_startupTimeoutMs);
+        const Answer answer = readAnswer(AnswerKind::Command, QByteArray(), deadline);
+        if (answer.reply.state == corvane::AtReplyState::Ok)
+            return true;
+        // A phone that echoes the command but says nothing else still answers.
+        if (m_sLastResponse() == QLatin1String("AT"))
+            return true;
+        if (answer.complete)
+            return false; // a final answer, not noise: the phone refuses
+    }
+    return false;
 }
 
 int32_t MFCSMS::PDU_or_Text_SMS(int32_t fileDescriptor)

@@ -100,6 +100,11 @@ ExchangeLine::ReadResult ExchangeLine::read(const ReadRule &rule)
         return result;
     m_port->clearError();
     const QDeadlineTimer deadline(rule.limitMs);
+    result.bytes = rule.initial;
+    if (!result.bytes.isEmpty() && rule.complete && rule.complete(result.bytes)) {
+        result.complete = true;
+        return result;
+    }
     for (;;) {
         if (m_port->bytesAvailable() == 0) {
             // The deadline bounds the whole read: a line that arrived late in

@@ -23,6 +23,7 @@ public:
         std::function<bool(const QByteArray &)> complete;
         int limitMs = 1000; // the whole read, however the bytes arrive
         qsizetype maxBytes = 4096;
+        QByteArray initial; // bytes already in hand (what came after the previous answer)
     };
 
     struct ReadResult

@@ -28,6 +28,8 @@ void MFCSMS::initPort(const QString &path)
     setPort(line.release());
     m_needsResync = false;
     m_failedResyncs = 0;
+    m_carry.clear();
+    m_context = {};
     m_refusesUnicodeText = false;
     m_lastSubmissionStart.invalidate();
     Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Port ( %1 ) is OPENED").arg(path));
@@ -87,6 +89,16 @@ void MFCSMS::setSubmissionAnswerTimeout(int milliseconds)
 int MFCSMS::submissionAnswerTimeout() const
 {
     return m_submissionAnswerTimeoutMs;
+}
+
+void MFCSMS::setStartupTimeout(int milliseconds)
+{
+    m_startupTimeoutMs = qMax(0, milliseconds);
+}
+
+int MFCSMS::startupTimeout() const
+{
+    return m_startupTimeoutMs;
 }
 
 void MFCSMS::setSendPace(int milliseconds)

@@ -147,6 +147,16 @@ public:
     void setSubmissionAnswerTimeout(int milliseconds);
     int submissionAnswerTimeout() const;
 
+    // The first answer of a line just opened is awaited this long: many USB
+    // modems take 2-3 s then (milliseconds; 4 s by default).
+    void setStartupTimeout(int milliseconds);
+    int startupTimeout() const;
+
+    // Lines the phone sends on its own go to these (and to the debug log),
+    // never into an answer. The listener must outlive its registration.
+    void addUnsolicitedListener(corvane::UnsolicitedListener *listener);
+    void removeUnsolicitedListener(corvane::UnsolicitedListener *listener);
+
     // The pace of submissions: a part or a message starts no sooner than
     // this long after the previous one began (milliseconds; 2 s by default).
     void setSendPace(int milliseconds);
@@ -223,6 +233,7 @@ private:
         Command,    // ends on a final result code
         Prompt,     // ends on a final result code or the AT+CMGS prompt
         Submission, // the answer to the end of a message: +CMGS and OK, or an error
+        Probe,      // the resynchronising probe: its own information line, then OK
     };
     struct Answer
     {
@@ -232,9 +243,15 @@ private:
     };
 
     bool writeBytes(const QByteArray &bytes);
-    // echo: the data just written, whose echo a Submission answer passes over.
-    Answer readAnswer(AnswerKind kind, const QByteArray &echo = QByteArray());
+    // echo: the data just written, whose echo a Submission answer passes over;
+    // limitMs: the deadline, when not the line's read timeout.
+    Answer readAnswer(AnswerKind kind, const QByteArray &echo = QByteArray(), int limitMs = -1);
     void resynchroniseIfNeeded();
+    // ESC, drain, and the probe: true when the phone answered the probe.
+    bool resynchronise();
+    void hearUnsolicited(const QList<corvane::UnsolicitedLine> &lines);
+    void logLateLines(const QList<QByteArray> &lines);
+    void dropPending(const QByteArray &bytes);
     bool readOk();
 
     corvane::SubmitOutcome submit(const QByteArray &announcement, const QByteArray &data);
@@ -264,6 +281,10 @@ private:
     mutable QMutex m_responseMutex;
     QString m_lastResponse;
     int m_submissionAnswerTimeoutMs = 60000;
+    int m_startupTimeoutMs = 4000;
+    corvane::AtCommandContext m_context; // the command whose answer the next read awaits
+    QByteArray m_carry;                  // read after the last answer: the start of what follows
+    QList<corvane::UnsolicitedListener *> m_listeners;
     int m_sendPaceMs = 2000;
     QElapsedTimer m_lastSubmissionStart;
     bool m_needsResync = false;

@@ -275,11 +275,12 @@ SubmitOutcome MFCSMS::submit(const QByteArray &announcement, const QByteArray &d
         return SubmitOutcome::Rejected;
     }
     // No final answer: the prompt may still come, so the phone is brought
-    // back to its command line now rather than left waiting for data.
-    m_needsResync = true;
-    resynchroniseIfNeeded();
-    m_lastAnswer = prompt.arrived ? kNoPrompt : kNoAnswer;
-    return prompt.arrived ? SubmitOutcome::Rejected : SubmitOutcome::LineFailure;
+    // back to its command line now rather than left waiting for data, and
+    // nothing of the message is written. A phone that answers the probe is
+    // still there for the next row; one that does not has gone.
+    const bool inStep = resynchronise();
+    m_lastAnswer = kNoPrompt;
+    return inStep ? SubmitOutcome::Rejected : SubmitOutcome::LineFailure;
 }
 
 SubmitOutcome MFCSMS::submitPdu(const QString &pdu)

@@ -1,8 +1,11 @@
 #include "recipients/ExclusionNumbers.h"
 
 #include "core/TextHelpers.h"
+#include "recipients/NumberRules.h"
 
 #include <QThread>
+
+#include <algorithm>
 
 using corvane::ExclusionNumbers;
 using corvane::ExclusionTableModel;
@@ -12,8 +15,40 @@ void ExclusionNumbers::Create_Exclusion_List(const QString &number)
     const QString trimmed = Trim_Str(number);
     if (trimmed.isEmpty())
         return;
-    m_numbers.append(trimmed);
-    ++m_index[trimmed];
+    if (!appendListLine(trimmed)) {
+        m_numbers.append(trimmed);
+        ++m_index[trimmed];
+    }
+}
+
+bool ExclusionNumbers::appendListLine(const QString &line)
+{
+    const QStringList numbers = numbersInLine(line);
+    if (numbers.isEmpty())
+        return false;
+    // Shown in the one stored form, as the recipient list shows numbers.
+    m_numbers.append(numbers.join(QLatin1String(", ")));
+    for (const QString &number : numbers)
+        ++m_index[numberIdentity(number)];
+    return true;
+}
+
+bool ExclusionNumbers::Check_Exclusion_Number(const QString &number) const
+{
+    const QStringList readings = numberReadings(number);
+    if (readings.isEmpty())
+        return m_index.contains(Trim_Str(number));
+    return std::any_of(readings.cbegin(), readings.cend(),
+                       [this](const QString &identity) { return m_index.contains(identity); });
+}
+
+void ExclusionNumbers::reindex()
+{
+    const QStringList lines = m_numbers;
+    m_numbers.clear();
+    m_index.clear();
+    for (const QString &line : lines)
+        Create_Exclusion_List(line);
 }
 
 void ExclusionNumbers::clear()

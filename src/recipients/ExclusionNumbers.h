@@ -1,7 +1,9 @@
 #pragma once
 // The exclusion numbers in force, gathered from the applied exclusion lists.
-// Empty until those lists are read. The lookup is exact: the numbers are
-// stored and asked for in the recipient list's normalised form.
+// Empty until those lists are read. Each line is shown in the stored form of
+// the numbers it holds; the lookup goes by number identity (NumberRules.h)
+// over every number the line can be read as, so "+44 20 7946 0000" stops
+// "(020) 7946 0000" and a line "5551002 5551003" stops both.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -12,10 +14,18 @@ namespace corvane {
 class ExclusionNumbers
 {
 public:
-    // Trims the number and appends it when something is left; repeats are kept.
+    // Trims the line and appends it when something is left; repeats are kept.
+    // A line that is no number at all is matched by its exact text.
     void Create_Exclusion_List(const QString &number);
-    bool Check_Exclusion_Number(const QString &number) const { return m_index.contains(number); }
+    // Appends a line of a list file when it can be read as a number at all;
+    // false (nothing appended) otherwise.
+    bool appendListLine(const QString &line);
+    // True when the number, in any of its forms, is excluded (for a line of
+    // several numbers: any of them).
+    bool Check_Exclusion_Number(const QString &number) const;
     void clear();
+    // Works the lookup out again (after the home region changed).
+    void reindex();
     void reserve(qsizetype count)
     {
         m_numbers.reserve(count);
@@ -30,6 +40,7 @@ public:
     const QStringList &unusableLists() const { return m_unusable; }
 
 private:
+
     QStringList m_numbers;
     QHash<QString, int> m_index;
     QStringList m_unusable;

@@ -5,6 +5,7 @@
 #include "recipients/NumberRules.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -52,7 +53,9 @@ QStringList corvane::numberFileLines(const QByteArray &content, bool isRtf)
     }
     if (text.isEmpty())
         return {};
-    return text.split(QLatin1Char('\n'));
+    // LF, CRLF and a CR alone (old Mac files) each end a line.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineEnd);
 }
 
 QStringList corvane::numbersFromFile(const QByteArray &content, bool isRtf, bool skipDuplicates, bool exclusionOn,

@@ -18,7 +18,8 @@ class ExclusionNumbers;
 bool isRtfPath(const QString &path);
 
 // The lines of a file: RTF converted to plain text, anything else decoded as
-// UTF-8 (content that is not valid UTF-8 gives no lines), split at "\n".
+// UTF-8 (content that is not valid UTF-8 gives no lines), split at LF, CRLF
+// and CR alone.
 QStringList numberFileLines(const QByteArray &content, bool isRtf);
 
 // The numbers to append, in order. Each raw line goes to logLine (the

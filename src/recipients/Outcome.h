@@ -13,6 +13,7 @@ enum OutcomeDetail {
     TimeDetail = 1,   // " 14:03:12", when the time is known
     PartsDetail = 2,  // " (1 of 3 parts)"
     AnswerDetail = 4, // ": " and the phone's answer, when it gave one
+    MinuteDetail = 8, // " 14:03", when the time is known
 };
 
 // ROW(name in code, word in a report, text in the Status column, what follows
@@ -27,7 +28,14 @@ enum OutcomeDetail {
     ROW(NotConfirmed, "not-confirmed", "Not confirmed", NoDetail,                                                      \
         ": handed to the phone, but no answer came. It may have been sent.")                                          \
     ROW(Excluded, "excluded", "Excluded", NoDetail, "")                                                                \
-    ROW(Skipped, "skipped", "Skipped (duplicate)", NoDetail, "") /* a duplicate of an earlier row */
+    ROW(Skipped, "skipped", "Skipped (duplicate)", NoDetail, "") /* a duplicate of an earlier row */                  \
+    /* What the delivery reports of a sent row say, when the job asked for them */                                    \
+    ROW(Delivered, "delivered", "Delivered", MinuteDetail, "") /* every part reached the recipient's phone */          \
+    ROW(DeliveryCompleted, "completed", "Completed", MinuteDetail,                                                     \
+        ": the service centre is done with the message, but cannot confirm that it was delivered.")                   \
+    ROW(NotDelivered, "not-delivered", "Not delivered", AnswerDetail, "") /* the centre gave up; the answer: why */    \
+    ROW(AwaitingReport, "waiting", "Sent, waiting for report", NoDetail,                                               \
+        ": a delivery report was asked for; none has come for every part yet.")
 
 enum class Outcome {
 #define CORVANE_OUTCOME_ENUM(name, word, text, detail, note) name,

@@ -1,17 +1,19 @@
 #include "recipients/RecipientList.h"
 
+#include "recipients/NumberRules.h"
+
 #include <algorithm>
 
 using corvane::RecipientList;
 
-void RecipientList::indexAdd(const QString &number)
+void RecipientList::indexAdd(const QString &identity)
 {
-    ++m_numberCounts[number];
+    ++m_numberCounts[identity];
 }
 
-void RecipientList::indexRemove(const QString &number)
+void RecipientList::indexRemove(int row)
 {
-    const auto it = m_numberCounts.find(number);
+    const auto it = m_numberCounts.find(m_identities.at(row));
     if (it == m_numberCounts.end())
         return;
     if (--it.value() <= 0)
@@ -20,8 +22,14 @@ void RecipientList::indexRemove(const QString &number)
 
 void RecipientList::append(const RecipientEntry &entry)
 {
+    append(entry, numberIdentity(entry.Number));
+}
+
+void RecipientList::append(const RecipientEntry &entry, const QString &identity)
+{
     m_rows.append(entry);
-    indexAdd(entry.Number);
+    m_identities.append(identity);
+    indexAdd(identity);
 }
 
 void RecipientList::removeRows(const QList<int> &indexes)
@@ -36,14 +44,16 @@ void RecipientList::removeRows(const QList<int> &indexes)
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     // From the back, so the indexes still to remove keep their meaning.
     for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
-        indexRemove(m_rows.at(*it).Number);
+        indexRemove(*it);
         m_rows.removeAt(*it);
+        m_identities.removeAt(*it);
     }
 }
 
 void RecipientList::clear()
 {
     m_rows.clear();
+    m_identities.clear();
     m_numberCounts.clear();
 }
 
@@ -51,9 +61,10 @@ void RecipientList::replace(int index, const RecipientEntry &entry)
 {
     if (index < 0 || index >= m_rows.size())
         return;
-    indexRemove(m_rows.at(index).Number);
+    indexRemove(index);
     m_rows[index] = entry;
-    indexAdd(entry.Number);
+    m_identities[index] = numberIdentity(entry.Number);
+    indexAdd(m_identities.at(index));
 }
 
 void RecipientList::replaceMessage(int index, const QString &message)
@@ -62,11 +73,26 @@ void RecipientList::replaceMessage(int index, const QString &message)
         m_rows[index].Message = message;
 }
 
+bool RecipientList::Check_Duplicate_Number(const QString &number) const
+{
+    return m_numberCounts.contains(numberIdentity(number));
+}
+
 bool RecipientList::containsNumberLinear(const QString &number) const
 {
-    for (const RecipientEntry &row : m_rows) {
-        if (row.Number == number)
+    const QString identity = numberIdentity(number);
+    for (const QString &row : m_identities) {
+        if (row == identity)
             return true;
     }
     return false;
+}
+
+void RecipientList::reindex()
+{
+    m_numberCounts.clear();
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        m_identities[i] = numberIdentity(m_rows.at(i).Number);
+        indexAdd(m_identities.at(i));
+    }
 }

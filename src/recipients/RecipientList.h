@@ -1,8 +1,8 @@
 #pragma once
 // The recipient list: rows in insertion order, with an index of how many rows
-// hold each number kept beside them, so the duplicate test is one lookup
-// instead of a walk over every row. Not thread-safe: one thread changes it at
-// a time, and nobody reads it meanwhile.
+// hold each number identity (NumberRules.h) kept beside them, so the
+// duplicate test is one lookup instead of a walk over every row. Not
+// thread-safe: one thread changes it at a time, and nobody reads it meanwhile.
 
 #include "recipients/RecipientEntry.h"
 
@@ -15,6 +15,8 @@ class RecipientList
 {
 public:
     void append(const RecipientEntry &entry);
+    // The same, with the row's identity already known (worked out on a worker).
+    void append(const RecipientEntry &entry, const QString &identity);
     // Removes the rows at these indexes in one step; indexes out of range and
     // repeated indexes are ignored.
     void removeRows(const QList<int> &indexes);
@@ -29,16 +31,19 @@ public:
     bool isEmpty() const { return m_rows.isEmpty(); }
     const QList<RecipientEntry> &rows() const { return m_rows; }
 
-    // True when a row holds exactly this number (same characters, no trimming).
-    bool Check_Duplicate_Number(const QString &number) const { return m_numberCounts.contains(number); }
+    // True when a row holds this number or another form of it (same identity).
+    bool Check_Duplicate_Number(const QString &number) const;
     // The same answer by walking every row; kept as the baseline for the benchmark.
     bool containsNumberLinear(const QString &number) const;
+    // Works the identities out again (after the home region changed).
+    void reindex();
 
 private:
-    void indexAdd(const QString &number);
-    void indexRemove(const QString &number);
+    void indexAdd(const QString &identity);
+    void indexRemove(int row);
 
     QList<RecipientEntry> m_rows;
+    QStringList m_identities; // one per row
     QHash<QString, int> m_numberCounts;
 };
 

@@ -31,12 +31,19 @@ struct RecipientStatus
     // parts, all confirmed; for a NotConfirmed row the last of them unconfirmed.
     int partsSent = 0;
     MessageCut cut{}; // for a PartlySent row
+    // What the delivery reports say of a sent row: Delivered, DeliveryCompleted,
+    // NotDelivered or AwaitingReport; None when the job asked for none.
+    Outcome delivery = Outcome::None;
+    QDateTime deliveryTime{}; // when the last part was delivered (the centre's time)
+    QString deliveryAnswer{}; // why it was not delivered, or what the centre said
 
     friend bool operator==(const RecipientStatus &, const RecipientStatus &) = default;
 };
 
 // The column's text: "Sent 14:03:12", "Not sent: +CMS ERROR: 500",
-// "Partly sent (1 of 3 parts): +CMS ERROR: 500", "Not confirmed", ...; empty for None.
+// "Partly sent (1 of 3 parts): +CMS ERROR: 500", "Not confirmed", ...; for a
+// row with a delivery, the delivery's: "Delivered 14:33", "Not delivered:
+// validity period expired (0x46)", "Sent, waiting for report". Empty for None.
 QString statusText(const RecipientStatus &status);
 // The same with what the outcome means and the date; empty for None.
 QString statusToolTip(const RecipientStatus &status);

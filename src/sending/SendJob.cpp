@@ -4,6 +4,7 @@
 #include "core/TextHelpers.h"
 #include "modem/MFCSMS.h"
 #include "recipients/MessageLength.h"
+#include "recipients/NumberRules.h"
 #include "sending/DelayedDelivery.h"
 #include "sending/SendTexts.h"
 #include "stores/ExclusionTexts.h"
@@ -248,7 +249,8 @@ void corvane::SendJob::sendRows()
             m_error = true; // reported once the loop is over
             return;
         }
-        const QString &number = m_rows.at(i).Number;
+        // Any form of a number is the same phone.
+        const QString number = numberIdentity(m_rows.at(i).Number);
         const RowEnd end = sendRow(i, earlierNumbers.contains(number));
         if (m_summary.rows.at(i).outcome != Outcome::NotAttempted)
             m_summary.rows[i].time = QDateTime::currentDateTime();

@@ -1,6 +1,7 @@
 #include "stores/ExclusionListModel.h"
 
 #include "core/TextHelpers.h"
+#include "recipients/NumberRules.h"
 
 #include <algorithm>
 
@@ -24,12 +25,18 @@ ExclusionListModel::ExclusionListModel(const QString &field, QObject *parent)
 {
 }
 
+QString ExclusionListModel::keyOf(const QString &value) const
+{
+    return m_field == QLatin1String("Exclusion_Num_List") ? lineIdentity(value) : value;
+}
+
 void ExclusionListModel::tally(const QString &value, int delta)
 {
-    int &n = m_counts[value];
+    const QString key = keyOf(value);
+    int &n = m_counts[key];
     n += delta;
     if (n <= 0)
-        m_counts.remove(value);
+        m_counts.remove(key);
 }
 
 void ExclusionListModel::append(const QString &value)

@@ -21,7 +21,8 @@ public:
     const QStringList &items() const { return m_items; }
     int count() const { return int(m_items.size()); }
     QString at(int row) const { return row >= 0 && row < count() ? m_items.at(row) : QString(); }
-    bool contains(const QString &value) const { return m_counts.contains(value); }
+    // For the number list, any form of the same number (NumberRules.h).
+    bool contains(const QString &value) const { return m_counts.contains(keyOf(value)); }
 
     // Trims value and appends it when something is left (Create_Avail_List and its kin).
     void append(const QString &value);
@@ -39,6 +40,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    QString keyOf(const QString &value) const;
     void tally(const QString &value, int delta);
 
     QString m_field;

@@ -11,22 +11,7 @@
 namespace {
 
 constexpr int kMaxNameLength = 50;
-constexpr int kMaxNumberLength = 20;
 const QString kForbiddenNameCharacters = QStringLiteral("\\/:*?\"<>|");
-
-bool allDigits(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-QString withZerosForPlus(const QString &number)
-{
-    return number.startsWith(QLatin1Char('+')) ? QStringLiteral("00") + number.mid(1) : number;
-}
 
 } // namespace
 
@@ -53,17 +38,13 @@ QString corvane::exclusionListNameRefusal(const QString &name, const QStringList
 QString corvane::exclusionNumberRefusal(const QString &typed, const std::function<bool(const QString &)> &isListed,
                                         QString *number)
 {
-    const QString invalid = QString::fromLatin1(texts::kInvalidNumber);
-    QString candidate = Trim_Str(QString(typed).remove(QLatin1Char('-')));
-    if (candidate.isEmpty() || candidate.size() > kMaxNumberLength)
-        return invalid;
-    candidate = withZerosForPlus(candidate);
-    if (candidate.contains(QLatin1Char('+')) || Check_Ph_Number(candidate, false))
-        return invalid;
-    if (isListed && isListed(candidate))
+    const QString stored = storedNumber(typed);
+    if (stored.isEmpty())
+        return QString::fromLatin1(texts::kInvalidNumber);
+    if (isListed && isListed(stored))
         return QString::fromLatin1(texts::kNumberExists);
     if (number)
-        *number = candidate;
+        *number = stored;
     return QString();
 }
 
@@ -75,37 +56,14 @@ QStringList corvane::exclusionNumbersFromFile(const QByteArray &content, bool is
     const QStringList lines = numberFileLines(content, isRtf);
     for (QString line : lines) {
         line.remove(QLatin1Char('\\')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-        QString number;
-        const auto listed = [&](const QString &n) { return seen.contains(n) || (isListed && isListed(n)); };
-        if (!exclusionNumberRefusal(line, listed, &number).isEmpty())
-            continue;
-        seen.insert(number);
-        added.append(number);
+        // A line that may be one number or several keeps each of them out.
+        for (const QString &number : numbersInLine(line)) {
+            const QString identity = numberIdentity(number);
+            if (seen.contains(identity) || (isListed && isListed(number)))
+                continue;
+            seen.insert(identity);
+            added.append(number);
+        }
     }
     return added;
-}
-
-QString corvane::exclusionNumberForm(const QString &line)
-{
-    // The common case, a line the wizard wrote: already the form, no copy.
-    const QString trimmed = Trim_Str(line);
-    if (!trimmed.isEmpty() && trimmed.size() <= kMaxNumberLength && allDigits(trimmed))
-        return trimmed;
-    QString number;
-    number.reserve(line.size() + 1);
-    bool first = true;
-    for (const QChar c : line) {
-        if (c.isSpace() || c == u'-' || c == u'(' || c == u')' || c == u'.')
-            continue;
-        if (first && c == u'+')
-            number.append(QLatin1String("00"));
-        else if (c < u'0' || c > u'9')
-            return QString();
-        else
-            number.append(c);
-        first = false;
-    }
-    if (number.isEmpty() || number.size() > kMaxNumberLength)
-        return QString();
-    return number;
 }

@@ -16,24 +16,20 @@ namespace corvane {
 // ignores case it would name the index or that list's file.
 QString exclusionListNameRefusal(const QString &name, const QStringList &existing);
 
-// The wizard's rule for a typed or edited number. Returns the message refusing
-// it, or an empty string and the stored form in *number ("-" removed, trimmed,
-// a leading "+" as "00", 1 to 20 digits). isListed answers whether the number
-// list already holds a number.
+// The wizard's rule for a typed or edited number (the one number rule,
+// NumberRules.h). Returns the message refusing it, or an empty string and the
+// stored form in *number. isListed answers whether the number list already
+// holds that number in any form.
 QString exclusionNumberRefusal(const QString &typed, const std::function<bool(const QString &)> &isListed,
                                QString *number);
 
 // The numbers a number file adds to the wizard's list, in file order: RTF
 // through the shared reader, anything else as UTF-8 (invalid content adds
-// nothing); per line "\\", "{" and "}" are dropped, then the number rule
-// applies, refused lines are skipped silently. Numbers already listed, or
-// earlier in the same file, are skipped.
+// nothing), lines ended by LF, CRLF or CR; per line "\\", "{" and "}" are
+// dropped, then each number the line can be read as is added (numbersInLine);
+// other lines are skipped. Numbers already listed, or earlier in the same
+// file, in any form, are skipped.
 QStringList exclusionNumbersFromFile(const QByteArray &content, bool isRtf,
                                      const std::function<bool(const QString &)> &isListed);
-
-// A list file's line in the recipient list's form, for the numbers in force:
-// white space, "-", "(", ")" and "." removed, a leading "+" as "00". Empty
-// when what is left is not 1 to 20 digits.
-QString exclusionNumberForm(const QString &line);
 
 } // namespace corvane

@@ -192,13 +192,11 @@ corvane::ExclusionNumbers corvane::readAppliedExclusionNumbers()
                 ++ignored;
                 continue;
             }
-            if (Trim_Str(entry.text).isEmpty())
-                continue;
-            const QString number = exclusionNumberForm(entry.text);
-            if (number.isEmpty())
-                ++ignored;
-            else
-                numbers.Create_Exclusion_List(number);
+            // A list saved with CR-only line ends arrives as one line holding them all.
+            for (const QString &piece : entry.text.split(QLatin1Char('\r'))) {
+                if (!Trim_Str(piece).isEmpty() && !numbers.appendListLine(piece))
+                    ++ignored;
+            }
         }
         if (ignored > 0)
             numbers.noteUnusableList(QString::fromUtf8(texts::kListLinesIgnored).arg(name, QString::number(ignored)));

@@ -61,10 +61,11 @@ bool saveAppliedExclusionLists(const QStringList &names);
 
 // Fill_Exclusion_Num_List's reading: makes sure the data folder exists, then
 // reads the applied file (each line trimmed) and the list file of each applied
-// list. Each list line is put in the recipient list's form
-// (exclusionNumberForm); lines that are no number or cannot be read are left
-// out. Every applied list that is missing, unreadable, lost lines or holds no
-// number is named in the result's unusableLists().
+// list. Each list line (ended by LF, CRLF or CR alone) counts with every
+// number it can be read as (ExclusionNumbers::appendListLine); lines that are
+// no number or cannot be read are left out. Every applied list that is
+// missing, unreadable, lost lines or holds no number is named in the result's
+// unusableLists().
 ExclusionNumbers readAppliedExclusionNumbers();
 
 } // namespace corvane

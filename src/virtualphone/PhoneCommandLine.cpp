@@ -1,6 +1,11 @@
 #include "virtualphone/PhoneCommandLine.h"
 
+#include "virtualphone/ExchangeInjections.h"
+#include "gsm/MessageParts.h"
+#include "gsm/NetworkPdus.h"
+
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -88,12 +93,72 @@ OptionRow orderListOption(const char *name, const char *description, QSet<int> *
             }};
 }
 
+// Lines at a point of chosen exchanges: "before-prompt@+CMGS#1=RING|NO CARRIER";
+// lines empty for --ring-at and --noise-at, which say them themselves.
+OptionRow injectionOption(const char *name, const char *description, const char *valueName,
+                          QList<InjectedLines> *target, QStringList fixedLines, bool noise)
+{
+    const QString option = QString::fromLatin1(name);
+    return {QCommandLineOption(option, QString::fromLatin1(description), QString::fromLatin1(valueName)),
+            [option, target, fixedLines, noise](const QString &value) {
+                InjectedLines injected;
+                const qsizetype equals = value.indexOf(QLatin1Char('='));
+                const bool withLines = fixedLines.isEmpty() && !noise;
+                if (!parseExchangePoint(withLines ? value.left(equals) : value, &injected) || (withLines && equals < 0))
+                    return QStringLiteral("--%1: %2 does not read as a point of an exchange").arg(option, value);
+                injected.lines = withLines ? value.mid(equals + 1).split(QLatin1Char('|')) : fixedLines;
+                injected.noise = noise;
+                target->append(injected);
+                return QString();
+            }};
+}
+
+bool isNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\+?[0-9]{1,20}$"));
+    return number.match(text).hasMatch();
+}
+
+// --hold-message SENDER:TEXT
+QString holdMessage(const QString &value, QList<HeldMessage> *held)
+{
+    const QString sender = value.section(QLatin1Char(':'), 0, 0);
+    const QString text = value.section(QLatin1Char(':'), 1);
+    const bool sevenBit = gsm::inDefaultAlphabet(text);
+    const qsizetype length = sevenBit ? gsm::defaultAlphabetSeptets(text).size() : text.size();
+    if (!isNumber(sender) || !value.contains(QLatin1Char(':')))
+        return QStringLiteral("--hold-message needs SENDER:TEXT, the sender a number");
+    if (length > (sevenBit ? gsm::SingleMessageSeptets : gsm::SingleMessageUcs2Units))
+        return QStringLiteral("--hold-message takes the text of one message");
+    held->append({sender, text});
+    return {};
+}
+
+// --hold-report REFERENCE:RECIPIENT[:STATUS]
+QString holdReport(const QString &value, QList<HeldReport> *held)
+{
+    const QStringList fields = value.split(QLatin1Char(':'));
+    HeldReport report;
+    bool referenceOk = false;
+    bool statusOk = true;
+    report.reference = fields.first().toInt(&referenceOk);
+    report.recipient = fields.value(1);
+    if (fields.size() == 3)
+        report.status = fields.at(2).toInt(&statusOk, 0);
+    if (fields.size() < 2 || fields.size() > 3 || !referenceOk || report.reference < 0 || report.reference > 255
+        || !isNumber(report.recipient) || !statusOk || report.status < 0 || report.status > 255)
+        return QStringLiteral("--hold-report needs REFERENCE:RECIPIENT[:STATUS], numbers of 0 to 255 and a number");
+    held->append(report);
+    return {};
+}
+
 } // namespace
 
 PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, PhoneOptions *options, QString *text)
 {
     PhoneOptions result;
     VirtualPhoneProfile &p = result.profile;
+    int noiseSeed = int(p.noiseSeed);
     const OptionRow rows[] = {
         textOption("link", "Make a symbolic link to the device at <path>.", "path", &result.link),
         textOption("received", "Append one JSON line per received message to <file>.", "file",
@@ -141,13 +206,51 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
         numberOption("hang-up-after", "Hang up at the <n>th accepted submission.", "n", 1, &p.hangUpAfter),
         flagOption("silent-after-message-end", "Accept messages but never answer their end.", &p.silentAfterMessageEnd),
         numberOption("unsolicited-every", "Send +CMTI every <ms> between answers.", "ms", 0, &p.unsolicitedEveryMs),
+        numberOption("refusal-cause", "The +CMS ERROR of refused submissions (default 500).", "code", 0,
+                     &p.refusalCause),
+        injectionOption("inject",
+                        "Send lines at a point of an exchange (repeatable): before-command, before-prompt, "
+                        "after-prompt, before-answer or before-ok, then @COMMAND and #ORDER if wanted, then "
+                        "=LINE|LINE, e.g. before-ok@+CMGS#2=+CMTI: \"SM\",1.",
+                        "point=lines", &p.injectedLines, {}, false),
+        injectionOption("ring-at", "Ring and hang up (RING, then NO CARRIER) at a point, as for --inject.", "point",
+                        &p.injectedLines, {QStringLiteral("RING"), QStringLiteral("NO CARRIER")}, false),
+        injectionOption("noise-at", "Send a line of noise at a point, as for --inject.", "point", &p.injectedLines, {},
+                        true),
+        numberOption("startup-latency", "Answer the first command after the line opens <ms> later.", "ms", 0,
+                     &p.startupLatencyMs),
+        numberOption("startup-noise", "Send noise before each of the first <n> answers after the line opens.", "n", 0,
+                     &p.startupNoiseLines),
+        numberOption("noise-seed", "Seed of the noise (default 1).", "n", 0, &noiseSeed),
+        numberOption("prompt-latency", "Wait <ms> more before the AT+CMGS prompt.", "ms", 0, &p.promptLatencyMs),
+        orderListOption("late-prompts", "Only these prompts come late (1-based, comma-separated).", &p.latePrompts),
+        textOption("sim-state", "AT+CPIN? answer after \"+CPIN: \" (default READY).", "text", &p.simState),
+        numberOption("registration", "Registration status of AT+CREG? and AT+CEREG? (default 1, home).", "stat", 0,
+                     &p.registration),
+        textOption("cnmi-modes", "AT+CNMI=? answer after \"+CNMI: \".", "list", &p.cnmiModes),
+        numberOption("storage-slots", "Slots of each message memory, SM, ME and SR (default 30).", "n", 1,
+                     &p.storageSlots),
+        {QCommandLineOption(QStringLiteral("hold-message"),
+                            QStringLiteral("Hold a received message in SM (repeatable)."), QStringLiteral("sender:text")),
+         [&p](const QString &value) { return holdMessage(value, &p.heldMessages); }},
+        {QCommandLineOption(QStringLiteral("hold-report"),
+                            QStringLiteral("Hold a status report in SR (repeatable; status 0 delivered)."),
+                            QStringLiteral("reference:recipient[:status]")),
+         [&p](const QString &value) { return holdReport(value, &p.heldReports); }},
     };
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "A phone on a pseudo-terminal that answers AT commands. Prints the device path as its first line."));
+        "A phone on a pseudo-terminal that answers AT commands like a GSM modem, for trying Corvane and other "
+        "SMS programs without hardware. Prints the device path as its first line and answers until SIGTERM, "
+        "its parent ends, or --max-seconds.\n\n"
+        "Example:\n"
+        "  corvane-virtual-phone --link /tmp/phone --received /tmp/got.jsonl &\n"
+        "  corvane-send --device /tmp/phone --to 07700900001 --message hi"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     parser.addOption(help);
+    parser.addOption(version);
     for (const OptionRow &row : rows)
         parser.addOption(row.option);
 
@@ -161,16 +264,25 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
         *text = parser.helpText();
         return PhoneCommandLineResult::Help;
     }
+    if (parser.isSet(version)) {
+        *text = QStringLiteral("corvane-virtual-phone %1\n").arg(QStringLiteral(CORVANE_VERSION));
+        return PhoneCommandLineResult::Help;
+    }
     if (!parser.positionalArguments().isEmpty())
         return failure(QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first()));
 
     for (const OptionRow &row : rows) {
         if (!parser.isSet(row.option))
             continue;
-        const QString refusal = row.apply(parser.value(row.option));
-        if (!refusal.isEmpty())
-            return failure(refusal);
+        // A repeatable option takes each value; any other keeps the last one.
+        const QStringList values = row.option.valueName().isEmpty() ? QStringList {QString()} : parser.values(row.option);
+        for (const QString &value : values) {
+            const QString refusal = row.apply(value);
+            if (!refusal.isEmpty())
+                return failure(refusal);
+        }
     }
+    p.noiseSeed = unsigned(noiseSeed);
     *options = result;
     return PhoneCommandLineResult::Run;
 }

@@ -2,12 +2,14 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
 #include "gsm/GsmAlphabet.h"
 #include "gsm/MessageParts.h"
 #include "gsm/SubmitDecoder.h"
+#include "virtualphone/PhoneAnswers.h"
 
 namespace corvane {
 
@@ -18,30 +20,16 @@ constexpr char kEscape = 0x1b;
 constexpr int kMaxLine = 1024;
 constexpr int kMaxData = 2048;
 
-QByteArray ok() { return QByteArrayLiteral("\r\nOK\r\n"); }
-QByteArray error() { return QByteArrayLiteral("\r\nERROR\r\n"); }
-QByteArray cmsError(int code) { return "\r\n+CMS ERROR: " + QByteArray::number(code) + "\r\n"; }
-
-// An information response followed by OK; an empty text gives OK alone.
-QByteArray info(const QString &text)
-{
-    if (text.isEmpty())
-        return ok();
-    return "\r\n" + text.toUtf8() + "\r\n" + ok();
-}
+using answers::cmsError;
+using answers::error;
+using answers::info;
+using answers::ok;
+QByteArray prompt() { return QByteArrayLiteral("\r\n> "); }
 
 // Data coding scheme, general coding group: bits 3-2 the alphabet.
 bool isUcs2Coding(int dcs)
 {
     return (dcs & 0xC0) == 0 && (dcs & 0x0C) == 0x08;
-}
-
-// "\"text\"" → text; anything else is returned as it stands.
-QString unquoted(const QString &text)
-{
-    if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
-        return text.mid(1, text.size() - 2);
-    return text;
 }
 
 bool isHex(const QByteArray &text)
@@ -99,6 +87,9 @@ QString textInCharacterSet(const QByteArray &data, const QString &set)
 PhoneDialogue::PhoneDialogue(const VirtualPhoneProfile &profile, MessageRecorder &recorder)
     : m_profile(profile)
     , m_recorder(recorder)
+    , m_injections(profile)
+    , m_status(profile)
+    , m_store(profile)
     , m_echo(profile.echo)
     , m_characterSet(profile.characterSets.isEmpty() ? QStringLiteral("IRA") : profile.characterSets.first().toUpper())
 {
@@ -137,6 +128,7 @@ void PhoneDialogue::dropLine()
     m_echoPending.clear();
     m_afterCr = false;
     m_silent = false;
+    m_injections.lineOpened();
 }
 
 void PhoneDialogue::flushEcho(QList<PhoneOutput> &out)
@@ -147,11 +139,34 @@ void PhoneDialogue::flushEcho(QList<PhoneOutput> &out)
     }
 }
 
-void PhoneDialogue::answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs)
+void PhoneDialogue::answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs, bool withInjections)
 {
     flushEcho(out);
-    if (!bytes.isEmpty())
-        out.append({bytes, m_profile.answerLatencyMs + extraDelayMs, false});
+    if (bytes.isEmpty())
+        return;
+    const auto say = [&out](const QByteArray &lines, int delayMs = 0) {
+        if (!lines.isEmpty())
+            out.append({lines, delayMs, false});
+    };
+    say(m_injections.startupNoise());
+    const int delay = m_profile.answerLatencyMs + extraDelayMs + m_injections.startupDelayMs();
+    if (!withInjections) {
+        say(bytes, delay);
+        return;
+    }
+    if (bytes == prompt()) {
+        say(m_injections.at(ExchangePoint::BeforePrompt));
+        const bool late = m_profile.latePrompts.isEmpty() || m_profile.latePrompts.contains(m_promptOrder);
+        say(bytes, delay + (late ? m_profile.promptLatencyMs : 0));
+        say(m_injections.at(ExchangePoint::AfterPrompt));
+        return;
+    }
+    say(m_injections.at(ExchangePoint::BeforeAnswer));
+    // The final code is the last line; information lines come before it.
+    const qsizetype finalStart = std::max<qsizetype>(0, bytes.lastIndexOf("\r\n", bytes.size() - 3));
+    say(bytes.left(finalStart), delay);
+    say(m_injections.at(ExchangePoint::BeforeOk));
+    say(bytes.mid(finalStart), finalStart > 0 ? 0 : delay);
 }
 
 void PhoneDialogue::receiveCommandByte(char c, QList<PhoneOutput> &out)
@@ -188,6 +203,10 @@ void PhoneDialogue::receiveCommandByte(char c, QList<PhoneOutput> &out)
         flushEcho(out);
         return;
     }
+    m_injections.beginCommand(line);
+    const QByteArray before = m_injections.at(ExchangePoint::BeforeCommand);
+    if (!before.isEmpty())
+        out.append({before, 0, false});
     answer(out, execute(line));
 }
 
@@ -201,7 +220,7 @@ void PhoneDialogue::receiveDataByte(char c, QList<PhoneOutput> &out)
     if (c == kEscape) {
         m_state = State::Command;
         m_data.clear();
-        answer(out, ok());
+        answer(out, ok(), 0, false);
         return;
     }
     if (c == kCtrlZ) {
@@ -239,7 +258,7 @@ QByteArray PhoneDialogue::execute(const QByteArray &line)
         m_echo = true;
         return ok();
     }
-    if (upper == "Z") {
+    if (upper == "Z" || upper == "&F") {
         m_echo = m_profile.echo;
         return ok();
     }
@@ -275,7 +294,9 @@ QByteArray PhoneDialogue::executeExtended(const QByteArray &name, const QByteArr
 {
     const Request request {QString::fromUtf8(argument), suffix == "=?", suffix == "?", suffix == "=", suffix.isEmpty()};
 
-    auto identity = [&](const QString &value) { return request.action ? info(value) : request.test ? ok() : error(); };
+    auto identity = [&](const QString &value) {
+        return request.action ? info(value) : request.test ? ok() : m_status.failure(answers::kCmeOperationNotSupported);
+    };
     if (name == "+GMI" || name == "+CGMI")
         return identity(m_profile.manufacturer);
     if (name == "+GMM" || name == "+CGMM")
@@ -288,17 +309,8 @@ QByteArray PhoneDialogue::executeExtended(const QByteArray &name, const QByteArr
         return identity(m_profile.revision);
     if (name == "+CBC")
         return identity(QStringLiteral("+CBC: ") + m_profile.battery);
-    if (name == "+CSQ")
-        return identity(QStringLiteral("+CSQ: ") + m_profile.signal);
-    if (name == "+COPS") {
-        if (request.read)
-            return info(QStringLiteral("+COPS: ") + m_profile.operatorName);
-        return request.test ? ok() : error();
-    }
     if (name == "+CMGF")
         return messageFormat(request);
-    if (name == "+CSMS")
-        return messageService(request);
     if (name == "+CMMS")
         return moreMessages(request);
     if (name == "+CSCA")
@@ -312,6 +324,10 @@ QByteArray PhoneDialogue::executeExtended(const QByteArray &name, const QByteArr
             return ok();
         return request.set ? startSubmission(argument) : error();
     }
+    if (const std::optional<QByteArray> answer = m_status.execute(name, request))
+        return *answer;
+    if (const std::optional<QByteArray> answer = m_store.execute(name, request, {m_textMode, m_characterSet}))
+        return *answer;
     return error();
 }
 
@@ -332,20 +348,6 @@ QByteArray PhoneDialogue::messageFormat(const Request &request)
             return error();
         m_textMode = request.argument == QLatin1String("1");
         return ok();
-    }
-    return error();
-}
-
-QByteArray PhoneDialogue::messageService(const Request &request)
-{
-    if (request.test)
-        return info(QStringLiteral("+CSMS: (0,1)"));
-    if (request.read)
-        return info(QStringLiteral("+CSMS: 0,1,1,1"));
-    if (request.set && (request.argument == QLatin1String("0") || request.argument == QLatin1String("1"))) {
-        if (m_profile.rejectCsms && request.argument == QLatin1String("0"))
-            return error();
-        return info(QStringLiteral("+CSMS: 1,1,1"));
     }
     return error();
 }
@@ -393,20 +395,25 @@ QByteArray PhoneDialogue::textModeParameters(const Request &request)
     if (request.test || (request.set && request.argument.isEmpty()))
         return ok();
     if (request.read)
-        return info(QStringLiteral("+CSMP: 17,167,0,%1").arg(m_dcs));
+        return info(QStringLiteral("+CSMP: %1,%2,%3,%4").arg(m_firstOctet).arg(m_validity).arg(m_protocolId).arg(m_dcs));
     if (request.set) {
-        const QStringList fields = request.argument.split(QLatin1Char(','));
+        // AT+CSMP=[<fo>[,<vp>[,<pid>[,<dcs>]]]]: a value left out stays as it was.
+        const QStringList fields = request.parameters();
+        if (fields.size() > 4)
+            return cmsError(305);
         for (const QString &field : fields) {
             bool isNumber = false;
-            const int value = field.trimmed().toInt(&isNumber);
-            if (!field.trimmed().isEmpty() && (!isNumber || value < 0 || value > 255))
+            const int value = field.toInt(&isNumber);
+            if (!field.isEmpty() && (!isNumber || value < 0 || value > 255))
                 return cmsError(305);
         }
-        if (fields.size() >= 4 && !fields.at(3).trimmed().isEmpty()) {
-            const int dcs = fields.at(3).trimmed().toInt();
-            if (m_profile.refusesUnicodeText && isUcs2Coding(dcs))
-                return cmsError(303);
-            m_dcs = dcs;
+        if (fields.size() >= 4 && !fields.at(3).isEmpty() && m_profile.refusesUnicodeText
+            && isUcs2Coding(fields.at(3).toInt()))
+            return cmsError(303);
+        int *targets[] = {&m_firstOctet, &m_validity, &m_protocolId, &m_dcs};
+        for (qsizetype at = 0; at < fields.size(); ++at) {
+            if (!fields.at(at).isEmpty())
+                *targets[at] = fields.at(at).toInt();
         }
         return ok();
     }
@@ -486,7 +493,7 @@ QByteArray PhoneDialogue::startSubmission(const QByteArray &argument)
         m_announcedOctets = octets;
         m_state = State::PduData;
     }
-    return QByteArrayLiteral("\r\n> ");
+    return prompt();
 }
 
 bool PhoneDialogue::decodePduData(ReceivedMessage *message) const
@@ -564,9 +571,13 @@ void PhoneDialogue::finishSubmission(QList<PhoneOutput> &out)
         answer(out, cmsError(textMode ? 305 : 304), delay);
         return;
     }
+    if (!m_status.canSend()) {
+        answer(out, cmsError(answers::kCmsNoNetworkService), delay);
+        return;
+    }
     const int order = ++m_submissionOrder;
     if (m_profile.refuseSubmissions.contains(order) || (m_profile.refuseAfter >= 0 && order > m_profile.refuseAfter)) {
-        answer(out, cmsError(500), delay);
+        answer(out, cmsError(m_profile.refusalCause), delay);
         return;
     }
     m_recorder.addSubmission(message);

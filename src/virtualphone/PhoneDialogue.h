@@ -3,7 +3,11 @@
 // the bytes received: no descriptor, no thread, no clock. The caller writes
 // each output after its delay and closes the line when told to hang up.
 
+#include "virtualphone/ExchangeInjections.h"
+#include "virtualphone/AtRequest.h"
 #include "virtualphone/MessageRecorder.h"
+#include "virtualphone/MessageStoreCommands.h"
+#include "virtualphone/PhoneStatusCommands.h"
 #include "virtualphone/VirtualPhoneProfile.h"
 
 #include <QByteArray>
@@ -41,22 +45,14 @@ private:
 
     void receiveCommandByte(char c, QList<PhoneOutput> &out);
     void receiveDataByte(char c, QList<PhoneOutput> &out);
-    void answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs = 0);
+    // withInjections: the profile's lines go at their points of this answer.
+    void answer(QList<PhoneOutput> &out, const QByteArray &bytes, int extraDelayMs = 0, bool withInjections = true);
     void flushEcho(QList<PhoneOutput> &out);
 
     QByteArray execute(const QByteArray &line);
-    // An extended command: AT+NAME=? (test), AT+NAME? (read), AT+NAME=<argument> (set) or AT+NAME (action).
-    struct Request
-    {
-        QString argument;
-        bool test;
-        bool read;
-        bool set;
-        bool action;
-    };
+    using Request = AtRequest;
     QByteArray executeExtended(const QByteArray &name, const QByteArray &suffix, const QByteArray &argument);
     QByteArray messageFormat(const Request &request);
-    QByteArray messageService(const Request &request);
     QByteArray moreMessages(const Request &request);
     QByteArray serviceCentreAddress(const Request &request);
     QByteArray textModeParameters(const Request &request);
@@ -69,6 +65,9 @@ private:
 
     VirtualPhoneProfile m_profile;
     MessageRecorder &m_recorder;
+    ExchangeInjections m_injections;
+    PhoneStatusCommands m_status;
+    MessageStoreCommands m_store;
 
     State m_state = State::Command;
     bool m_echo;
@@ -84,6 +83,9 @@ private:
     QString m_textDestination;
     QString m_serviceCentre;
     QString m_characterSet;
+    int m_firstOctet = 17;
+    int m_validity = 167;
+    int m_protocolId = 0;
     int m_dcs = 0;
     int m_moreMessages = 0;
     int m_submissionOrder = 0;

@@ -8,6 +8,43 @@
 
 namespace corvane {
 
+// Where in an exchange the phone says something on its own.
+enum class ExchangePoint {
+    BeforeCommand, // as the command line arrives, before its echo
+    BeforePrompt,  // AT+CMGS: between the echo and the prompt
+    AfterPrompt,   // AT+CMGS: right after the prompt, before the data
+    BeforeAnswer,  // before the answer (for AT+CMGS: the answer to the end of the message)
+    BeforeOk,      // between the answer's information lines and its final code
+};
+
+// Lines the phone sends at one point of chosen exchanges.
+struct InjectedLines
+{
+    ExchangePoint point = ExchangePoint::BeforeAnswer;
+    QString command;   // "+CMGS", "+CMGF", or "AT" for a basic command; empty: every command
+    int order = 0;     // only the Nth such command (1-based); 0: every one
+    QStringList lines; // each goes out as "\r\n<line>\r\n"
+    bool noise = false; // and one line of noise (seeded)
+};
+
+// A message the phone holds from before (in "SM" unless told otherwise), time-stamped 2026-01-05 09:30 UTC.
+struct HeldMessage
+{
+    QString sender;                   // digits, "+" for an international number
+    QString text;                     // one message
+    QString memory = QStringLiteral("SM");
+    bool read = false;
+};
+
+// A status report the phone holds in "SR": the centre took the message at
+// 2026-01-05 09:30 UTC and reached its end a minute later.
+struct HeldReport
+{
+    int reference = 0;                // TP-MR of the message reported on
+    QString recipient;
+    int status = 0;                   // TP-ST: 0 delivered
+};
+
 struct VirtualPhoneProfile
 {
     bool echo = true;                 // ATE0 / ATE1 change it while the phone runs
@@ -34,6 +71,13 @@ struct VirtualPhoneProfile
     QString operatorName = QStringLiteral("0,0,\"Corvane Mobile\"");
     QString revision = QStringLiteral("VP1.0.0");
     QString serviceCentre = QStringLiteral("\"+447700900123\",145"); // empty: "+CSCA: \"\",129"
+    QString simState = QStringLiteral("READY"); // AT+CPIN? answer after "+CPIN: "
+    int registration = 1;             // <stat> of AT+CREG? and AT+CEREG? while the radio is on: 1 home, 5 roaming,
+                                      // 0 not registered, 2 searching, 3 denied; only 1 and 5 can send
+    QString cnmiModes = QStringLiteral("(0-2),(0-3),(0,2),(0-2),(0,1)"); // AT+CNMI=? list after "+CNMI: "
+    int storageSlots = 30;            // slots of each of "SM", "ME" and "SR"
+    QList<HeldMessage> heldMessages;
+    QList<HeldReport> heldReports;
 
     QSet<QString> undefinedQueries;   // command names such as "+GMI": answer "Undefined", then OK
     QSet<QString> errorQueries;       // command names such as "+CBC": answer ERROR
@@ -41,11 +85,19 @@ struct VirtualPhoneProfile
     int answerLatencyMs = 0;          // before every answer
     int submissionLatencyMs = 0;      // added before the answer to the end of a message
     QSet<int> refusePrompts;          // 1-based order of the AT+CMGS commands answered ERROR, no prompt
-    QSet<int> refuseSubmissions;      // 1-based order of the submissions answered "+CMS ERROR: 500"
+    QSet<int> refuseSubmissions;      // 1-based order of the submissions refused with refusalCause
     int refuseAfter = -1;             // every submission after the Nth is refused; -1: none
+    int refusalCause = 500;           // the +CMS ERROR of a refused submission
     int hangUpAfter = -1;             // the phone hangs up instead of answering the Nth accepted submission
     bool silentAfterMessageEnd = false; // accepts a message but never answers its end
     int unsolicitedEveryMs = 0;       // "\r\n+CMTI: \"SM\",n\r\n" this often while no command is pending
+
+    QList<InjectedLines> injectedLines; // calls (RING, NO CARRIER), reports and noise inside exchanges
+    int startupLatencyMs = 0;         // the first answer after a client opens the line comes this much later
+    int startupNoiseLines = 0;        // a noise line before each of the first N answers after the line opens
+    unsigned noiseSeed = 1;           // the noise is the same for the same seed
+    int promptLatencyMs = 0;          // added before the AT+CMGS prompts of latePrompts
+    QSet<int> latePrompts;            // 1-based order of the AT+CMGS commands; empty: every one
 };
 
 // One message as the phone received it. A submission is one PDU or one

@@ -57,7 +57,7 @@ private slots:
     void addNumber();
     void numberHintIsAccepted();
     void addedRowTakesComposerText();
-    void numberFieldKeepsTwentyCharacters();
+    void numberFieldKeepsTwentyDigits();
     void clearSelectedRemovesEverySelectedRow();
     void deleteKeyInTheTableClearsTheSelection();
     void clearRefusals_data();
@@ -303,15 +303,15 @@ void MainWindowTest::addedRowTakesComposerText()
     QCOMPARE(m_main->table()->model()->index(2, 1).data().toString(), QStringLiteral("Other"));
 }
 
-void MainWindowTest::numberFieldKeepsTwentyCharacters()
+void MainWindowTest::numberFieldKeepsTwentyDigits()
 {
     QLineEdit *field = m_main->numberField();
     QTest::keyClicks(field, QStringLiteral("1234567890123456789012345"));
     QCOMPARE(field->text(), QStringLiteral("12345678901234567890"));
-    // A paste is cut the same way.
+    // A paste is cut the same way; spaces, dashes and brackets do not count.
     field->clear();
-    field->insert(QStringLiteral("+44-20-7946-0000-1111-2222"));
-    QCOMPARE(field->text(), QStringLiteral("+44-20-7946-0000-111"));
+    field->insert(QStringLiteral("+44 (20) 7946-0000-1111-2222-33"));
+    QCOMPARE(field->text(), QStringLiteral("+44 (20) 7946-0000-1111-2222-"));
 }
 
 void MainWindowTest::clearSelectedRemovesEverySelectedRow()

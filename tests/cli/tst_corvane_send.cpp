@@ -104,6 +104,7 @@ private slots:
     void badInputSendsNothing_data();
     void badInputSendsNothing();
     void listsAndProbesDevices();
+    void demoSendsThroughTheVirtualPhone();
     void reportAndSendingAgainWhatDidNotGo();
 
 private:
@@ -482,6 +483,8 @@ void CorvaneSendTest::badInputSendsNothing_data()
     QTest::newRow("report missing") << QStringList{"--from-report", "missing.csv", "--only", "not-sent", "--message",
                                                    "Hi"}
                                     << none << none << "Cannot read the report missing.csv";
+    QTest::newRow("demo and a device") << (to + QStringList{"--message", "Hi", "--demo"}) << none << none
+                                       << "--demo sends through the virtual phone";
     QTest::newRow("report in a folder that is not there")
         << (to + QStringList{"--message", "Hi", "--report", "/no/such/folder/r.csv"}) << none << none
         << "Cannot write the report /no/such/folder/r.csv.";
@@ -517,6 +520,29 @@ void CorvaneSendTest::badInputSendsNothing()
     QVERIFY(phone->submissions().isEmpty());
     // Without a store option no data folder is made.
     QVERIFY(!QFileInfo::exists(Corvane_Data_Folder_Path));
+}
+
+// Trying it without a phone: the window's demo phone, in the process.
+void CorvaneSendTest::demoSendsThroughTheVirtualPhone()
+{
+    const QString report = m_data->filePath(QStringLiteral("r.csv"));
+    const SendRun run = runCorvaneSend(
+        withData({"--demo", "--to", "07700900001", "--message", "hi", "--report", report}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(QLatin1String("Demo: sending through the built-in virtual phone; nothing is sent.")),
+             qPrintable(run.err));
+    const QStringList lines = fileLines(report);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(1).startsWith(QLatin1String("07700900001,sent,")), qPrintable(lines.at(1)));
+
+    const SendRun list = runCorvaneSend({"--demo", "--list-devices"});
+    QCOMPARE(list.exitCode, 0);
+    QVERIFY2(list.out.contains(QLatin1String("Demo Phone (virtual: nothing is sent)\t/dev/")), qPrintable(list.out));
+    QVERIFY2(!runCorvaneSend({"--list-devices"}).out.contains(QLatin1String("Demo Phone")), "listed without --demo");
+
+    const SendRun help = runCorvaneSend({"--help"});
+    QVERIFY2(help.out.contains(QLatin1String("without a phone")) && help.out.contains(QLatin1String("--demo")),
+             qPrintable(help.out));
 }
 
 void CorvaneSendTest::listsAndProbesDevices()

@@ -302,18 +302,27 @@ void TestModemDialogues::deadlineBoundsTheWholeRead()
         std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs * 3 / 4));
         line.say("\r\n+CMTI: \"SM\",1\r\n");
     });
+    struct Heard : corvane::UnsolicitedListener
+    {
+        void unsolicitedLine(const corvane::UnsolicitedLine &line) override { lines.append(line.line); }
+        QList<QByteArray> lines;
+    } heard;
+    modem.addUnsolicitedListener(&heard);
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!modem.Read_Command(0, "\r\nOK\r\n"));
     const qint64 elapsed = timer.elapsed();
     phone.join();
-    QCOMPARE(modem.m_sLastResponse(), QStringLiteral("+CMTI: \"SM\",1"));
+    // The phone's own line is heard, and is no answer.
+    QCOMPARE(modem.m_sLastResponse(), QString());
+    QCOMPARE(heard.lines, QList<QByteArray>({"+CMTI: \"SM\",1"}));
     QVERIFY2(elapsed < kTimeoutMs + kTimeoutMs / 2, qPrintable(QString::number(elapsed)));
     modem.closePort();
 }
 
 // The echo of AT+CMGS is not the phone's answer: with neither prompt nor
-// final line the row shows "no prompt", and the data is never written.
+// final line the row shows "no prompt", the prompt is cancelled (ESC) and the
+// data is never written. This line answers no probe either: it has gone.
 void TestModemDialogues::echoWithoutPromptIsNoPrompt()
 {
     BareLine line;
@@ -324,12 +333,14 @@ void TestModemDialogues::echoWithoutPromptIsNoPrompt()
     modem.setReadTimeout(0.2);
     QVERIFY(line.say("AT+CMGS=14\r"));
     QVERIFY(!modem.Send_PDU_SMS(0, QStringLiteral("+12345"), QStringLiteral("abc"), QString(), false, false));
-    QCOMPARE(modem.lastSubmitOutcome(), SubmitOutcome::Rejected);
+    QCOMPARE(modem.lastSubmitOutcome(), SubmitOutcome::LineFailure);
     QCOMPARE(modem.lastSubmitAnswer(), QStringLiteral("no prompt"));
     char written[256] = {};
     const ssize_t size = ::read(line.master, written, sizeof written - 1);
     QVERIFY(size > 0);
-    QVERIFY(!QByteArray(written, int(size)).contains("0011"));
+    const QByteArray bytes(written, int(size));
+    QVERIFY(!bytes.contains("0011"));
+    QVERIFY(bytes.contains("\x1b\rAT+CMGF?"));
     modem.closePort();
 }
 
@@ -892,18 +903,16 @@ void TestModemDialogues::refusedPromptLeavesTheLineInStep()
     QCOMPARE(fixture.phone->messages().size(), 2);
 }
 
-// A phone that answers the resynchronising AT with ERROR is tried twice,
+// A phone that answers the resynchronising probe with ERROR is tried twice,
 // not before every later command.
 void TestModemDialogues::failedResynchronisationIsNotRepeatedForEver()
 {
     ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
-        p.rejectAt = true;
+        p.errorQueries = {"+CMGF"};
         p.silentAfterMessageEnd = true;
     }));
     QVERIFY(fixture.ready());
     fixture.modem.setSubmissionAnswerTimeout(300);
-    QVERIFY(fixture.modem.Write_Command(0, "AT+CMGF=0\r\n"));
-    QVERIFY(fixture.modem.Read_Command(0, "\r\nOK\r\n"));
     QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Unconfirmed);
     const qsizetype mark = fixture.phone->commandLog().size();
@@ -913,7 +922,7 @@ void TestModemDialogues::failedResynchronisationIsNotRepeatedForEver()
     }
     const QStringList commands = fixture.commandsSince(mark);
     QCOMPARE(commands.filter(QStringLiteral("AT+CSQ")).size(), 4);
-    QCOMPARE(commands.count(QStringLiteral("AT")), 2);
+    QCOMPARE(commands.count(QStringLiteral("AT+CMGF?")), 2);
 }
 
 void TestModemDialogues::failedSubmissionsTellWhy_data()
@@ -959,7 +968,7 @@ void TestModemDialogues::failedSubmissionsTellWhy()
     // command; a refusal leaves it in step.
     const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Check_Connection(0));
-    QCOMPARE(fixture.commandsSince(mark), failure == 2 ? QStringList({"\x1b", "AT", "AT"}) : QStringList({"AT"}));
+    QCOMPARE(fixture.commandsSince(mark), failure == 2 ? QStringList({"\x1b", "AT+CMGF?", "AT"}) : QStringList({"AT"}));
     if (failure == 2)
         return; // this phone answers no message end at all
     const bool next = pduMode ? fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("next"), QString(), false, false)
@@ -1170,7 +1179,7 @@ void TestModemDialogues::resynchronisationEndsOnAChattyLine()
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Unconfirmed);
     const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Check_Connection(0));
-    QCOMPARE(fixture.commandsSince(mark), (QStringList {"\x1b", "AT", "AT"}));
+    QCOMPARE(fixture.commandsSince(mark), (QStringList {"\x1b", "AT+CMGF?", "AT"}));
 }
 
 void TestModemDialogues::unsolicitedCodesDoNotBreakADialogue()

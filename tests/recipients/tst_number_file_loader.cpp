@@ -110,7 +110,7 @@ void NumberFileLoaderTest::rawLinesAreLoggedOnlyWhenAskedFor()
     QCOMPARE(load(), QStringList{"0044123"});
     QLoggingCategory::setFilterRules(QString());
     corvane::setDeveloperLogSink(nullptr);
-    QCOMPARE(logged, (QStringList{"0044123\r", "John {1}\r", ""}));
+    QCOMPARE(logged, (QStringList{"0044123", "John {1}", ""}));
 
     QStringList toCallback;
     corvane::numbersFromFile("1\n2", false, false, false, RecipientList(), ExclusionNumbers(),

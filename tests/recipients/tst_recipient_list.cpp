@@ -188,16 +188,27 @@ void RecipientListTest::statusTexts_data()
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("partsSent");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none") << int(Kind::None) << "" << 0 << "";
-    QTest::newRow("sent") << int(Kind::Sent) << "" << 3 << "Sent 14:03:09";
-    QTest::newRow("not sent, phone's answer") << int(Kind::NotSent) << "+CMS ERROR: 500" << 0 << "Not sent: +CMS ERROR: 500";
-    QTest::newRow("not sent, no answer") << int(Kind::NotSent) << "" << 0 << "Not sent";
+    QTest::addColumn<int>("delivery");
+    QTest::addColumn<QString>("deliveryAnswer");
+    QTest::newRow("none") << int(Kind::None) << "" << 0 << "" << int(Kind::None) << "";
+    QTest::newRow("sent") << int(Kind::Sent) << "" << 3 << "Sent 14:03:09" << int(Kind::None) << "";
+    QTest::newRow("not sent, phone's answer") << int(Kind::NotSent) << "+CMS ERROR: 500" << 0 << "Not sent: +CMS ERROR: 500" << int(Kind::None) << "";
+    QTest::newRow("not sent, no answer") << int(Kind::NotSent) << "" << 0 << "Not sent" << int(Kind::None) << "";
     QTest::newRow("partly sent") << int(Kind::PartlySent) << "+CMS ERROR: 38" << 1
-                                 << "Partly sent (1 of 3 parts): +CMS ERROR: 38";
-    QTest::newRow("not confirmed") << int(Kind::NotConfirmed) << "" << 2 << "Not confirmed";
-    QTest::newRow("excluded") << int(Kind::Excluded) << "" << 0 << "Excluded";
-    QTest::newRow("skipped") << int(Kind::Skipped) << "" << 0 << "Skipped (duplicate)";
-    QTest::newRow("not attempted") << int(Kind::NotAttempted) << "" << 0 << "Not attempted";
+                                 << "Partly sent (1 of 3 parts): +CMS ERROR: 38" << int(Kind::None) << "";
+    QTest::newRow("not confirmed") << int(Kind::NotConfirmed) << "" << 2 << "Not confirmed" << int(Kind::None) << "";
+    QTest::newRow("excluded") << int(Kind::Excluded) << "" << 0 << "Excluded" << int(Kind::None) << "";
+    QTest::newRow("skipped") << int(Kind::Skipped) << "" << 0 << "Skipped (duplicate)" << int(Kind::None) << "";
+    QTest::newRow("not attempted") << int(Kind::NotAttempted) << "" << 0 << "Not attempted" << int(Kind::None) << "";
+    // With delivery reports asked for, the report speaks for a sent row.
+    QTest::newRow("delivered") << int(Kind::Sent) << "" << 3 << "Delivered 14:33" << int(Kind::Delivered) << "";
+    QTest::newRow("completed") << int(Kind::Sent) << "" << 3 << "Completed 14:33" << int(Kind::DeliveryCompleted)
+                               << "";
+    QTest::newRow("not delivered")
+        << int(Kind::Sent) << "" << 3 << "Not delivered: validity period expired (0x46)" << int(Kind::NotDelivered)
+        << "validity period expired (0x46)";
+    QTest::newRow("waiting") << int(Kind::Sent) << "" << 3 << "Sent, waiting for report" << int(Kind::AwaitingReport)
+                             << "";
 }
 
 void RecipientListTest::statusTexts()
@@ -210,6 +221,12 @@ void RecipientListTest::statusTexts()
     corvane::RecipientStatus status{corvane::Outcome(kind), answer, time};
     status.parts = 3;
     status.partsSent = partsSent;
+    QFETCH(int, delivery);
+    QFETCH(QString, deliveryAnswer);
+    status.delivery = corvane::Outcome(delivery);
+    status.deliveryAnswer = deliveryAnswer;
+    if (status.delivery != corvane::Outcome::AwaitingReport && status.delivery != corvane::Outcome::None)
+        status.deliveryTime = QDateTime(QDate(2026, 3, 1), QTime(14, 33, 50));
     QCOMPARE(corvane::statusText(status), text);
     QCOMPARE(corvane::statusToolTip(status).isEmpty(), text.isEmpty());
     if (!text.isEmpty())
@@ -268,12 +285,13 @@ void RecipientListTest::exclusionNumbers()
     numbers.Create_Exclusion_List(" \t");
     numbers.Create_Exclusion_List("+44999");
     numbers.Create_Exclusion_List("0044123");
-    QCOMPARE(numbers.numbers(), (QStringList{"0044123", "+44999", "0044123"}));
+    QCOMPARE(numbers.numbers(), (QStringList{"0044123", "0044999", "0044123"}));
     QVERIFY(numbers.Check_Exclusion_Number("0044123"));
-    // Exact: no trimming or normalisation on either side.
-    QVERIFY(!numbers.Check_Exclusion_Number(" 0044123"));
-    QVERIFY(!numbers.Check_Exclusion_Number("0044999"));
+    // Compared in the one number form: a hand-written +44999 stops 0044999.
+    QVERIFY(numbers.Check_Exclusion_Number(" 0044123"));
+    QVERIFY(numbers.Check_Exclusion_Number("0044999"));
     QVERIFY(numbers.Check_Exclusion_Number("+44999"));
+    QVERIFY(!numbers.Check_Exclusion_Number("44999"));
     numbers.clear();
     QVERIFY(!numbers.Check_Exclusion_Number("0044123"));
     QCOMPARE(numbers.size(), 0);

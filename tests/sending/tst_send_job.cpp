@@ -1,7 +1,7 @@
 // The send job against the real modem command object and a virtual phone on
 // a pseudo-terminal; the host records what a window would have shown.
 
-#include "RecordingHost.h"
+#include "JobRig.h"
 
 #include "core/DataFolder.h"
 #include "core/SharedState.h"
@@ -31,13 +31,10 @@ Q_DECLARE_METATYPE(corvane::VirtualPhoneProfile)
 
 namespace {
 
-struct Rig
-{
-    explicit Rig(const VirtualPhoneProfile &profile) : phone(profile) {}
-    corvane::VirtualPhone phone;
-    MFCSMS modem;
-    RecordingHost host;
-};
+using jobtest::fastSettings;
+using jobtest::fileContent;
+using jobtest::recordsFor;
+using jobtest::Rig;
 
 QList<RecipientEntry> rowsOf(const QStringList &numbers, const QString &message)
 {
@@ -47,34 +44,11 @@ QList<RecipientEntry> rowsOf(const QStringList &numbers, const QString &message)
     return rows;
 }
 
-corvane::SendJobSettings fastSettings()
-{
-    corvane::SendJobSettings settings;
-    settings.paceMs = 5;
-    settings.pauseSecondMs = 10;
-    return settings;
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
     file.write(content);
-}
-
-QByteArray recordsFor(const QList<RecipientEntry> &rows)
-{
-    const QString date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    QByteArray bytes;
-    for (const RecipientEntry &row : rows)
-        bytes += "\a" + row.Number.toUtf8() + "\v" + row.Message.toUtf8() + "\a" + date.toUtf8() + "\v\n";
-    return bytes;
 }
 
 QStringList destinations(const QList<corvane::ReceivedMessage> &messages)
@@ -174,23 +148,12 @@ void SendJobTest::cleanup()
 
 std::unique_ptr<Rig> SendJobTest::makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile)
 {
-    auto rig = std::make_unique<Rig>(profile);
-    QString error;
-    if (!rig->phone.start({}, &error)) {
-        qWarning("virtual phone: %s", qPrintable(error));
-        return nullptr;
-    }
-    rig->host.given.rows = rows;
-    rig->host.given.devicePath = rig->phone.devicePath();
-    rig->host.given.options.saveSentItems = true;
-    return rig;
+    return jobtest::startRig(rows, profile);
 }
 
 SendSummary SendJobTest::run(Rig &rig)
 {
-    corvane::SendJob job(rig.modem, rig.host, fastSettings());
-    job.Send_SMS_Thread();
-    return job.summary();
+    return jobtest::runJob(rig);
 }
 
 void SendJobTest::rowsReachThePhoneAndTheRecords_data()

@@ -1,4 +1,5 @@
 #include "core/DataFolder.h"
+#include "recipients/NumberRules.h"
 #include "stores/ExclusionNumberFile.h"
 #include "stores/ExclusionRules.h"
 #include "stores/ExclusionStore.h"
@@ -195,8 +196,13 @@ void ExclusionStoreTest::numbersInForce_data()
     QTest::newRow("CRLF applied file") << QByteArray("Sales\r\nVip \r\n") << Files{{"Sales", "111\n"}, {"Vip", "222\n"}}
                                        << QStringList{"111", "222"} << QStringList{};
     QTest::newRow("numbers as people write them")
-        << QByteArray("Sales\n") << Files{{"Sales", "+5551002\n555-1002\n+44 (20) 7700-900123\n0044.123\n"}}
-        << QStringList{"005551002", "5551002", "0044207700900123", "0044123"} << QStringList{};
+        << QByteArray("Sales\n") << Files{{"Sales", "+5551002\n555-1002\n+44 (0)20 7946 0000\n+44123\n"}}
+        << QStringList{"005551002", "5551002", "00442079460000", "0044123"} << QStringList{};
+    // Saved with CR-only line ends, or several numbers on a line: every number counts.
+    QTest::newRow("CR-only line ends") << QByteArray("Sales\n") << Files{{"Sales", "111\r222\r333"}}
+                                       << QStringList{"111", "222", "333"} << QStringList{};
+    QTest::newRow("two numbers on a line") << QByteArray("Sales\n") << Files{{"Sales", "5551002 5551003\n"}}
+                                           << QStringList{"5551002, 5551003"} << QStringList{};
     QTest::newRow("one invalid byte costs one line")
         << QByteArray("Sales\n") << Files{{"Sales", "111\n22\xe9\n333\n"}} << QStringList{"111", "333"}
         << QStringList{"\"Sales\": 1 of its lines are not numbers or cannot be read."};
@@ -230,8 +236,12 @@ void ExclusionStoreTest::numbersInForce()
     const corvane::ExclusionNumbers inForce = corvane::readAppliedExclusionNumbers();
     QCOMPARE(inForce.numbers(), numbers);
     QCOMPARE(inForce.unusableLists(), unusable);
-    for (const QString &number : numbers)
-        QVERIFY(inForce.Check_Exclusion_Number(number));
+    for (const QString &line : numbers) {
+        QVERIFY(inForce.Check_Exclusion_Number(line));
+        // Every number the line holds is kept out on its own.
+        for (const QString &number : corvane::numbersInLine(line))
+            QVERIFY2(inForce.Check_Exclusion_Number(number), qPrintable(number));
+    }
 }
 
 void ExclusionStoreTest::appliedLineCannotNameAFileOutsideTheFolder_data()
@@ -287,7 +297,10 @@ void ExclusionStoreTest::numberRule_data()
     const QString invalid = "Please enter a valid phone number.";
     QTest::newRow("plus and dashes") << "+44-20-7946" << "0044207946" << "";
     QTest::newRow("blanks around") << "  5551234 " << "5551234" << "";
-    QTest::newRow("spaces inside") << "+44 20 7946" << "" << invalid;
+    QTest::newRow("spaces inside, possible") << "+44 20 7946 0000" << "00442079460000" << "";
+    QTest::newRow("spaces inside, too short") << "+44 20 7946" << "" << invalid;
+    QTest::newRow("two numbers") << "5551002 5551003" << "" << invalid;
+    QTest::newRow("listed in another form") << "0044-123" << "" << "Entered number already exists.";
     QTest::newRow("empty") << " - " << "" << invalid;
     QTest::newRow("20 digits") << QString(20, '9') << QString(20, '9') << "";
     QTest::newRow("plus and 19 digits") << "+" + QString(19, '9') << "" << invalid;

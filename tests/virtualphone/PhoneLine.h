@@ -66,7 +66,8 @@ public:
     static bool isComplete(const QByteArray &received)
     {
         return received.endsWith("\r\nOK\r\n") || received.endsWith("ERROR\r\n")
-               || (received.contains("+CMS ERROR: ") && received.endsWith("\r\n")) || received.endsWith("\r\n> ");
+               || ((received.contains("+CMS ERROR: ") || received.contains("+CME ERROR: ")) && received.endsWith("\r\n"))
+               || received.endsWith("\r\n> ");
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "PhoneLine.h"
+#include "PhoneProfiles.h"
 
 #include "virtualphone/VirtualPhone.h"
 
@@ -20,18 +21,6 @@ namespace {
 
 const QByteArray kAbcPdu = "00110005912143F50000FF0361F118"; // "abc" to +12345, 14 TPDU octets
 const QByteArray kEnd = "\x1a\r\n";
-
-VirtualPhoneProfile quiet()
-{
-    VirtualPhoneProfile profile;
-    profile.echo = false;
-    return profile;
-}
-
-QByteArray info(const QByteArray &line)
-{
-    return "\r\n" + line + "\r\n\r\nOK\r\n";
-}
 
 // Submits one PDU as the modem layer does: command, data, then the end as a write of its own.
 QByteArray submitPdu(PhoneLine &line, int octets, const QByteArray &pdu)
@@ -91,11 +80,6 @@ void VirtualPhoneTest::answers_data()
     QTest::addColumn<QByteArray>("expected");
 
     const VirtualPhoneProfile plain = quiet();
-    auto with = [&](auto change) {
-        VirtualPhoneProfile profile = plain;
-        change(profile);
-        return profile;
-    };
     const QByteArray ok = "\r\nOK\r\n";
     const QByteArray error = "\r\nERROR\r\n";
 

@@ -102,6 +102,14 @@ void VirtualPhoneProgramTest::options_data()
     QTest::newRow("unknown option") << QStringList {"--loud"} << 2 << "loud";
     QTest::newRow("bad number") << QStringList {"--answer-latency", "soon"} << 2 << "answer-latency";
     QTest::newRow("bad refusal list") << QStringList {"--refuse-submissions", "1,x"} << 2 << "--refuse-submissions";
+    QTest::newRow("bad point") << QStringList {"--ring-at", "during-lunch"} << 2 << "--ring-at";
+    QTest::newRow("lines without a point") << QStringList {"--inject", "RING"} << 2 << "--inject";
+    QTest::newRow("held message without a sender") << QStringList {"--hold-message", "hello"} << 2
+                                                   << "--hold-message needs SENDER:TEXT";
+    QTest::newRow("held message of two parts") << QStringList {"--hold-message", "123:" + QString(161, 'a')} << 2
+                                               << "one message";
+    QTest::newRow("held report of a bad reference") << QStringList {"--hold-report", "256:123"} << 2
+                                                    << "--hold-report needs";
     QTest::newRow("link over a file") << QStringList {"--link", "@file"} << 1 << "not a symbolic link";
 }
 
@@ -137,7 +145,14 @@ void VirtualPhoneProgramTest::everyProfileFieldHasAnOption()
                                  "--error-queries", "+CBC", "--answer-latency", "5", "--submission-latency", "7",
                                  "--refuse-submissions", "2,4", "--refuse-after", "3", "--hang-up-after", "6",
                                  "--silent-after-message-end", "--unsolicited-every", "250", "--link", "/x/p",
-                                 "--received", "r.jsonl", "--max-seconds", "9"};
+                                 "--received", "r.jsonl", "--max-seconds", "9", "--refusal-cause", "42",
+                                 "--inject", "before-ok@+cmgs#2=+CMTI: \"SM\",1|^RSSI:3", "--ring-at",
+                                 "after-prompt", "--noise-at", "before-command@AT", "--startup-latency", "2500",
+                                 "--startup-noise", "4", "--noise-seed", "11", "--prompt-latency", "6000",
+                                 "--late-prompts", "1", "--sim-state", "SIM PIN",
+                                 "--registration", "5", "--cnmi-modes", "(0,1)", "--storage-slots", "4",
+                                 "--hold-message", "+4477:Hi: there", "--hold-message", "123:€",
+                                 "--hold-report", "7:+4477", "--hold-report", "8:123:0x45"};
     QCOMPARE(parsePhoneCommandLine(arguments, &options, &text), PhoneCommandLineResult::Run);
     const VirtualPhoneProfile &p = options.profile;
     QCOMPARE(p.echo, false);
@@ -155,6 +170,28 @@ void VirtualPhoneProgramTest::everyProfileFieldHasAnOption()
                          options.maxSeconds}),
              QList<int>({5, 7, 3, 6, 250, 9}));
     QCOMPARE(p.refuseSubmissions, QSet<int>({2, 4}));
+    QCOMPARE(QList<int>({p.refusalCause, p.startupLatencyMs, p.startupNoiseLines, int(p.noiseSeed),
+                         p.promptLatencyMs}),
+             QList<int>({42, 2500, 4, 11, 6000}));
+    QCOMPARE(p.latePrompts, QSet<int>({1}));
+    QCOMPARE(p.injectedLines.size(), 3);
+    QCOMPARE(p.injectedLines.at(0).point, corvane::ExchangePoint::BeforeOk);
+    QCOMPARE(p.injectedLines.at(0).command, QStringLiteral("+CMGS"));
+    QCOMPARE(p.injectedLines.at(0).order, 2);
+    QCOMPARE(p.injectedLines.at(0).lines, QStringList({"+CMTI: \"SM\",1", "^RSSI:3"}));
+    QCOMPARE(p.injectedLines.at(1).point, corvane::ExchangePoint::AfterPrompt);
+    QCOMPARE(p.injectedLines.at(1).lines, QStringList({"RING", "NO CARRIER"}));
+    QVERIFY(p.injectedLines.at(2).noise && p.injectedLines.at(2).lines.isEmpty());
+    QCOMPARE(p.injectedLines.at(2).command, QStringLiteral("AT"));
+    QCOMPARE(QStringList({p.simState, p.cnmiModes}), QStringList({"SIM PIN", "(0,1)"}));
+    QCOMPARE(QList<int>({p.registration, p.storageSlots}), QList<int>({5, 4}));
+    QCOMPARE(p.heldMessages.size(), 2);
+    QCOMPARE(QStringList({p.heldMessages.at(0).sender, p.heldMessages.at(0).text, p.heldMessages.at(1).text}),
+             QStringList({"+4477", "Hi: there", "€"}));
+    QCOMPARE(p.heldReports.size(), 2);
+    QCOMPARE(QList<int>({p.heldReports.at(0).reference, p.heldReports.at(1).reference, p.heldReports.at(1).status}),
+             QList<int>({7, 8, 0x45}));
+    QCOMPARE(p.heldReports.at(1).recipient, QStringLiteral("123"));
     QCOMPARE(options.link, QStringLiteral("/x/p"));
     QCOMPARE(options.receivedPath, QStringLiteral("r.jsonl"));
 

@@ -9,13 +9,12 @@
 #include "recipients/MessageLength.h"
 #include "recipients/NumberRules.h"
 #include "recipients/RecipientTableModel.h"
+#include "recipients/ui/NumberField.h"
 
 #include <QAbstractButton>
 #include <QSignalBlocker>
 
 namespace {
-
-constexpr int kMaxNumberLength = 20;
 
 bool isOn(const QAbstractButton *option)
 {
@@ -140,9 +139,7 @@ void Update_Num_SMS::reject()
 
 void Update_Num_SMS::controlTextDidChange()
 {
-    const QString text = m_ui->m_num_str->text();
-    if (text.size() > kMaxNumberLength)
-        m_ui->m_num_str->setText(text.left(kMaxNumberLength));
+    corvane::limitNumberField(m_ui->m_num_str);
 }
 
 void Update_Num_SMS::textDidChange()

@@ -10,6 +10,7 @@
 #include "core/ui/ModalRun.h"
 #include "core/ui/PleaseWait_Modeless.h"
 #include "recipients/RecipientTexts.h"
+#include "recipients/ui/NumberField.h"
 #include "stores/ExclusionListModel.h"
 #include "stores/ExclusionNumberFile.h"
 #include "stores/ExclusionRules.h"
@@ -33,7 +34,6 @@ namespace {
 Exclusion_Wizard *g_defaultInstance = nullptr;
 
 constexpr int kMaxNameField = 50;
-constexpr int kMaxNumberField = 20;
 
 QString fixed(const char *text)
 {
@@ -709,8 +709,8 @@ void Exclusion_Wizard::doubleClickInTable(QAbstractItemView *table)
 
 void Exclusion_Wizard::controlTextDidChange(QObject *control)
 {
-    if (control == m_ui->m_loadnum_edit && m_ui->m_loadnum_edit->text().size() > kMaxNumberField)
-        m_ui->m_loadnum_edit->setText(m_ui->m_loadnum_edit->text().left(kMaxNumberField));
+    if (control == m_ui->m_loadnum_edit)
+        corvane::limitNumberField(m_ui->m_loadnum_edit);
     else if (control == m_ui->m_ex_list_name_edit && m_ui->m_ex_list_name_edit->text().size() > kMaxNameField)
         m_ui->m_ex_list_name_edit->setText(m_ui->m_ex_list_name_edit->text().left(kMaxNameField));
 }

@@ -4,15 +4,10 @@
 
 #include "core/Prompter.h"
 #include "core/ui/Appearance.h"
+#include "recipients/ui/NumberField.h"
 #include "stores/ExclusionListModel.h"
 #include "stores/ExclusionRules.h"
 #include "stores/ui/Exclusion_Wizard.h"
-
-namespace {
-
-constexpr int kMaxNumberField = 20;
-
-} // namespace
 
 Update_Ex_Num::Update_Ex_Num(Exclusion_Wizard *wizard)
     : QDialog(wizard), m_ui(new Ui::Update_Ex_Num), m_wizard(wizard)
@@ -77,6 +72,6 @@ void Update_Ex_Num::CancelPressed()
 
 void Update_Ex_Num::controlTextDidChange(QObject *control)
 {
-    if (control == m_ui->m_ex_num_str && m_ui->m_ex_num_str->text().size() > kMaxNumberField)
-        m_ui->m_ex_num_str->setText(m_ui->m_ex_num_str->text().left(kMaxNumberField));
+    if (control == m_ui->m_ex_num_str)
+        corvane::limitNumberField(m_ui->m_ex_num_str);
 }

@@ -1,0 +1,259 @@
+// The send job against a phone that behaves as phones do: calls, reports and
+// noise at every point of an exchange, a slow start, a late prompt. Whatever
+// the phone says on its own, every row's outcome is what the phone accepted.
+
+#include "JobRig.h"
+
+#include "core/DataFolder.h"
+#include "modem/MFCSMS.h"
+#include "sending/SendJob.h"
+#include "virtualphone/VirtualPhone.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using corvane::ExchangePoint;
+using corvane::RowResult;
+using corvane::SendSummary;
+using corvane::VirtualPhoneProfile;
+
+Q_DECLARE_METATYPE(corvane::ExchangePoint)
+
+namespace {
+
+using jobtest::fileContent;
+using jobtest::recordsFor;
+using jobtest::Rig;
+
+} // namespace
+
+class SendJobDialogueTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void linesAtEveryPointOfAnExchange_data();
+    void linesAtEveryPointOfAnExchange();
+    void slowStartSends();
+    void startupTriesOnceMoreAfterResynchronising();
+    void startupNoiseIsSurvived_data();
+    void startupNoiseIsSurvived();
+    void latePromptLeavesNothingBehind();
+
+private:
+    std::unique_ptr<Rig> makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile);
+    SendSummary run(Rig &rig, const corvane::SendJobSettings &settings = jobtest::fastSettings());
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void SendJobDialogueTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    corvane::setStorePaths(m_dir->path());
+    Check_Path_And_Create_Files();
+    Stop_SMS_Sending_Now.store(false);
+}
+
+void SendJobDialogueTest::cleanup()
+{
+    QCOMPARE(sms_thread_var.load(), 0);
+}
+
+std::unique_ptr<Rig> SendJobDialogueTest::makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile)
+{
+    auto rig = jobtest::startRig(rows, profile);
+    if (rig) {
+        rig->host.given.composerText = rows.first().Message;
+        rig->host.given.previousComposerMessage = rows.first().Message;
+    }
+    return rig;
+}
+
+SendSummary SendJobDialogueTest::run(Rig &rig, const corvane::SendJobSettings &settings)
+{
+    return jobtest::runJob(rig, settings);
+}
+
+void SendJobDialogueTest::linesAtEveryPointOfAnExchange_data()
+{
+    QTest::addColumn<bool>("textMode");
+    QTest::addColumn<ExchangePoint>("point");
+    QTest::addColumn<QString>("line"); // empty: noise
+
+    const struct
+    {
+        ExchangePoint point;
+        const char *name;
+    } points[] = {
+        {ExchangePoint::BeforeCommand, "before a command"},
+        {ExchangePoint::BeforePrompt, "between the command and its prompt"},
+        {ExchangePoint::AfterPrompt, "right after the prompt"},
+        {ExchangePoint::BeforeAnswer, "between the message and its answer"},
+        {ExchangePoint::BeforeOk, "between the answer and its OK"},
+    };
+    for (const bool textMode : {false, true}) {
+        for (const auto &point : points) {
+            for (const char *line : {"NO CARRIER", "RING", "+CMTI: \"SM\",4", ""}) {
+                QTest::addRow("%s, %s, %s", textMode ? "text" : "pdu", *line ? line : "noise", point.name)
+                    << textMode << point.point << QString::fromLatin1(line);
+            }
+        }
+    }
+}
+
+// The faults this pins: a NO CARRIER taken for an answer put every later
+// answer one step behind, a "> " line was taken for the prompt, and a text
+// message went out holding the program's own commands.
+void SendJobDialogueTest::linesAtEveryPointOfAnExchange()
+{
+    QFETCH(bool, textMode);
+    QFETCH(ExchangePoint, point);
+    QFETCH(QString, line);
+
+    VirtualPhoneProfile profile;
+    if (textMode)
+        profile.cmgfModes = QStringLiteral("(1)");
+    profile.refuseSubmissions = {2};
+    corvane::InjectedLines injected;
+    injected.point = point; // at this point of every exchange
+    if (line.isEmpty())
+        injected.noise = true;
+    else
+        injected.lines = {line};
+    profile.injectedLines = {injected};
+
+    const QString longText = QStringLiteral("Long notice ").repeated(16); // two parts
+    const QList<RecipientEntry> rows = {{"5551001", "First notice"}, {"5551002", "Second notice"},
+                                        {"5551003", longText}, {"5551004", "Last notice"}};
+    auto rig = makeRig(rows, profile);
+    QVERIFY(rig);
+    struct Heard : corvane::UnsolicitedListener
+    {
+        void unsolicitedLine(const corvane::UnsolicitedLine &heardLine) override { lines << heardLine.line; }
+        QList<QByteArray> lines;
+    } heard;
+    rig->modem.addUnsolicitedListener(&heard);
+    const SendSummary summary = run(*rig);
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    // Every line the phone added was heard, and none was an answer.
+    QVERIFY(!heard.lines.isEmpty());
+    if (!line.isEmpty())
+        QVERIFY(heard.lines.contains(line.toLatin1()));
+    QList<corvane::Outcome> outcomes;
+    for (const RowResult &row : summary.rows)
+        outcomes << row.outcome;
+    QCOMPARE(outcomes, (QList<corvane::Outcome>{corvane::Outcome::Sent, corvane::Outcome::NotSent,
+                                                  corvane::Outcome::Sent, corvane::Outcome::Sent}));
+    QCOMPARE(summary.rows.at(1).answer, QStringLiteral("+CMS ERROR: 500"));
+
+    // What the phone accepted is exactly the sent rows, each text as written.
+    QStringList accepted;
+    for (const corvane::ReceivedMessage &submission : rig->phone.submissions()) {
+        QVERIFY2(!submission.text.contains(QLatin1String("AT")) && !submission.text.contains(QLatin1Char('\r')),
+                 qPrintable(submission.text));
+        accepted << submission.destination;
+    }
+    QCOMPARE(accepted, (QStringList{"5551001", "5551003", "5551003", "5551004"}));
+    QStringList texts;
+    for (const corvane::ReceivedMessage &message : rig->phone.messages())
+        texts << message.text;
+    if (textMode)
+        QCOMPARE(texts, (QStringList{"First notice", longText.left(160), longText.mid(160), "Last notice"}));
+    else
+        QCOMPARE(texts, (QStringList{"First notice", longText, "Last notice"}));
+    // No record without a submission.
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor({rows.at(0), rows.at(2), rows.at(3)}));
+}
+
+// Many USB modems take 2-3 s to answer just after the port opens.
+void SendJobDialogueTest::slowStartSends()
+{
+    VirtualPhoneProfile profile;
+    profile.startupLatencyMs = 2500;
+    auto rig = makeRig({{"5551001", "Slow start"}}, profile);
+    QVERIFY(rig);
+    const SendSummary summary = run(*rig);
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(summary.sent, 1);
+    QCOMPARE(rig->phone.messages().size(), 1);
+}
+
+// The first answer comes after the start-up deadline: the line is brought
+// back in step (the late OK is dropped) and the attention command tried again.
+void SendJobDialogueTest::startupTriesOnceMoreAfterResynchronising()
+{
+    VirtualPhoneProfile profile;
+    profile.startupLatencyMs = 1000;
+    auto rig = makeRig({{"5551001", "Second try"}}, profile);
+    QVERIFY(rig);
+    rig->modem.setStartupTimeout(500);
+    corvane::SendJobSettings settings = jobtest::fastSettings();
+    settings.probeReadTimeoutSeconds = 0.5;
+    const SendSummary summary = run(*rig, settings);
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(summary.sent, 1);
+    const QStringList commands = rig->phone.commandLog();
+    QCOMPARE(commands.mid(0, 4), (QStringList{"AT", "\x1b", "AT+CMGF?", "AT"}));
+}
+
+void SendJobDialogueTest::startupNoiseIsSurvived_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed = 1; seed <= 18; ++seed)
+        QTest::addRow("run %u", seed) << seed;
+}
+
+void SendJobDialogueTest::startupNoiseIsSurvived()
+{
+    QFETCH(unsigned, seed);
+    VirtualPhoneProfile profile;
+    profile.startupNoiseLines = 12;
+    profile.noiseSeed = seed;
+    corvane::InjectedLines boot;
+    boot.point = ExchangePoint::BeforeCommand;
+    boot.noise = true;
+    boot.order = 1; // each command's first time
+    profile.injectedLines = {boot};
+    auto rig = makeRig({{"5551001", "Noisy start"}, {"5551002", "Noisy start"}}, profile);
+    QVERIFY(rig);
+    const SendSummary summary = run(*rig);
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(summary.sent, 2);
+    QCOMPARE(rig->phone.messages().size(), 2);
+}
+
+// The prompt comes after the read gave up: ESC, the line back in step, the
+// row not sent with "no prompt", and its late OK is not the next row's answer.
+void SendJobDialogueTest::latePromptLeavesNothingBehind()
+{
+    VirtualPhoneProfile profile;
+    // The prompt comes while the line is drained, with room on both sides.
+    profile.promptLatencyMs = 1000;
+    profile.latePrompts = {1};
+    auto rig = makeRig({{"5551001", "Too late"}, {"5551002", "In time"}}, profile);
+    QVERIFY(rig);
+    corvane::SendJobSettings settings = jobtest::fastSettings();
+    settings.sendReadTimeoutSeconds = 0.5;
+    const SendSummary summary = run(*rig, settings);
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(summary.rows.at(0).outcome, corvane::Outcome::NotSent);
+    QCOMPARE(summary.rows.at(0).answer, QStringLiteral("no prompt"));
+    QCOMPARE(summary.rows.at(1).outcome, corvane::Outcome::Sent);
+    QCOMPARE(rig->phone.messages().size(), 1);
+    QCOMPARE(rig->phone.messages().first().text, QStringLiteral("In time"));
+    QCOMPARE(rig->phone.messages().first().destination, QStringLiteral("5551002"));
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor({{"5551002", "In time"}}));
+}
+
+QTEST_GUILESS_MAIN(SendJobDialogueTest)
+#include "tst_send_job_dialogue.moc"
