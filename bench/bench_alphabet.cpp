@@ -5,6 +5,7 @@
 #include "Bench.h"
 
 #include "gsm/MessageParts.h"
+#include "gsm/PartCount.h"
 #include "gsm/SevenBitText.h"
 
 namespace {
@@ -21,14 +22,14 @@ void count(const char *name, const QString &sentence, corvane::gsm::NationalLang
 {
     using namespace corvane::gsm;
     const QString text = ofLength(sentence, 300);
-    const int defaultParts = messagePartCount(text, false);
+    const int defaultParts = partCount(text, {});
     const int changed = changedCharacterCount(text);
     const ShiftTables tables = bestShiftTables(text, language);
     const QString national = language == NationalLanguage::None
         ? QStringLiteral("no tables in the standard")
-        : QStringLiteral("%1 SMS, %2 changed").arg(messagePartCount(text, false, tables))
+        : QStringLiteral("%1 SMS, %2 changed").arg(partCount(text, {false, PartRoute::Phone, tables}))
               .arg(changedCharacterCount(text, tables));
-    const int unicodeParts = messagePartCount(text, true);
+    const int unicodeParts = partCount(text, {true, PartRoute::Phone, {}});
     bench::print(QStringLiteral("%1, 300 characters: default tables %2 SMS (%3 changed); national tables %4; "
                                 "Unicode %5 SMS (%6x the default)")
                      .arg(QLatin1String(name))

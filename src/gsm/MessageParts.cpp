@@ -2,6 +2,7 @@
 
 #include "gsm/GsmAlphabet.h"
 #include "gsm/PDU.h"
+#include "gsm/PartCount.h"
 #include "gsm/SevenBitText.h"
 
 #include <QRandomGenerator>
@@ -23,19 +24,6 @@ std::atomic<quint32> &nextReference()
 int dataCodingScheme(bool flash, bool unicode)
 {
     return (flash ? 0x10 : 0x00) | (unicode ? 0x08 : 0x00);
-}
-
-int userDataHeaderOctets(ShiftTables tables, bool concatenated)
-{
-    const int elements = (concatenated ? 6 : 0) + (tables.locking != NationalLanguage::None ? 3 : 0)
-        + (tables.single != NationalLanguage::None ? 3 : 0);
-    return elements == 0 ? 0 : elements + 1;
-}
-
-int septetsPerMessage(ShiftTables tables, bool concatenated)
-{
-    // 140 octets of user data; the text starts on the septet boundary after the header.
-    return (140 - userDataHeaderOctets(tables, concatenated)) * 8 / 7;
 }
 
 QList<QString> splitBySeptets(const QString &text, int septetsPerPiece, ShiftTables tables)
@@ -62,23 +50,28 @@ QList<QString> splitBySeptets(const QString &text, int septetsPerPiece, ShiftTab
     return pieces;
 }
 
-QList<QString> splitIntoParts(const QString &message, bool unicode, ShiftTables tables)
+QList<QString> splitByUnits(const QString &message, int unitsPerPiece)
 {
-    if (!unicode)
-        return splitBySeptets(message, septetsPerMessage(tables, true), tables);
-    QList<QString> parts;
+    QList<QString> pieces;
     const qsizetype size = message.size();
     qsizetype start = 0;
     while (start < size) {
-        qsizetype end = qMin(start + Ucs2UnitsPerPart, size);
+        qsizetype end = qMin(start + unitsPerPiece, size);
         if (end < size && message.at(end - 1).isHighSurrogate() && message.at(end).isLowSurrogate())
             --end;
-        parts.append(message.mid(start, end - start));
+        pieces.append(message.mid(start, end - start));
         start = end;
     }
-    if (parts.isEmpty())
-        parts.append(QString());
-    return parts;
+    if (pieces.isEmpty())
+        pieces.append(QString());
+    return pieces;
+}
+
+QList<QString> splitIntoParts(const QString &message, bool unicode, ShiftTables tables)
+{
+    if (unicode)
+        return splitByUnits(message, Ucs2UnitsPerPart);
+    return splitBySeptets(message, partSizes({false, PartRoute::Phone, tables}).perPart, tables);
 }
 
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
@@ -93,19 +86,12 @@ bool fitsInOneMessage(const QString &message, const QString &number, const QStri
         encoder.setShiftTables(tables);
         // Extension characters count two septets; one message holds 160 of
         // them (less a header's room) whatever room the octet test would leave.
-        const bool septetsFit = unicode || septetCount(message, tables) <= septetsPerMessage(tables, false);
+        const bool septetsFit = unicode || septetCount(message, tables) <= partSizes({false, PartRoute::Phone, tables}).single;
         const int octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
         fits = septetsFit && octets >= 0 && octets <= MaxSingleTpduOctets;
     }
     PDU_DefaultInstance = previous;
     return fits;
-}
-
-int messagePartCount(const QString &message, bool unicode, ShiftTables tables)
-{
-    const bool one = unicode ? message.size() <= SingleMessageUcs2Units
-                             : septetCount(message, tables) <= septetsPerMessage(tables, false);
-    return one ? 1 : int(splitIntoParts(message, unicode, tables).size());
 }
 
 ShiftTables bestShiftTables(const QString &message, NationalLanguage language)
@@ -120,7 +106,7 @@ ShiftTables bestShiftTables(const QString &message, NationalLanguage language)
     ShiftTables best;
     std::optional<Cost> bestCost;
     for (const ShiftTables &tables : shiftTableChoices(language)) {
-        const Cost cost{changedCharacterCount(message, tables), messagePartCount(message, false, tables),
+        const Cost cost{changedCharacterCount(message, tables), partCount(message, {false, PartRoute::Phone, tables}),
                         septetCount(message, tables)};
         if (!bestCost || cost < *bestCost) {
             best = tables;

@@ -20,21 +20,16 @@ inline constexpr int MaxSingleTpduOctets = 153;
 // 0x00 default alphabet, 0x10 default class 0, 0x08 UCS2, 0x18 UCS2 class 0.
 int dataCodingScheme(bool flash, bool unicode);
 
-// Octets of the user-data header (its length octet included) of a 7-bit
-// message in these tables: none for one SMS in the default tables, else the
-// concatenation element (6 octets) where concatenated and 3 octets for each
-// national table named.
-int userDataHeaderOctets(ShiftTables tables, bool concatenated);
-// The septets that the header leaves in one SMS: 160 without a header, 152
-// for a concatenated part in the default tables, 148 or 145 with one or two
-// national tables (155 or 152 for one SMS).
-int septetsPerMessage(ShiftTables tables, bool concatenated);
 
 // Concatenation parts, in order. 7-bit: slices of the text as it is sent
 // (delivered7BitText) of at most 152 septets, never splitting an escape from
 // its extension character. UCS2: slices of the message of at most 66 units,
 // never splitting a surrogate pair. An empty message gives one empty part.
 QList<QString> splitIntoParts(const QString &message, bool unicode, ShiftTables tables = {});
+
+// UCS2 pieces of at most unitsPerPiece UTF-16 units; a surrogate pair is
+// never split. An empty message gives one empty piece.
+QList<QString> splitByUnits(const QString &message, int unitsPerPiece);
 
 // Slices of the text as it is sent in 7-bit, of at most septetsPerPiece
 // septets (an extension character counts two, and is never cut from its
@@ -46,13 +41,9 @@ QList<QString> splitBySeptets(const QString &message, int septetsPerPiece, Shift
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
                       bool flash, bool unicode, ShiftTables tables = {});
 
-// The SMS a message takes in PDU mode, counted by septets or units alone
-// (the TPDU test needs the number): 1 when it fits one SMS, else its parts.
-int messagePartCount(const QString &message, bool unicode, ShiftTables tables = {});
-
 // The tables of the language that carry the message best: fewest characters
-// that arrive otherwise, then fewest SMS, then fewest septets; the default
-// tables first on a tie.
+// that arrive otherwise, then fewest SMS (gsm::partCount, phone route), then
+// fewest septets; the default tables first on a tie.
 ShiftTables bestShiftTables(const QString &message, NationalLanguage language);
 
 // Octets after the service-centre field of an encoded PDU (the n of AT+CMGS=n),

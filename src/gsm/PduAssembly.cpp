@@ -3,6 +3,7 @@
 
 #include "gsm/MessageParts.h"
 #include "gsm/PDU.h"
+#include "gsm/PartCount.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ QString PDU::EncodePDU(const QString &message, const QString &strDestinationAddr
         userDataLength = int(message.size()) * 2;
     } else {
         // National tables are named in a header; the text follows on a septet boundary.
-        const int headerOctets = corvane::gsm::userDataHeaderOctets(shiftTables(), false);
+        const int headerOctets = corvane::gsm::singleHeaderOctets({false, corvane::gsm::PartRoute::Phone, shiftTables()});
         const QList<int> septets = MapTo7BitAlphabet(message);
         if (headerOctets > 0) {
             firstOctet = 0x51;
@@ -131,7 +132,7 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
     Q_UNUSED(blnIncludeSMSC);
     ConcatenatedMessage &current = currentMessage();
     const corvane::gsm::ShiftTables tables = unicode ? corvane::gsm::ShiftTables{} : shiftTables();
-    const int headerOctets = unicode ? 7 : corvane::gsm::userDataHeaderOctets(tables, true);
+    const int headerOctets = unicode ? 7 : corvane::gsm::concatenatedHeaderOctets({false, corvane::gsm::PartRoute::Phone, tables});
     const bool sameMessage = current.valid && current.unicode == unicode && current.tables == tables
         && current.message == message;
     if (curr_msg == 1 || !sameMessage) {

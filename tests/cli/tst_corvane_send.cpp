@@ -591,10 +591,12 @@ namespace {
 QStringList reportRecords(const QString &path)
 {
     QStringList records = fileLines(path);
-    if (records.value(0) != QLatin1String("number,outcome,answer,time\r"))
+    if (records.value(0)
+        != QLatin1String("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256\r"))
         return {QStringLiteral("no header: ") + records.value(0)};
     records.removeFirst();
-    const QRegularExpression time(QStringLiteral(R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?\r$)"));
+    const QRegularExpression time(QStringLiteral(
+        R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?,\d*,\d*,\d*,[a-z0-9-]*,(yes|no),[0-9a-f]*\r$)"));
     for (QString &record : records) {
         const QRegularExpressionMatch match = time.match(record);
         if (!match.hasMatch() || match.captured(1).isEmpty() != record.contains(QLatin1String(",not-attempted,")))
@@ -636,7 +638,9 @@ void CorvaneSendTest::reportAndSendingAgainWhatDidNotGo()
     QVERIFY2(run.err.contains(QStringLiteral("2 of the 6 rows of %1 are taken.").arg(report)), qPrintable(run.err));
     QCOMPARE(destinations(first->messages()), (QStringList{"111", "333", "555"}));
     QCOMPARE(destinations(second->messages()), (QStringList{"222", "666"}));
-    QCOMPARE(reportRecords(again), (QStringList{"222,sent,", "666,sent,"}));
+    // The new report tells the whole list: the rows sent again and the others as they were.
+    QCOMPARE(reportRecords(again), (QStringList{"111,sent,", "222,sent,", "333,sent,", "111,skipped,",
+                                                "555,not-confirmed,", "666,sent,"}));
 
     // A job refused before it opened the line leaves no earlier report behind.
     run = runCorvaneSend(withData({"--device", m_data->filePath("no-phone"), "--message", "Hi", "--to", "777",

@@ -6,6 +6,7 @@
 #include "gsm/GsmAlphabet.h"
 #include "gsm/MessageParts.h"
 #include "gsm/PDU.h"
+#include "gsm/PartCount.h"
 #include "gsm/SevenBitText.h"
 #include "gsm/SubmitDecoder.h"
 
@@ -57,12 +58,16 @@ void TestGsmNational::namesLanguages()
 
 void TestGsmNational::headerLeavesRoom()
 {
-    QCOMPARE(septetsPerMessage({}, false), 160);
-    QCOMPARE(septetsPerMessage({}, true), 152);
-    QCOMPARE(septetsPerMessage({None, Spanish}, false), 155);
-    QCOMPARE(septetsPerMessage({Turkish, None}, true), 148);
-    QCOMPARE(septetsPerMessage({Turkish, Turkish}, false), 152);
-    QCOMPARE(septetsPerMessage({Turkish, Turkish}, true), 145);
+    const auto sizes = [](ShiftTables tables, bool unicode = false) {
+        const PartSizes got = partSizes({unicode, PartRoute::Phone, tables});
+        return QList<int>{got.single, got.perPart};
+    };
+    QCOMPARE(sizes({}), (QList<int>{160, 152}));
+    QCOMPARE(sizes({None, Spanish}), (QList<int>{155, 148}));
+    QCOMPARE(sizes({Turkish, None}), (QList<int>{155, 148}));
+    QCOMPARE(sizes({Turkish, Turkish}), (QList<int>{152, 145}));
+    QCOMPARE(sizes({Turkish, Turkish}, true), (QList<int>{70, 66})); // UCS2 names no tables
+    QCOMPARE(concatenatedHeaderOctets({false, PartRoute::Gateway, {Portuguese, None}}), 9);
 }
 
 void TestGsmNational::choosesTables_data()
@@ -143,8 +148,8 @@ void TestGsmNational::encodesConcatenatedParts()
     const QString text = QStringLiteral("\u015Ei\u015Fli'de \u0131l\u0131k bir g\u00FCn; ").repeated(7).left(160);
     const ShiftTables tables{Turkish, None};
     QVERIFY(!fitsInOneMessage(text, QStringLiteral("+12345"), QString(), false, false, tables));
-    QCOMPARE(messagePartCount(text, false, tables), 2);
-    QCOMPARE(messagePartCount(text, false, {}), 1);
+    QCOMPARE(partCount(text, {false, PartRoute::Phone, tables}), 2);
+    QCOMPARE(partCount(text, {}), 1);
     setNextConcatReference(0x1234);
     PDU encoder;
     encoder.setShiftTables(tables);
