@@ -5,6 +5,7 @@
 #include "core/DeveloperLog.h"
 #include "modem/ExchangeLine.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -114,17 +115,20 @@ int MFCSMS::sendPace() const
 
 bool MFCSMS::waitForSendPace(bool stoppable)
 {
+    if (!m_lastSubmissionStart.isValid())
+        return true;
+    // The end is fixed once, so the wait is bounded whatever the clock does meanwhile.
+    const qint64 left = m_sendPaceMs - m_lastSubmissionStart.elapsed();
+    const QDeadlineTimer due(qBound(qint64(0), left, qint64(m_sendPaceMs)));
     // Short slices, so that Stop is seen within a moment.
     constexpr qint64 kSliceMs = 50;
-    while (m_lastSubmissionStart.isValid()) {
+    while (!due.hasExpired()) {
         if (stoppable && Stop_SMS_Sending_Now.load())
             return false;
-        const qint64 left = m_sendPaceMs - m_lastSubmissionStart.elapsed();
-        if (left <= 0)
-            break;
-        QThread::msleep(static_cast<unsigned long>(stoppable ? qMin(left, kSliceMs) : left));
+        const qint64 remaining = due.remainingTime();
+        QThread::msleep(static_cast<unsigned long>(stoppable ? qMin(remaining, kSliceMs) : remaining));
     }
-    return true;
+    return !(stoppable && Stop_SMS_Sending_Now.load());
 }
 
 corvane::SubmitOutcome MFCSMS::lastSubmitOutcome() const
