@@ -101,7 +101,7 @@ void CorvaneAppDelegate::Clear_Sel_Btn()
         return;
     }
     Show_Create_Modeless();
-    m_recipients->removeRows(QList<int>(selected.begin(), selected.end()));
+    m_recipients->removeRowsAt(QList<int>(selected.begin(), selected.end()));
     if (m_recipients->rowCount() > 0)
         m_ui->idTableView->selectRow(0);
     Hide_Destroy_Modeless();

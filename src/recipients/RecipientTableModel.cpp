@@ -35,7 +35,7 @@ void RecipientTableModel::append(const QList<RecipientEntry> &entries)
     emit countChanged(m_list.size());
 }
 
-void RecipientTableModel::removeRows(const QList<int> &indexes)
+void RecipientTableModel::removeRowsAt(const QList<int> &indexes)
 {
     assertOwnThread();
     QList<int> valid;

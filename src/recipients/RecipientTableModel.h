@@ -29,7 +29,7 @@ public:
 
     void append(const RecipientEntry &entry);
     void append(const QList<RecipientEntry> &entries);
-    void removeRows(const QList<int> &indexes);
+    void removeRowsAt(const QList<int> &indexes);
     void clear();
     void replace(int row, const RecipientEntry &entry);
     // Gives these rows one message, numbers and places unchanged, with one

@@ -149,7 +149,7 @@ void RecipientListTest::modelChangesSignalTheView()
     QCOMPARE(counts.size(), 5);
     QCOMPARE(counts.last().at(0).toInt(), 5);
 
-    model.removeRows({1, 3});
+    model.removeRowsAt({1, 3});
     QCOMPARE(numbersOf(model.list()), (QStringList{"1", "3", "5"}));
     QCOMPARE(counts.last().at(0).toInt(), 3);
 
@@ -290,7 +290,7 @@ void RecipientListTest::statusStaysWithTheUnchangedRow()
     model.replace(3, {"44", "m"});
     QCOMPARE(model.status(3).outcome, Kind::None);
 
-    model.removeRows({0, 2});
+    model.removeRowsAt({0, 2});
     QCOMPARE(numbersOf(model.list()), (QStringList{"2", "44", "5"}));
     QCOMPARE(model.status(0).outcome, Kind::None);
     QCOMPARE(model.status(2).outcome, Kind::NotSent);
