@@ -80,9 +80,8 @@ void corvane::LiveSendReport::partAnswered(int row, const SubmissionPart &part, 
     RowResult between = m_list.at(index);
     between.outcome = Outcome::PartlySent;
     between.partsSent = part.part;
-    between.cut.reference = part.reference;
-    if (between.cut.mode == 0)
-        between.cut = MessageCut{m_cut.mode, m_cut.unicode, part.reference};
+    // The coding the parts went in, which language tables may have made 7-bit.
+    between.cut = MessageCut{between.cut.mode == 0 ? m_cut.mode : between.cut.mode, part.unicode, part.reference};
     setRow(row, between);
     write();
 }
