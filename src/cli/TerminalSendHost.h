@@ -51,6 +51,8 @@ public:
     void pauseStarted(const QString &fullText, int milliseconds) override;
     void pauseProgress(int remainingMilliseconds) override;
     void pauseEnded() override;
+    void reportWaitProgress(int remainingMilliseconds, int rowsWaiting) override;
+    void reportWaitEnded() override;
     void closeProgress() override;
     void reportRows(const QList<RowResult> &rows) override { m_jobRows = rows; }
 
@@ -85,6 +87,7 @@ private:
     std::optional<RowReport> m_current;
     int m_rowCount = 0;
     bool m_barShown = false;
+    bool m_reportWaitShown = false;
 };
 
 // 0: every row sent or deliberately skipped; 1: a row not sent (refused by the
