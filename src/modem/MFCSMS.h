@@ -5,6 +5,7 @@
 // below, which the caller implements.
 
 #include "modem/AtResponseParser.h"
+#include "modem/SimAndNetwork.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -32,7 +33,7 @@ public:
     virtual void Insert_port_in_List(const QString &path) = 0;
 };
 
-enum class PhoneDetail { Manufacturer, Model, Imei, Imsi, Battery, Signal, Operator, Revision, ServiceCentre };
+enum class PhoneDetail { Manufacturer, Model, Imei, Imsi, Battery, Signal, Operator, Revision, ServiceCentre, SimCard };
 
 // Receives each display text of the phone queries; called on the querying thread.
 class PhoneDetailSink
@@ -214,6 +215,16 @@ public:
     // SMS or separate SMS.
     int lastSubmitReference() const;
 
+    // The SIM before the first message: its state, with the PIN tries left
+    // where the phone tells them (AT+CMEE=1, AT+CPIN?, AT+CPINR).
+    corvane::SimStatus simStatus();
+    // Gives the PIN (4 to 8 digits; nothing else is ever written). The PIN
+    // is masked in the log and forgotten afterwards; false with the phone's
+    // answer in lastSubmitAnswer() when it was refused.
+    bool enterPin(const QString &pin);
+    // AT+CREG? and, unless that says registered, AT+CEREG?.
+    corvane::Registration networkRegistration();
+
     bool Check_Msg_Sending_Supported(int32_t fileDescriptor);
     bool More_SMS_Comnd(int32_t fileDescriptor);
 
@@ -244,6 +255,8 @@ private:
     void hearUnsolicited(const QList<corvane::UnsolicitedLine> &lines);
     void logLateLines(const QList<QByteArray> &lines);
     void dropPending(const QByteArray &bytes);
+    // text with the PIN in hand replaced, for the log and the last answer.
+    QString masked(const QString &text) const;
     bool readOk();
 
     corvane::SubmitOutcome submit(const QByteArray &announcement, const QByteArray &data);
@@ -276,6 +289,7 @@ private:
     int m_startupTimeoutMs = 4000;
     corvane::AtCommandContext m_context; // the command whose answer the next read awaits
     QByteArray m_carry;                  // read after the last answer: the start of what follows
+    QByteArray m_secret;                 // the PIN while it is on the line: never logged
     QList<corvane::UnsolicitedListener *> m_listeners;
     int m_sendPaceMs = 2000;
     QElapsedTimer m_lastSubmissionStart;
