@@ -5,13 +5,15 @@
 set -euo pipefail
 
 # libphonenumber-dev reads and compares phone numbers; help2man writes the
-# manual pages; dpkg-dev (dpkg-shlibdeps) the package's dependencies; the
-# validators and pdftotext let the install tests run instead of skipping;
-# python3's html.parser checks the exported HTML pages; gammu, an outside
-# client, tests the virtual phone.
+# manual pages; dpkg-dev (dpkg-shlibdeps, dpkg-buildflags) and file (cpack
+# reads the binaries with it) make the package; the validators, lintian and
+# pdftotext let the package tests run instead of skipping; python3's
+# html.parser checks the exported HTML pages; gammu, an outside client, tests
+# the virtual phone.
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
-          libphonenumber-dev qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev desktop-file-utils appstream
-          poppler-utils python3 gammu)
+          libphonenumber-dev qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev file
+          desktop-file-utils appstream poppler-utils lintian
+          python3 gammu)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,7 +33,7 @@ if [ "$(id -u)" -eq 0 ]; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
     echo "Corvane needs these Debian packages: ${missing[*]}" >&2
-    echo "Install them as root (su -), then run this again:" >&2
-    echo "  as root: apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "Install them as root (this asks for the root password), then run this again:" >&2
+    echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
     exit 1
 fi

@@ -4,6 +4,8 @@
 #include "device/DemoPhone.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -123,7 +125,22 @@ bool corvane::hasGraphicalSession(const QStringList &arguments, QString *message
         reachable = wayland;
     if (!reachable) {
         *message = QStringLiteral("corvane needs a graphical session and none is set (no DISPLAY or WAYLAND_DISPLAY); "
-                                  "to try the demo without one, run it under Xvfb: xvfb-run -a corvane --demo");
+                                  "to try the demo without one, run it under Xvfb (package xvfb): xvfb-run -a %1 --demo")
+                       .arg(invocationForShell(arguments.value(0)));
     }
     return reachable;
+}
+
+QString corvane::invocationForShell(const QString &program)
+{
+    // Found on PATH (installed) it is named as typed; started by a path (from
+    // a build tree, or through scripts/run.sh) it is named by its whole path,
+    // so the command works from any folder.
+    QString command = program.contains(QLatin1Char('/')) ? QFileInfo(program).absoluteFilePath() : program;
+    if (command.isEmpty())
+        command = QStringLiteral("corvane");
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (!plain.match(command).hasMatch())
+        command = QLatin1Char('\'') + command.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    return command;
 }

@@ -28,4 +28,9 @@ AppOptionsResult parseAppOptions(const QStringList &arguments, AppOptions *optio
 // False with the one line to tell the user instead of Qt's plugin failure.
 bool hasGraphicalSession(const QStringList &arguments, QString *message);
 
+// How to start this program again from a shell, given its arguments[0]: the
+// name as typed when it came from PATH, else the absolute path, quoted for
+// the shell where needed.
+QString invocationForShell(const QString &program);
+
 } // namespace corvane

@@ -3,6 +3,7 @@
 
 namespace corvane::texts {
 
+inline constexpr char kWindowTitle[] = "KOLT Corvane";
 inline constexpr char kCannotAccessData[] = "Can not access Corvane Data file.";
 inline constexpr char kExitQuestion[] = "\nDo you really want to exit from 'KOLT Corvane'?";
 inline constexpr char kHelpMissing[] = "Help file does not exist!";

@@ -1,5 +1,7 @@
 #include "app/CorvaneAppDelegate.h"
 
+#include <QTimer>
+
 #include "ui_CorvaneAppDelegate.h"
 
 #include "app/AboutDialog.h"
@@ -167,6 +169,11 @@ void CorvaneAppDelegate::applicationDidFinishLaunching()
     show();
     raise();
     activateWindow();
+    // Once the window shows, so the question has it to cover.
+    if (m_startedUp && !m_restoreOffered) {
+        m_restoreOffered = true;
+        QTimer::singleShot(0, this, &CorvaneAppDelegate::offerToRestoreInterruptedJob);
+    }
 }
 
 void CorvaneAppDelegate::Show_Create_Modeless()

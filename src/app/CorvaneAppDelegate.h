@@ -4,6 +4,8 @@
 // for the life of the application. The controller is split by concern into
 // several source files (see the groups below).
 
+#include "gsm/PartCount.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -46,9 +48,14 @@ public:
     // False when the resource folder could not be reached: the user has been
     // told and the application is to end.
     bool startedUp() const { return m_startedUp; }
+    // Asks whether to bring back the list of this window's last send when it
+    // was interrupted, and does so on Yes; called once the window shows.
+    void offerToRestoreInterruptedJob();
 
     // --- start-up, about, help, exit (CorvaneAppDelegate.cpp) ---
     void applicationDidFinishLaunching();
+    // Demo mode: the title says that the virtual phone sends nothing.
+    void setDemoMode(bool demo);
     void Exit_App();
     void Show_Create_Modeless();
     void Hide_Destroy_Modeless();
@@ -70,10 +77,13 @@ public:
     QVariant objectValueForTableColumn(const QAbstractItemView *table, const QString &column, int row) const;
 
     // --- composer (CorvaneAppDelegate_Composer.cpp) ---
-    // The length label for count characters; shows the long-message notice
-    // when open_dlg is set and the previous label did not yet say "SMS".
-    QString Long_SMS_Calculation(int count, const QString &msg_char_value, bool open_dlg);
+    // The length label for a message (counted up to the 1600 cap); shows the
+    // long-message notice when open_dlg is set and the previous label did not
+    // yet say "SMS".
+    QString Long_SMS_Calculation(const QString &message, const QString &msg_char_value, bool open_dlg);
     QString composerText() const;
+    // How messages are counted into SMS: the Unicode option and the route.
+    corvane::gsm::PartRules partRules() const;
 
     // --- loading numbers (CorvaneAppDelegate_Load.cpp) ---
     bool loadRunning() const;
@@ -122,6 +132,7 @@ public slots:
     // Select the rows whose last outcome was Not sent or Not attempted, or Not confirmed.
     void Select_Not_Sent_Btn();
     void Select_Not_Confirmed_Btn();
+    void Select_Partly_Sent_Btn();
     void Delayed_Delivery_Chk();
 
     // --- fill and edit dialogs (CorvaneAppDelegate_Edit.cpp) ---
@@ -186,6 +197,7 @@ private:
     Ui::CorvaneAppDelegate *m_ui;
     QString m_resourcePath;
     bool m_startedUp = false;
+    bool m_restoreOffered = false;
     bool m_exitConfirmed = false; // the user said Yes to leaving
 
     corvane::RecipientTableModel *m_recipients = nullptr;

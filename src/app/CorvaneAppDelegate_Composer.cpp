@@ -66,7 +66,7 @@ void CorvaneAppDelegate::textDidChange()
     const QString previous = m_ui->_Msg_char_count->text();
     // The plain count shows while the notice is up.
     m_ui->_Msg_char_count->setText(QStringLiteral("%1 Characters").arg(n));
-    m_ui->_Msg_char_count->setText(Long_SMS_Calculation(n, previous, true));
+    m_ui->_Msg_char_count->setText(Long_SMS_Calculation(composerText(), previous, true));
     showCharacterChanges(text);
 }
 
@@ -84,10 +84,18 @@ void CorvaneAppDelegate::Unicode_Chk()
     textDidChange();
 }
 
-QString CorvaneAppDelegate::Long_SMS_Calculation(int count, const QString &msg_char_value, bool open_dlg)
+corvane::gsm::PartRules CorvaneAppDelegate::partRules() const
 {
-    const bool unicode = m_ui->_Unicode_SMS_Chk->checkState() == Qt::Checked;
-    if (open_dlg && corvane::longSmsNoticeDue(count, unicode, msg_char_value))
-        Long_SMS_Dlg::defaultInstance()->Open_Dialog(unicode);
-    return corvane::lengthLabelText(count, unicode);
+    corvane::gsm::PartRules rules;
+    rules.unicode = m_ui->_Unicode_SMS_Chk->checkState() == Qt::Checked;
+    return rules;
+}
+
+QString CorvaneAppDelegate::Long_SMS_Calculation(const QString &message, const QString &msg_char_value,
+                                                 bool open_dlg)
+{
+    const corvane::gsm::PartRules rules = partRules();
+    if (open_dlg && corvane::longSmsNoticeDue(message, rules, msg_char_value))
+        Long_SMS_Dlg::defaultInstance()->Open_Dialog(corvane::longSmsNoticeText(message, rules));
+    return corvane::lengthLabelText(message, rules);
 }

@@ -4,6 +4,7 @@
 
 #include "ui_CorvaneAppDelegate.h"
 
+#include "app/AppTexts.h"
 #include "core/SharedState.h"
 #include "core/ui/ModalRun.h"
 #include "device/DeviceTexts.h"
@@ -18,6 +19,12 @@ void CorvaneAppDelegate::connectDeviceControls()
     connect(ticker, &QPushButton::clicked, this, [this, ticker] { No_Device_Ticker_Click(ticker); });
     search->setEnabled(true);
     ticker->setEnabled(true);
+}
+
+void CorvaneAppDelegate::setDemoMode(bool demo)
+{
+    const QString title = QString::fromLatin1(corvane::texts::kWindowTitle);
+    setWindowTitle(demo ? title + QStringLiteral(" \u2014 ") + corvane::deviceText::demoPhoneName : title);
 }
 
 void CorvaneAppDelegate::No_Device_Ticker_Click(QObject *sender)

@@ -13,14 +13,14 @@
 #include "recipients/RecipientTexts.h"
 #include "recipients/ui/Fill_Msg_In_List.h"
 #include "recipients/ui/ListEditTexts.h"
-#include "recipients/ui/TableSelection.h"
+#include "core/ui/TableSelection.h"
 #include "recipients/ui/Update_Num_SMS.h"
 #include "recipients/ui/Update_Sel_Num_SMS.h"
 
 void CorvaneAppDelegate::connectEditControls()
 {
-    const corvane::LengthLabel lengthLabel = [this](int count, const QString &previous, bool open_dlg) {
-        return Long_SMS_Calculation(count, previous, open_dlg);
+    const corvane::LengthLabel lengthLabel = [this](const QString &message, const QString &previous, bool open_dlg) {
+        return Long_SMS_Calculation(message, previous, open_dlg);
     };
     Fill_Msg_Window = new Fill_Msg_In_List(this);
     Fill_Msg_Window->setRecipients(m_recipients, m_ui->idTableView);

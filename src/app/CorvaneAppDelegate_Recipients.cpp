@@ -133,7 +133,7 @@ void CorvaneAppDelegate::Reset_Btn()
     m_ui->_numberEdit->clear();
     m_ui->_messageEdit->clear();
     m_recipients->clear();
-    m_ui->_Msg_char_count->setText(corvane::lengthLabelText(0, false));
+    m_ui->_Msg_char_count->setText(corvane::lengthLabelText(QString(), {}));
     m_ui->_Msg_TypeComboBox->setCurrentIndex(1);
     for (QCheckBox *option : {m_ui->_Delayed_Delivry_Chk, m_ui->_Exclusion_Chk, m_ui->_Save_Sent_Item_Chk,
                               m_ui->_Save_Templates_Chk, m_ui->_Skip_Duplicate_Chk, m_ui->_Unicode_SMS_Chk})

@@ -6,11 +6,8 @@
 
 #include "ui_CorvaneAppDelegate.h"
 
-#include <QItemSelectionModel>
-
-#include <algorithm>
-
 #include "core/Prompter.h"
+#include "core/ui/TableSelection.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
 #include "sending/SendJob.h"
@@ -43,6 +40,7 @@ void CorvaneAppDelegate::connectSendControls()
     connect(m_ui->_select_not_sent_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Select_Not_Sent_Btn);
     connect(m_ui->_select_not_confirmed_btn, &QPushButton::clicked, this,
             &CorvaneAppDelegate::Select_Not_Confirmed_Btn);
+    connect(m_ui->_select_partly_sent_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Select_Partly_Sent_Btn);
     connect(m_ui->_Delayed_Delivry_Chk, &QCheckBox::toggled, this, &CorvaneAppDelegate::Delayed_Delivery_Chk);
     Delayed_Delivery_Chk();
     m_ui->_Delayed_Delivry_Chk->setEnabled(true);
@@ -71,8 +69,13 @@ void CorvaneAppDelegate::Send_Selected_Btn()
 
 void CorvaneAppDelegate::Select_Not_Sent_Btn()
 {
-    using Kind = corvane::Outcome;
-    selectRecipientRows(m_recipients->rowsWithStatus({Kind::NotSent, Kind::NotAttempted}));
+    using corvane::Outcome;
+    selectRecipientRows(m_recipients->rowsToSendAgain({Outcome::NotSent, Outcome::NotAttempted}));
+}
+
+void CorvaneAppDelegate::Select_Partly_Sent_Btn()
+{
+    selectRecipientRows(m_recipients->rowsToSendAgain({corvane::Outcome::PartlySent}));
 }
 
 void CorvaneAppDelegate::Select_Not_Confirmed_Btn()
@@ -82,25 +85,12 @@ void CorvaneAppDelegate::Select_Not_Confirmed_Btn()
 
 QList<int> CorvaneAppDelegate::selectedRecipientRows() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_ui->idTableView->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return corvane::selectedRows(m_ui->idTableView);
 }
 
 void CorvaneAppDelegate::selectRecipientRows(const QList<int> &rows)
 {
-    QItemSelection selection;
-    const int lastColumn = m_recipients->columnCount() - 1;
-    for (int row : rows)
-        selection.select(m_recipients->index(row, 0), m_recipients->index(row, lastColumn));
-    QItemSelectionModel *model = m_ui->idTableView->selectionModel();
-    model->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (!rows.isEmpty()) {
-        model->setCurrentIndex(m_recipients->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
-        m_ui->idTableView->scrollTo(m_recipients->index(rows.first(), 0));
-    }
+    corvane::selectRows(m_ui->idTableView, rows);
     m_ui->idTableView->setFocus();
 }
 

@@ -11,8 +11,8 @@ void CorvaneAppDelegate::connectStoreControls()
     new Sent_Items(this);
     Templates *templates = new Templates(this);
     templates->setComposer(m_ui->_messageEdit, m_ui->_Msg_char_count,
-                           [this](int count, const QString &previous, bool openDialog) {
-                               return Long_SMS_Calculation(count, previous, openDialog);
+                           [this](const QString &message, const QString &previous, bool openDialog) {
+                               return Long_SMS_Calculation(message, previous, openDialog);
                            });
     connect(m_ui->_sent_items_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Sent_Item_Btn);
     connect(m_ui->_templates_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::View_Templates_Btn);

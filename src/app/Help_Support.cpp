@@ -4,7 +4,6 @@
 
 #include "app/AppTexts.h"
 #include "app/HelpLocations.h"
-#include "core/DeveloperLog.h"
 #include "core/Prompter.h"
 #include "core/ui/Appearance.h"
 #include "core/ui/DocumentOpener.h"
@@ -44,8 +43,5 @@ void Help_Support::HelpFilePressed()
         Show_MessageBox(QString::fromLatin1(corvane::texts::kHelpMissing));
         return;
     }
-    if (!corvane::openDocument(path)) {
-        Show_NSLog_Message(corvane::logApp(), QtWarningMsg, QStringLiteral("No viewer opened the help file ") + path);
-        Show_MessageBox(QString::fromLatin1(corvane::texts::kHelpNotOpened));
-    }
+    corvane::openDocumentOrSayWhere(path, QString::fromLatin1(corvane::texts::kHelpNotOpened));
 }

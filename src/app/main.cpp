@@ -77,6 +77,7 @@ int main(int argc, char **argv)
             if (result != 0)
                 std::fprintf(stderr, "corvane: %s\n", qPrintable(error));
         } else {
+            window.setDemoMode(demoPhone && demoPhone->started());
             window.applicationDidFinishLaunching();
             result = QApplication::exec();
         }

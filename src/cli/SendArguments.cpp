@@ -25,7 +25,9 @@ const QString kDescription = QStringLiteral(
     "or a record not saved; "
     "2 bad arguments or input, nothing opened.\n\n"
     "Example:\n"
-    "  corvane-send --device /dev/ttyUSB0 --numbers club.txt --message-file notice.txt --save-sent");
+    "  corvane-send --device /dev/ttyUSB0 --numbers club.txt --message-file notice.txt --save-sent\n\n"
+    "To try it without a phone, send through the built-in virtual phone (nothing is sent):\n"
+    "  corvane-send --demo --to 07700900001 --message hi --report r.csv");
 
 struct Options
 {
@@ -35,8 +37,12 @@ struct Options
                                    QStringLiteral("List every device that can be opened: name and path.")};
     QCommandLineOption probe{QStringLiteral("probe"),
                              QStringLiteral("Check the phone on DEVICE and show its details."), QStringLiteral("DEVICE")};
-    QCommandLineOption device{QStringLiteral("device"), QStringLiteral("Send through the phone on PATH (required)."),
+    QCommandLineOption device{QStringLiteral("device"),
+                              QStringLiteral("Send through the phone on PATH (this or --demo is required)."),
                               QStringLiteral("PATH")};
+    QCommandLineOption demo{QStringLiteral("demo"),
+                            QStringLiteral("Send through a built-in virtual phone instead: nothing is sent. "
+                                           "With --list-devices, list it too.")};
     QCommandLineOption numbers{QStringLiteral("numbers"),
                                QStringLiteral("Numbers to send to, one per line (repeatable)."), QStringLiteral("FILE")};
     QCommandLineOption to{QStringLiteral("to"), QStringLiteral("A number to send to (repeatable)."),
@@ -91,7 +97,7 @@ struct Options
 
     QList<QCommandLineOption> all() const
     {
-        return {help,       version,  listDevices,   probe,      device, numbers, to,
+        return {help,       version,  listDevices,   probe,      device, demo, numbers, to,
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
                 exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
                 unicodeIfNeeded, sendInterval, report, fromReport, only, pinFile, log};
@@ -176,6 +182,9 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     }
     if (parser.isSet(o.listDevices) && parser.isSet(o.probe))
         return fail(QStringLiteral("--list-devices and --probe do not go together."));
+    r.demo = parser.isSet(o.demo);
+    if (r.demo && (parser.isSet(o.device) || parser.isSet(o.probe)))
+        return fail(QStringLiteral("--demo sends through the virtual phone: it goes with neither --device nor --probe."));
     if (parser.isSet(o.listDevices)) {
         r.action = SendRequest::Action::ListDevices;
         return parsed;
@@ -191,8 +200,9 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     r.action = SendRequest::Action::Send;
     r.resourceDir = parser.value(o.resourceDir);
     r.device = parser.value(o.device);
-    if (r.device.isEmpty())
-        return fail(QStringLiteral("--device PATH is required to send (--list-devices shows the devices)."));
+    if (r.device.isEmpty() && !r.demo)
+        return fail(QStringLiteral("--device PATH is required to send (--list-devices shows the devices; "
+                                   "--demo tries it without a phone)."));
     r.numberFiles = parser.values(o.numbers);
     r.typedNumbers = parser.values(o.to);
     if (parser.isSet(o.message) && parser.isSet(o.messageFile))

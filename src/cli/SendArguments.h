@@ -17,6 +17,7 @@ struct SendRequest
     Action action = Action::Send;
 
     QString device;             // --device, or the device of --probe
+    bool demo = false;          // --demo: the built-in virtual phone instead of --device
     QStringList numberFiles;    // --numbers, in the order given
     QStringList typedNumbers;   // --to, in the order given
     bool messageGiven = false;  // --message

@@ -110,7 +110,21 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
 
     const RecipientList noRows;
     const ExclusionNumbers noExclusions;
-    QStringList numbers;
+    // Each new row goes to the job and the report; a report row to the report,
+    // and to the job when it is taken.
+    const auto addRow = [&](const QString &number, const ReportRow &reported, bool send) {
+        if (send) {
+            in.rows.append(RecipientEntry{number, message});
+            in.statuses.append(reported);
+            plan.jobRows.append(int(plan.reportRows.size()));
+        }
+        plan.reportRows.append(reported);
+    };
+    const auto newRow = [](const QString &number) {
+        ReportRow row;
+        row.number = number;
+        return row;
+    };
     for (const QString &path : request.numberFiles) {
         const QByteArray content = readWholeFile(path, &plan.error);
         if (!plan.error.isEmpty())
@@ -122,16 +136,34 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
                 plan.error += QStringLiteral("\n\nThis is a send report: give it with --from-report FILE --only OUTCOMES.");
             return plan;
         }
-        numbers += loaded;
+        for (const QString &number : loaded)
+            addRow(number, newRow(number), true);
     }
     if (!request.fromReport.isEmpty()) {
+        // Read whole before anything is written: --report may name the same file.
         const QList<ReportRow> report = readSendReport(request.fromReport, &plan.error);
         if (!plan.error.isEmpty())
             return plan;
-        int taken = 0;
+        QStringList numbers;
+        QList<RecipientStatus> statuses;
         for (const ReportRow &row : report) {
-            if (!request.onlyOutcomes.contains(row.outcome))
+            // Compared in the one stored form: "+44..." and "0044..." are one number.
+            QString number;
+            const bool valid = checkTypedNumber(row.number, false, false, noRows, noExclusions, &number)
+                == NumberCheck::Accepted;
+            numbers << (valid ? number : row.number);
+            statuses << row;
+        }
+        const QList<int> taken = rowsToSendAgain(numbers, statuses, request.onlyOutcomes);
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < report.size(); ++i) {
+            ReportRow row = report.at(i);
+            const bool take = next < taken.size() && taken.at(next) == i;
+            if (!take) {
+                addRow(row.number, row, false);
                 continue;
+            }
+            ++next;
             // Checked as typed numbers: a report may have been edited by hand.
             QString number;
             const NumberCheck check = checkTypedNumber(row.number, false, false, noRows, noExclusions, &number);
@@ -139,10 +171,25 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
                 plan.error = QStringLiteral("%1: %2: %3").arg(request.fromReport, row.number, refusalText(check));
                 return plan;
             }
-            numbers << number;
-            ++taken;
+            if (row.outcome == Outcome::PartlySent) {
+                // The missing parts complete the first ones only with the same text, cut the same way.
+                if (row.messageDigest != messageDigest(message)) {
+                    plan.error = QStringLiteral("%1: record %2 (%3) is partly sent with another message: give the "
+                                                "message its first parts had.")
+                                     .arg(request.fromReport).arg(i + 2).arg(row.number);
+                    return plan;
+                }
+                if (row.cut.mode == 0 || row.partsSent <= 0 || row.partsSent >= row.parts) {
+                    plan.error = QStringLiteral("%1: record %2 (%3) is partly sent, but the report does not tell "
+                                                "how its message was cut.")
+                                     .arg(request.fromReport).arg(i + 2).arg(row.number);
+                    return plan;
+                }
+            }
+            row.number = number;
+            addRow(number, row, true);
         }
-        plan.notes << QStringLiteral("%1 of the %2 rows of %3 are taken.").arg(taken).arg(report.size()).arg(
+        plan.notes << QStringLiteral("%1 of the %2 rows of %3 are taken.").arg(taken.size()).arg(report.size()).arg(
                           request.fromReport);
     }
     for (const QString &raw : request.typedNumbers) {
@@ -152,7 +199,7 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
             plan.error = QStringLiteral("--to %1: %2").arg(raw, refusalText(check));
             return plan;
         }
-        numbers << number;
+        addRow(number, newRow(number), true);
     }
 
     if (!request.reportFile.isEmpty()) {
@@ -165,9 +212,6 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
         }
     }
 
-    in.rows.reserve(numbers.size());
-    for (const QString &number : std::as_const(numbers))
-        in.rows.append(RecipientEntry{number, message});
     // Every row holds the composer text, so the fill question never arises.
     in.composerText = message;
     in.previousComposerMessage = message;

@@ -5,6 +5,7 @@
 
 #include "cli/SendArguments.h"
 #include "sending/SendJobHost.h"
+#include "sending/SendReport.h"
 
 #include <QStringList>
 
@@ -13,6 +14,11 @@ namespace corvane {
 struct SendPlan
 {
     SendInputs inputs;
+    // What --report tells: every row of the --from-report report (the ones
+    // sent again and the others as they were) and the new rows, in the order
+    // the numbers come; reportRows[jobRows[i]] is the job's row i.
+    QList<ReportRow> reportRows;
+    QList<int> jobRows;
     QString error;      // empty when the job may run
     QStringList notes;  // things worth saying that do not stop the job
 };

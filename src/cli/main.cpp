@@ -7,8 +7,11 @@
 #include "cli/TerminalSendHost.h"
 #include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
+#include "device/DemoPhone.h"
 #include "modem/MFCSMS.h"
 #include "recipients/HomeRegion.h"
+#include "sending/JobJournal.h"
+#include "sending/LiveSendReport.h"
 #include "sending/SendJob.h"
 #include "sending/SendReport.h"
 #include "stores/ExclusionStore.h"
@@ -16,10 +19,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include <pthread.h>
@@ -68,42 +73,67 @@ void writeLine(QIODevice &device, const QString &line)
     device.write((line + QLatin1Char('\n')).toUtf8());
 }
 
-// A job that ended before it opened the line attempted none of its rows: the
-// report says so rather than leaving an earlier report in place.
-bool writeReport(const QString &path, const QList<RecipientEntry> &planned, QList<corvane::RowResult> rows,
-                 QIODevice &err)
+// A run refused before it starts leaves no older report that could be taken
+// for this run's; the --from-report file itself is this run's input, left as it is.
+void removeOlderReport(const corvane::SendRequest &request)
 {
-    if (rows.isEmpty())
-        rows = corvane::notAttemptedRows(planned);
-    QString error;
-    if (corvane::writeSendReport(path, rows, &error))
-        return true;
-    writeLine(err, error);
-    return false;
+    if (request.reportFile.isEmpty() || !corvane::isSendReport(request.reportFile))
+        return;
+    if (!request.fromReport.isEmpty()
+        && QFileInfo(request.fromReport).canonicalFilePath() == QFileInfo(request.reportFile).canonicalFilePath())
+        return;
+    QFile::remove(request.reportFile);
 }
 
-int runSend(const corvane::SendRequest &request, QIODevice &err)
+int runSend(corvane::SendRequest request, QIODevice &err)
 {
+    // Demo mode: the window's virtual phone, on a pseudo-terminal of its own
+    // for as long as the job runs.
+    std::unique_ptr<corvane::DemoPhone> demoPhone;
+    if (request.demo) {
+        demoPhone = std::make_unique<corvane::DemoPhone>();
+        QString error;
+        if (!demoPhone->start(&error)) {
+            writeLine(err, QStringLiteral("corvane-send: the virtual phone did not start: ") + error);
+            return 1;
+        }
+        request.device = demoPhone->devicePath();
+        writeLine(err, QStringLiteral("Demo: sending through the built-in virtual phone; nothing is sent."));
+    }
     const corvane::SendPlan plan = corvane::buildSendPlan(request);
     if (!plan.error.isEmpty()) {
         writeLine(err, plan.error);
+        removeOlderReport(request);
         return 2;
     }
     for (const QString &note : plan.notes)
         writeLine(err, note);
 
-    // The data folder is made only when a store is used, so a plain send
-    // needs no writable home.
+    // The data folder is made only when a store is used, or by the job's
+    // journal once the rows start, so a refused run needs no writable home.
     const QString resourcePath = corvane::resourcePathFor(request);
     corvane::setStorePaths(resourcePath);
     const corvane::SendOptions &options = request.options;
     if (options.saveSentItems || options.saveTemplates || options.exclusion) {
         if (!corvane::createResourceFolder(resourcePath)) {
             writeLine(err, kCannotAccessData);
+            removeOlderReport(request);
             return 2;
         }
         corvane::tightenDataFolder();
         Check_Path_And_Create_Files();
+    }
+
+    // From here on the report tells this run: every row as it stands now.
+    std::unique_ptr<corvane::LiveSendReport> report;
+    if (!request.reportFile.isEmpty()) {
+        report = std::make_unique<corvane::LiveSendReport>(request.reportFile, plan.reportRows, plan.jobRows,
+                                                           plan.inputs.composerText);
+        if (!report->write()) {
+            // The report there before is kept as it was; nothing is sent.
+            writeLine(err, report->error());
+            return 1;
+        }
     }
     // Before the device is opened: a send must not go ahead while someone on
     // an applied list could be messaged because the list cannot be used.
@@ -149,14 +179,20 @@ int runSend(const corvane::SendRequest &request, QIODevice &err)
     corvane::SendJobSettings settings;
     settings.paceMs = request.sendIntervalMs;
     corvane::SendJob job(modem, host, settings);
+    corvane::JobJournal journal(QString::fromLatin1(corvane::kCommandLineJournalOrigin));
+    job.addRecorder(&journal);
+    if (report)
+        job.addRecorder(report.get());
     job.Send_SMS_Thread();
     const corvane::SendSummary summary = job.summary();
     const QString closing = host.summaryText(summary);
     if (!closing.isEmpty())
         writeLine(err, closing);
     int status = corvane::exitStatusFor(summary);
-    if (!request.reportFile.isEmpty() && !writeReport(request.reportFile, plan.inputs.rows, host.jobRows(), err))
+    if (report && !report->error().isEmpty()) {
+        writeLine(err, report->error());
         status = std::max(status, 1);
+    }
     return status;
 }
 
@@ -200,6 +236,11 @@ int main(int argc, char **argv)
         return 0;
     case Action::ListDevices: {
         setInterruptBlocked(false);
+        std::unique_ptr<corvane::DemoPhone> demoPhone;
+        if (parsed.request.demo) {
+            demoPhone = std::make_unique<corvane::DemoPhone>();
+            demoPhone->start();
+        }
         MFCSMS modem;
         corvane::listDevices(modem, out);
         return 0;

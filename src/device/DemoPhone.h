@@ -25,6 +25,7 @@ public:
     // False with a reason when the pseudo-terminal cannot be made.
     bool start(QString *error = nullptr);
     QString devicePath() const;
+    bool started() const { return m_listed; }
 
 private:
     std::unique_ptr<VirtualPhone> m_phone;

@@ -1,6 +1,7 @@
 #include "device/DeviceNames.h"
 
 #include "core/TextHelpers.h"
+#include "device/DeviceTexts.h"
 #include "modem/MFCSMS.h"
 
 namespace {
@@ -18,7 +19,7 @@ QString corvane::deviceDisplayName(const QString &path)
 {
     // A pseudo-terminal name would say nothing about what answers on it.
     if (!path.isEmpty() && path == demoDevicePath())
-        return QStringLiteral("Demo Phone");
+        return deviceText::demoPhoneName;
     if (path.startsWith(kDeviceFolder))
         return Trim_Str(Read_Str_FromIndex(path, static_cast<uint32_t>(kDeviceFolder.size())));
     return Trim_Str(path);

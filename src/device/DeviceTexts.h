@@ -5,6 +5,9 @@
 
 namespace corvane::deviceText {
 
+// The demo phone's name wherever a device is named: it must never pass for a
+// phone that sends.
+inline const QString demoPhoneName = QStringLiteral("Demo Phone (virtual: nothing is sent)");
 inline const QString noDeviceSelected = QStringLiteral("No Mobile Phone Device is selected.");
 inline const QString listEmpty = QStringLiteral("Device list is empty.");
 inline const QString selectFromList = QStringLiteral("Please select device from list.");

@@ -10,7 +10,8 @@ namespace corvane {
 
 // False when the file cannot be created or not every byte was written (a full
 // disk, a quota). Where the folder allows no temporary file but the target can
-// be written, the bytes are written to the target directly.
+// be written, the bytes are written to the target directly, without emptying
+// it first.
 bool writeExportFile(const QString &path, const QByteArray &bytes);
 
 } // namespace corvane

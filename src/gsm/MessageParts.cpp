@@ -47,23 +47,26 @@ QList<QString> splitBySeptets(const QString &text, int septetsPerPiece)
     return pieces;
 }
 
-QList<QString> splitIntoParts(const QString &message, bool unicode)
+QList<QString> splitByUnits(const QString &message, int unitsPerPiece)
 {
-    if (!unicode)
-        return splitBySeptets(message, SeptetsPerPart);
-    QList<QString> parts;
+    QList<QString> pieces;
     const qsizetype size = message.size();
     qsizetype start = 0;
     while (start < size) {
-        qsizetype end = qMin(start + Ucs2UnitsPerPart, size);
+        qsizetype end = qMin(start + unitsPerPiece, size);
         if (end < size && message.at(end - 1).isHighSurrogate() && message.at(end).isLowSurrogate())
             --end;
-        parts.append(message.mid(start, end - start));
+        pieces.append(message.mid(start, end - start));
         start = end;
     }
-    if (parts.isEmpty())
-        parts.append(QString());
-    return parts;
+    if (pieces.isEmpty())
+        pieces.append(QString());
+    return pieces;
+}
+
+QList<QString> splitIntoParts(const QString &message, bool unicode)
+{
+    return unicode ? splitByUnits(message, Ucs2UnitsPerPart) : splitBySeptets(message, SeptetsPerPart);
 }
 
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,

@@ -24,6 +24,10 @@ int dataCodingScheme(bool flash, bool unicode);
 // never splitting a surrogate pair. An empty message gives one empty part.
 QList<QString> splitIntoParts(const QString &message, bool unicode);
 
+// UCS2 pieces of at most unitsPerPiece UTF-16 units; a surrogate pair is
+// never split. An empty message gives one empty piece.
+QList<QString> splitByUnits(const QString &message, int unitsPerPiece);
+
 // Slices of the text as it is sent in 7-bit, of at most septetsPerPiece
 // septets (an extension character counts two, and is never cut from its
 // escape). An empty message gives one empty piece.

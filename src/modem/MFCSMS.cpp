@@ -9,6 +9,7 @@
 #include <QThread>
 
 std::atomic<bool> Stop_SMS_Sending_Now {false};
+std::atomic<bool> corvane::stopQuestionOpen {false};
 
 MFCSMS::MFCSMS() = default;
 

@@ -104,6 +104,12 @@ QString demoDevicePath();
 // sent to its end: a phone cannot show a concatenation with parts missing.
 extern std::atomic<bool> Stop_SMS_Sending_Now;
 
+namespace corvane {
+// Set while the user is asked whether to stop: the job holds before its next
+// message until the answer comes (the message in hand finishes).
+extern std::atomic<bool> stopQuestionOpen;
+} // namespace corvane
+
 // Terminal settings saved when the probe descriptor opens, written back when it closes.
 extern struct termios gOriginalTTYAttrs;
 

@@ -34,24 +34,6 @@ const QString kOtherCut = QStringLiteral("the message is now cut into %1 parts, 
 const QString kNoUnicodeText = QStringLiteral("This phone cannot send Unicode messages in text mode.");
 const QLatin1String kLineEnd("\r\n");
 
-// Pieces of at most size units; a piece never ends between the two halves of
-// a surrogate pair, or both messages would show a broken character.
-QStringList textPieces(const QString &message, int size)
-{
-    QStringList pieces;
-    qsizetype from = 0;
-    while (from < message.size()) {
-        qsizetype end = qMin(from + size, message.size());
-        if (end < message.size() && message.at(end - 1).isHighSurrogate() && message.at(end).isLowSurrogate())
-            --end;
-        pieces.append(message.mid(from, end - from));
-        from = end;
-    }
-    if (pieces.isEmpty())
-        pieces.append(QString());
-    return pieces;
-}
-
 // A quote or a control character would end the quoted argument and let the
 // rest of the number run as a command line.
 bool safeInQuotes(const QString &number)
@@ -400,7 +382,7 @@ QStringList MFCSMS::textModePieces(const QString &number, const QString &message
     const QString text = unicode_sms ? message : corvane::gsm::delivered7BitText(message);
     if (corvane::gsm::fitsInOneMessage(text, number, smsc_num, flash_sms, unicode_sms))
         return {text};
-    return unicode_sms ? textPieces(text, kUcs2TextPartCharacters)
+    return unicode_sms ? corvane::gsm::splitByUnits(text, kUcs2TextPartCharacters)
                        : corvane::gsm::splitBySeptets(text, kTextPartSeptets);
 }
 

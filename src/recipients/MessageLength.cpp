@@ -3,18 +3,11 @@
 #include "core/TextHelpers.h"
 #include "gsm/SevenBitText.h"
 
-#include <algorithm>
-
 namespace {
 
-int counted(int length)
+int smsOf(const QString &message, const corvane::gsm::PartRules &rules)
 {
-    return std::clamp(length, 0, corvane::kMaxMessageLength);
-}
-
-int budget(bool unicode)
-{
-    return unicode ? corvane::kUnicodeSmsBudget : corvane::kSmsBudget;
+    return corvane::gsm::partCount(corvane::cutToMessageLimit(message), rules);
 }
 
 } // namespace
@@ -27,42 +20,31 @@ QString corvane::cutToMessageLimit(const QString &message)
     return message.left(kMaxMessageLength - (splitsPair ? 1 : 0));
 }
 
-int corvane::smsCount(int length, bool unicode)
+QString corvane::lengthLabelText(const QString &message, const gsm::PartRules &rules)
 {
-    const int n = counted(length);
-    const int b = budget(unicode);
-    if (n <= b)
-        return 1;
-    return (n + b - 1) / b;
+    const QString counted = cutToMessageLimit(message);
+    const int sms = gsm::partCount(counted, rules);
+    if (sms <= 1)
+        return QStringLiteral("%1 Characters").arg(counted.size());
+    return QStringLiteral("%1 Characters (Each Message will now consume %2 SMS)").arg(counted.size()).arg(sms);
 }
 
-QString corvane::lengthLabelText(int length, bool unicode)
+bool corvane::longSmsNoticeDue(const QString &message, const gsm::PartRules &rules, const QString &previousLabel)
 {
-    const int n = counted(length);
-    if (n <= budget(unicode))
-        return QStringLiteral("%1 Characters").arg(n);
-    return QStringLiteral("%1 Characters (Each Message will now consume %2 SMS)").arg(n).arg(smsCount(n, unicode));
+    return smsOf(message, rules) > 1 && !Find_Str(previousLabel, QStringLiteral("SMS"));
 }
 
-bool corvane::longSmsNoticeDue(int length, bool unicode, const QString &previousLabel)
+QString corvane::longSmsNoticeText(const QString &message, const gsm::PartRules &rules)
 {
-    return counted(length) > budget(unicode) && !Find_Str(previousLabel, QStringLiteral("SMS"));
-}
-
-QString corvane::longSmsNoticeText(bool unicode)
-{
-    if (unicode) {
-        return QStringLiteral(
-            "Your current message is exceeding the typical Unicode SMS (non-English text SMS) Length of 70 "
-            "Characters. Messages of more than 70 characters will be delivered in multiple messages of 70 "
-            "characters to each recipient.\n\nEither shorten the length of your existing text message or click "
-            "OK to continue anyway by delivering each message in multiple parts of 70 characters.");
-    }
-    return QStringLiteral(
-        "Your current message is exceeding the typical SMS Length of 160 Characters. Messages of more than 160 "
-        "characters will be delivered in multiple messages of 160 characters to each recipient.\n\nEither "
-        "shorten the length of your existing text message or click OK to continue anyway by delivering each "
-        "message in multiple parts of 160 characters.");
+    gsm::PartRules sevenBit = rules;
+    sevenBit.unicode = false;
+    gsm::PartRules unicode = rules;
+    unicode.unicode = true;
+    return QStringLiteral("This message is longer than one SMS: each recipient will receive %1 SMS (up to %2 "
+                          "characters each, %3 with Unicode).")
+        .arg(smsOf(message, rules))
+        .arg(gsm::partSizes(sevenBit).perPart)
+        .arg(gsm::partSizes(unicode).perPart);
 }
 
 QString corvane::characterChangeText(const QString &message, bool unicode)

@@ -1,37 +1,35 @@
 #pragma once
-// Composer length rules: the 1600-unit cap, SMS budgets of 160 (GSM 7-bit)
-// and 70 (UCS2) per SMS, the length label and the long-message notice.
+// Composer length rules: the 1600-unit cap, the length label with the SMS
+// each recipient receives, and the long-message notice. The SMS are counted
+// by gsm::partCount with the part sizes of the route the message takes.
+
+#include "gsm/PartCount.h"
 
 #include <QString>
 
 namespace corvane {
 
 constexpr int kMaxMessageLength = 1600;
-constexpr int kSmsBudget = 160;
-constexpr int kUnicodeSmsBudget = 70;
 
 // The message cut to the 1600-unit cap; a character of two code units that
 // would straddle the cap is left out whole, never cut in half.
 QString cutToMessageLimit(const QString &message);
 
-// Number of SMS a message of this length takes (at most 1600 counted); 1 for
-// anything that fits one SMS, including the empty message.
-int smsCount(int length, bool unicode);
-
 // "%d Characters", or "%d Characters (Each Message will now consume %d SMS)"
-// once the length is over the budget; the length is capped at 1600.
-QString lengthLabelText(int length, bool unicode);
+// once the message takes more than one SMS; the message counts up to the cap.
+QString lengthLabelText(const QString &message, const gsm::PartRules &rules);
 
-// True when the notice is due: the message is over one SMS now and the
-// previous label did not say so yet (it held no "SMS").
-bool longSmsNoticeDue(int length, bool unicode, const QString &previousLabel);
+// True when the notice is due: the message takes more than one SMS now and
+// the previous label did not say so yet (it held no "SMS").
+bool longSmsNoticeDue(const QString &message, const gsm::PartRules &rules, const QString &previousLabel);
+
+// The notice: how many SMS each recipient receives, and how many characters
+// each part holds with and without Unicode on this route.
+QString longSmsNoticeText(const QString &message, const gsm::PartRules &rules);
 
 // The label under the composer when a 7-bit message will not arrive as
 // typed: how many characters change, and that Unicode keeps them. Empty when
 // nothing changes or Unicode is on.
 QString characterChangeText(const QString &message, bool unicode);
-
-// The notice's text for the 160- or the 70-character budget.
-QString longSmsNoticeText(bool unicode);
 
 } // namespace corvane

@@ -1,5 +1,40 @@
 #include "recipients/RecipientStatus.h"
 
+#include "recipients/NumberRules.h"
+
+#include <QHash>
+
+QList<int> corvane::rowsToSendAgain(const QStringList &numbers, const QList<RecipientStatus> &statuses,
+                                    const QSet<Outcome> &outcomes)
+{
+    const auto reachedBy = [](Outcome outcome) {
+        return outcome == Outcome::Sent || outcome == Outcome::PartlySent || outcome == Outcome::NotConfirmed;
+    };
+    const qsizetype count = qMin(numbers.size(), statuses.size());
+    // Any form of a number is the same phone.
+    QStringList identities;
+    identities.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        identities.append(numberIdentity(numbers.at(i)));
+    QHash<QString, int> reached; // rows that reached each number
+    for (qsizetype i = 0; i < count; ++i) {
+        if (reachedBy(statuses.at(i).outcome))
+            ++reached[identities.at(i)];
+    }
+    QList<int> rows;
+    for (qsizetype i = 0; i < count; ++i) {
+        const RecipientStatus &current = statuses.at(i);
+        if (!outcomes.contains(current.outcome))
+            continue;
+        // A partly sent row has reached its own number: only another row counts.
+        const int others = reached.value(identities.at(i)) - (reachedBy(current.outcome) ? 1 : 0);
+        if (current.duplicatesSkipped && others > 0)
+            continue;
+        rows.append(int(i));
+    }
+    return rows;
+}
+
 namespace {
 
 using namespace corvane;

@@ -6,7 +6,10 @@
 #include "recipients/Outcome.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace corvane {
 
@@ -36,9 +39,17 @@ struct RecipientStatus
     Outcome delivery = Outcome::None;
     QDateTime deliveryTime{}; // when the last part was delivered (the centre's time)
     QString deliveryAnswer{}; // why it was not delivered, or what the centre said
+    bool duplicatesSkipped = false; // the job sent each number once
 
     friend bool operator==(const RecipientStatus &, const RecipientStatus &) = default;
 };
+
+// Of the rows of a list (their numbers and statuses, in order), those whose
+// outcome is one of outcomes, less the rows whose number another row of a
+// job that sent each number once has reached (sent, partly sent or not
+// confirmed): sending them again would give that number the message twice.
+QList<int> rowsToSendAgain(const QStringList &numbers, const QList<RecipientStatus> &statuses,
+                           const QSet<Outcome> &outcomes);
 
 // The column's text: "Sent 14:03:12", "Not sent: +CMS ERROR: 500",
 // "Partly sent (1 of 3 parts): +CMS ERROR: 500", "Not confirmed", ...; for a

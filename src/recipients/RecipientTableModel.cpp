@@ -106,6 +106,19 @@ corvane::RecipientStatus RecipientTableModel::status(int row) const
     return m_status.at(row).status;
 }
 
+QList<int> RecipientTableModel::rowsToSendAgain(const QSet<Outcome> &outcomes) const
+{
+    QStringList numbers;
+    QList<RecipientStatus> statuses;
+    numbers.reserve(m_list.size());
+    statuses.reserve(m_list.size());
+    for (int i = 0; i < m_list.size(); ++i) {
+        numbers.append(m_list.at(i).Number);
+        statuses.append(status(i));
+    }
+    return corvane::rowsToSendAgain(numbers, statuses, outcomes);
+}
+
 QList<int> RecipientTableModel::rowsWithStatus(const QSet<Outcome> &outcomes) const
 {
     QList<int> rows;

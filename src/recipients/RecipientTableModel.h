@@ -44,6 +44,9 @@ public:
     RecipientStatus status(int row) const;
     // The rows whose status is one of outcomes, in list order.
     QList<int> rowsWithStatus(const QSet<Outcome> &outcomes) const;
+    // The same, less the rows that would give a number the message twice
+    // (corvane::rowsToSendAgain).
+    QList<int> rowsToSendAgain(const QSet<Outcome> &outcomes) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -45,6 +45,61 @@ corvane::SendJob::SendJob(MFCSMS &modem, SendJobHost &host, const SendJobSetting
 {
 }
 
+corvane::SendJob::~SendJob()
+{
+    m_modem.setSubmissionObserver(nullptr);
+}
+
+void corvane::SendJob::addRecorder(JobRecorder *recorder)
+{
+    m_recorders.append(recorder);
+}
+
+bool corvane::SendJob::startRecorders()
+{
+    JobStart start;
+    start.time = QDateTime::currentDateTime();
+    start.options = m_in.options;
+    start.mode = m_mode;
+    start.rows.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) {
+        start.rows.append(RecipientEntry{m_rows.at(i).Number, cutToMessageLimit(m_rows.at(i).Message)});
+        start.prior.append(priorStatus(i));
+    }
+    for (JobRecorder *recorder : std::as_const(m_recorders)) {
+        QString error;
+        if (!recorder->jobStarting(start, &error)) {
+            fail(error);
+            return false;
+        }
+    }
+    m_modem.setSubmissionObserver(this);
+    return true;
+}
+
+void corvane::SendJob::endRecorders()
+{
+    m_modem.setSubmissionObserver(nullptr);
+    const JobEnd end = m_error ? JobEnd::Failed : Stop_SMS_Sending_Now.load() ? JobEnd::Stopped : JobEnd::Completed;
+    for (JobRecorder *recorder : std::as_const(m_recorders))
+        recorder->jobEnded(end);
+}
+
+bool corvane::SendJob::partSubmitting(const SubmissionPart &part)
+{
+    for (JobRecorder *recorder : std::as_const(m_recorders)) {
+        if (!recorder->partSubmitting(m_currentRow, part, &m_recordError))
+            return false;
+    }
+    return true;
+}
+
+void corvane::SendJob::partAnswered(const SubmissionPart &part, const PartAnswer &answer)
+{
+    for (JobRecorder *recorder : std::as_const(m_recorders))
+        recorder->partAnswered(m_currentRow, part, answer);
+}
+
 bool corvane::SendJob::Send_SMS_Thread()
 {
     int32_t idle = 0;
@@ -302,9 +357,26 @@ void corvane::SendJob::sendRows()
     m_sentInBatch = 0;
     m_summary.rowCount = int(m_rows.size());
     m_summary.rows = notAttemptedRows(m_rows);
+    for (RowResult &row : m_summary.rows)
+        row.duplicatesSkipped = m_in.options.skipDuplicates;
+    for (RowResult &row : m_summary.rows)
+        row.duplicatesSkipped = m_in.options.skipDuplicates;
     if (m_mode != 0 && !waitForNetwork())
         return;
 
+    if (m_mode == 0) {
+        m_error = true; // reported once the loop is over
+        return;
+    }
+    m_recordError.clear();
+    if (!startRecorders())
+        return;
+    sendEachRow();
+    endRecorders();
+}
+
+void corvane::SendJob::sendEachRow()
+{
     // Numbers of earlier rows, for the duplicate test. A row the phone
     // refused is not one: the job goes on after it, so a later row may still
     // reach the number.
@@ -312,15 +384,21 @@ void corvane::SendJob::sendRows()
     for (int i = 0; i < m_summary.rowCount; ++i) {
         if (Stop_SMS_Sending_Now.load())
             return;
-        if (m_mode == 0) {
-            m_error = true; // reported once the loop is over
-            return;
-        }
         // Any form of a number is the same phone.
         const QString number = numberIdentity(m_rows.at(i).Number);
-        const RowEnd end = sendRow(i, earlierNumbers.contains(number));
-        if (m_summary.rows.at(i).outcome != Outcome::NotAttempted)
-            m_summary.rows[i].time = QDateTime::currentDateTime();
+        m_currentRow = i;
+        RowEnd end = sendRow(i, earlierNumbers.contains(number));
+        RowResult &result = m_summary.rows[i];
+        if (result.outcome != Outcome::NotAttempted) {
+            result.time = QDateTime::currentDateTime();
+            for (JobRecorder *recorder : std::as_const(m_recorders))
+                recorder->rowFinished(i, result);
+        }
+        if (!m_recordError.isEmpty()) {
+            // Nothing more may go that could not be recorded first.
+            fail(m_recordError);
+            end = RowEnd::LineFailed;
+        }
         if (end != RowEnd::Refused)
             earlierNumbers.insert(number);
         if (end == RowEnd::LineFailed || end == RowEnd::Stopped)
@@ -341,6 +419,8 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
     const bool skipped = !excluded && opt.skipDuplicates && seenBefore;
     // The previous row's text stays up while the pace holds this one back.
     if (!excluded && !skipped && !m_modem.waitForSendPace(true))
+        return RowEnd::Stopped;
+    if (!holdWhileStopIsAsked())
         return RowEnd::Stopped;
 
     m_host.showRow(index + 1, m_summary.rowCount, number);
@@ -378,12 +458,33 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     const SendOptions &opt = m_in.options;
     RowResult &result = m_summary.rows[index];
     const QString &number = result.number;
+    // A row partly sent by an earlier job gets its missing parts only, with
+    // the reference, count and coding its first parts had.
+    const RecipientStatus prior = priorStatus(index);
+    const bool completing =
+        prior.outcome == Outcome::PartlySent && prior.partsSent > 0 && prior.partsSent < prior.parts;
+    bool unicode = opt.unicode;
+    if (completing) {
+        if (prior.cut.mode != m_mode) {
+            static_cast<RecipientStatus &>(result) = prior;
+            result.answer = kOtherMode;
+            m_host.setCurrentNumberText(number + kNotSentInfix + result.answer);
+            m_summary.notSent.append(RefusedRow{number, result.answer});
+            return RowEnd::Refused;
+        }
+        unicode = prior.cut.unicode;
+        QList<int> missing;
+        for (int part = prior.partsSent + 1; part <= prior.parts; ++part)
+            missing << part;
+        m_modem.selectParts({missing, prior.cut.reference, prior.parts});
+    }
     const bool ok = m_mode == 1
-        ? m_modem.Send_PDU_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode)
-        : m_modem.Send_Text_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, opt.unicode);
+        ? m_modem.Send_PDU_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, unicode)
+        : m_modem.Send_Text_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, unicode);
     const SubmitOutcome outcome = m_modem.lastSubmitOutcome();
     result.parts = m_modem.lastSubmitParts();
-    result.partsSent = m_modem.lastSubmitPartsConfirmed();
+    result.partsSent = (completing ? prior.partsSent : 0) + m_modem.lastSubmitPartsConfirmed();
+    result.cut = MessageCut{m_mode, unicode, completing ? prior.cut.reference : m_modem.lastSubmitReference()};
 
     // Sent only when the phone confirmed every part.
     if (ok && outcome == SubmitOutcome::Sent) {
@@ -392,23 +493,32 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     }
     if (outcome == SubmitOutcome::Rejected) {
         // The phone is still there: this row is lost, the rest of the list is not.
-        result.outcome = Outcome::NotSent;
+        result.outcome = result.partsSent > 0 ? Outcome::PartlySent : Outcome::NotSent;
         result.answer = m_modem.lastSubmitAnswer();
         m_host.setCurrentNumberText(number + kNotSentInfix + result.answer);
         m_summary.notSent.append(RefusedRow{number, result.answer});
         return RowEnd::Refused;
     }
-    // Handed over without an answer, or cut after some of its parts: the
-    // phone may well have sent it, and sending it again would repeat it.
-    if (outcome == SubmitOutcome::Unconfirmed || result.partsSent > 0) {
+    // Handed over without an answer: the phone may well have sent it, and
+    // sending it again would repeat it. Lost on the line after some parts
+    // went: those parts are confirmed, the rest never reached the phone.
+    if (outcome == SubmitOutcome::Unconfirmed) {
         result.outcome = Outcome::NotConfirmed;
-        result.partsSent += outcome == SubmitOutcome::Unconfirmed ? 1 : 0;
+        result.partsSent += 1;
     } else {
-        result.outcome = Outcome::NotSent;
+        result.outcome = result.partsSent > 0 ? Outcome::PartlySent : Outcome::NotSent;
         result.answer = m_modem.lastSubmitAnswer();
     }
     fail(lineFailureText(result));
     return RowEnd::LineFailed;
+}
+
+corvane::RecipientStatus corvane::SendJob::priorStatus(int index) const
+{
+    // A fill that changed the row since made its earlier status stale.
+    if (index >= m_in.statuses.size() || index >= m_in.rows.size() || m_in.rows.at(index) != m_rows.at(index))
+        return RecipientStatus();
+    return m_in.statuses.at(index);
 }
 
 QString corvane::SendJob::recordSentMessage(const QString &number, const QString &message)
@@ -436,6 +546,15 @@ QString corvane::SendJob::recordSentMessage(const QString &number, const QString
     if (m_templateFailures > 0)
         m_summary.storeFailures << storeFailureLine(kTemplatesLost, m_templateFailures, m_templateError);
     return failures;
+}
+
+bool corvane::SendJob::holdWhileStopIsAsked()
+{
+    // A question left open must not watch the list go out behind it.
+    constexpr int kSliceMs = 20;
+    while (stopQuestionOpen.load() && !Stop_SMS_Sending_Now.load())
+        waitMs(kSliceMs);
+    return !Stop_SMS_Sending_Now.load();
 }
 
 void corvane::SendJob::pauseIfDue()

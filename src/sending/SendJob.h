@@ -6,6 +6,7 @@
 
 #include "recipients/ExclusionNumbers.h"
 #include "sending/DelayedDelivery.h"
+#include "sending/JobRecorder.h"
 #include "sending/RowResult.h"
 #include "sending/SendJobHost.h"
 
@@ -69,10 +70,14 @@ struct SendSummary
     QStringList storeFailures;
 };
 
-class SendJob
+class SendJob : private SubmissionObserver
 {
 public:
     SendJob(MFCSMS &modem, SendJobHost &host, const SendJobSettings &settings = {});
+    ~SendJob() override;
+
+    // Told of every row and part from the start of the rows on (not owned).
+    void addRecorder(JobRecorder *recorder);
 
     // The worker thread's body: claims sms_thread_var (false at once, with
     // summary().end NotRun, when another job holds it), runs Send_SMS_Func and
@@ -109,15 +114,23 @@ private:
     // Says before the rows what text mode will do to their messages.
     void tellTextModeChanges();
     void sendRows();
+    void sendEachRow();
     RowEnd sendRow(int index, bool seenBefore);
     RowEnd submitRow(int index, const QString &message);
+    RecipientStatus priorStatus(int index) const;
     // Appends the sent record and the template the options ask for; the
     // reason when a store could not be written, else empty.
     QString recordSentMessage(const QString &number, const QString &message);
+    // False when Stop was answered Yes meanwhile.
+    bool holdWhileStopIsAsked();
     void pauseIfDue();
     void pause(int32_t lengthMs);
     void setActivity(bool on);
     void fail(const QString &message);
+    bool startRecorders();
+    void endRecorders();
+    bool partSubmitting(const SubmissionPart &part) override;
+    void partAnswered(const SubmissionPart &part, const PartAnswer &answer) override;
 
     MFCSMS &m_modem;
     SendJobHost &m_host;
@@ -141,6 +154,9 @@ private:
     QString m_templateError;
     bool m_activityOn = false;
     bool m_error = false;
+    QList<JobRecorder *> m_recorders;
+    int m_currentRow = -1;
+    QString m_recordError; // why a recorder withheld a part
 };
 
 // True while a send job runs (a press of Send is then ignored).

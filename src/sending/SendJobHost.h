@@ -13,6 +13,7 @@
 
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientEntry.h"
+#include "recipients/RecipientStatus.h"
 
 #include <QList>
 #include <QString>
@@ -45,6 +46,9 @@ struct SendInputs
     SendOptions options;
     QString devicePath;               // sel_port_bsd_str
     QString serviceCentre;            // Cus_SMS_Num_STR, exactly as typed
+    // The status each row has from an earlier job (empty, or one per row). A
+    // PartlySent row gets only its missing parts, cut as the first time.
+    QList<RecipientStatus> statuses;
 };
 
 struct RowResult;
@@ -65,9 +69,10 @@ public:
     virtual bool askYesNo(const QString &text) = 0;
     // The same with "No" as the default answer.
     virtual bool askYesNoDefaultNo(const QString &text) { return askYesNo(text); }
-    // Records message as the composer text last applied to the list, then runs
-    // the fill question (Send_Msg_Info) with it. 1: the host filled rows (the
-    // job reads them again with rows()); 0: go on unchanged; other: cancel.
+    // Runs the fill question (Send_Msg_Info) with message and, when it was
+    // answered (not cancelled), records message as the composer text last
+    // applied to the list. 1: the host filled rows (the job reads them again
+    // with rows()); 0: go on unchanged; other: cancel.
     virtual int runFillQuestion(const QString &message) = 0;
     // The recipient rows as they are now (read again after a fill).
     virtual QList<RecipientEntry> rows() = 0;

@@ -1,14 +1,44 @@
 #include "sending/SendReport.h"
 
+#include "core/WholeFile.h"
+
+#include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cstdlib>
 
 namespace {
 
-const QString kHeader = QStringLiteral("number,outcome,answer,time");
+const QString kShortHeader = QStringLiteral("number,outcome,answer,time");
+const QString kHeader =
+    kShortHeader + QStringLiteral(",parts,parts-sent,reference,coding,skip-duplicates,message-sha256");
+constexpr int kShortWidth = 4;
+constexpr int kWidth = 10;
+
+// Only a row that reached the phone says how its message was cut.
+bool reachedThePhone(corvane::Outcome outcome)
+{
+    using corvane::Outcome;
+    return outcome == Outcome::Sent || outcome == Outcome::PartlySent || outcome == Outcome::NotConfirmed
+        || outcome == Outcome::NotSent;
+}
+
+QString codingName(const corvane::MessageCut &cut)
+{
+    if (cut.mode != 1 && cut.mode != 2)
+        return QString();
+    return QLatin1String(cut.mode == 1 ? "pdu" : "text") + QLatin1String(cut.unicode ? "-ucs2" : "");
+}
+
+corvane::MessageCut cutFromName(const QString &name, int reference)
+{
+    corvane::MessageCut cut;
+    cut.mode = name.startsWith(QLatin1String("pdu")) ? 1 : name.startsWith(QLatin1String("text")) ? 2 : 0;
+    cut.unicode = name.endsWith(QLatin1String("-ucs2"));
+    cut.reference = reference;
+    return cut;
+}
 
 QString csvField(const QString &text)
 {
@@ -31,24 +61,57 @@ QString isoTime(const QDateTime &time)
 
 } // namespace
 
-QByteArray corvane::sendReportText(const QList<RowResult> &rows)
+QString corvane::messageDigest(const QString &message)
 {
-    QString text = kHeader + QLatin1String("\r\n");
-    for (const RowResult &row : rows) {
-        text += csvField(row.number) + QLatin1Char(',') + outcomeName(row.outcome) + QLatin1Char(',')
-            + csvField(row.answer) + QLatin1Char(',') + isoTime(row.time) + QLatin1String("\r\n");
+    return QString::fromLatin1(QCryptographicHash::hash(message.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray corvane::sendReportHeader()
+{
+    return (kHeader + QLatin1String("\r\n")).toUtf8();
+}
+
+QByteArray corvane::sendReportLine(const ReportRow &row)
+{
+    QString text = csvField(row.number) + QLatin1Char(',') + outcomeName(row.outcome) + QLatin1Char(',')
+        + csvField(row.answer) + QLatin1Char(',') + isoTime(row.time);
+    if (reachedThePhone(row.outcome)) {
+        text += QStringLiteral(",%1,%2,%3,%4,").arg(row.parts).arg(row.partsSent)
+                    .arg(row.cut.reference >= 0 ? QString::number(row.cut.reference) : QString(), codingName(row.cut));
+    } else {
+        text += QStringLiteral(",,,,,");
     }
+    text += QLatin1String(row.duplicatesSkipped ? "yes" : "no") + QLatin1Char(',') + row.messageDigest
+        + QLatin1String("\r\n");
     return text.toUtf8();
 }
 
-bool corvane::writeSendReport(const QString &path, const QList<RowResult> &rows, QString *error)
+QByteArray corvane::sendReportText(const QList<ReportRow> &rows)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(sendReportText(rows)) < 0 || !file.commit()) {
-        *error = QStringLiteral("Cannot write the report %1: %2").arg(path, file.errorString());
+    QByteArray text = sendReportHeader();
+    for (const ReportRow &row : rows)
+        text += sendReportLine(row);
+    return text;
+}
+
+bool corvane::writeSendReport(const QString &path, const QList<ReportRow> &rows, QString *error)
+{
+    QString why;
+    if (replaceFileWhole(path, {sendReportText(rows)}, &why, WholeFileFallback::DirectWrite))
+        return true;
+    *error = QStringLiteral("Cannot write the report ") + why;
+    return false;
+}
+
+bool corvane::isSendReport(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    }
-    return true;
+    QByteArray first = file.readLine(4096);
+    if (first.startsWith("\xEF\xBB\xBF"))
+        first.remove(0, 3);
+    return first.startsWith(kShortHeader.toUtf8());
 }
 
 namespace {
@@ -125,19 +188,30 @@ QList<corvane::ReportRow> corvane::readSendReport(const QString &path, QString *
     QList<QStringList> records;
     if (!parseCsv(text, &records))
         return fail(QStringLiteral("a quoted field is not closed."));
-    if (records.isEmpty() || records.first().join(QLatin1Char(',')) != kHeader)
+    const QString header = records.isEmpty() ? QString() : records.first().join(QLatin1Char(','));
+    if (header != kHeader && header != kShortHeader)
         return fail(QStringLiteral("the first line is not \"%1\".").arg(kHeader));
+    const qsizetype width = header == kHeader ? kWidth : kShortWidth;
     QList<ReportRow> rows;
     for (qsizetype i = 1; i < records.size(); ++i) {
         const QStringList &fields = records.at(i);
         ReportRow row;
-        if (fields.size() != 4)
-            return fail(QStringLiteral("record %1 has %2 fields instead of 4.").arg(i + 1).arg(fields.size()));
-        if (!outcomeFromName(fields.at(1), &row.outcome))
+        if (fields.size() != width)
+            return fail(QStringLiteral("record %1 has %2 fields instead of %3.").arg(i + 1).arg(fields.size()).arg(width));
+        if (!outcomeFromName(fields.at(1), &row.outcome) || row.outcome == Outcome::None)
             return fail(QStringLiteral("record %1 has the unknown outcome \"%2\".").arg(i + 1).arg(fields.at(1)));
         row.number = fields.at(0);
         row.answer = fields.at(2);
-        row.time = fields.at(3);
+        row.time = QDateTime::fromString(fields.at(3), Qt::ISODate);
+        if (width == kWidth) {
+            row.parts = fields.at(4).isEmpty() ? 1 : fields.at(4).toInt();
+            row.partsSent = fields.at(5).toInt();
+            bool hasReference = false;
+            const int reference = fields.at(6).toInt(&hasReference);
+            row.cut = cutFromName(fields.at(7), hasReference ? reference : -1);
+            row.duplicatesSkipped = fields.at(8) == QLatin1String("yes");
+            row.messageDigest = fields.at(9);
+        }
         rows.append(row);
     }
     return rows;

@@ -32,6 +32,14 @@ QString corvane::SendJob::completionText(const QList<RefusedRow> &notSent)
 
 QString corvane::SendJob::lineFailureText(const RowResult &row)
 {
+    if (row.outcome == Outcome::PartlySent) {
+        return kConnectionError
+            + QStringLiteral("\n\nThe message to %1 was cut off: %2 of its %3 parts were sent, the rest never reached "
+                             "the phone. Sending it again sends only the missing parts.")
+                  .arg(row.number)
+                  .arg(row.partsSent)
+                  .arg(row.parts);
+    }
     if (row.outcome != Outcome::NotConfirmed)
         return kConnectionError;
     QString text = kConnectionError

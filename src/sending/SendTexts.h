@@ -25,6 +25,9 @@ inline const QString kCompleted = QStringLiteral("Message Sending Process Comple
 inline const QString kExcludedSuffix = QStringLiteral(" is Excluded.");
 inline const QString kSkippedSuffix = QStringLiteral(" is Skipped.");
 inline const QString kNotSentInfix = QStringLiteral(" was not sent: ");
+// A partly sent row that the phone can no longer complete as the first parts began it.
+inline const QString kOtherMode =
+    QStringLiteral("the phone now takes messages in another mode: the missing parts would not join the first ones");
 // A sent message whose record or template could not be stored.
 inline const QString kSentButInfix = QStringLiteral(" was sent, but ");
 inline const QString kSentItemsNotSaved = QStringLiteral("the sent item could not be saved: ");

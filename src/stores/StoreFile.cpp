@@ -2,6 +2,7 @@
 
 #include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
+#include "core/WholeFile.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -81,25 +82,6 @@ int openRegular(const QString &path, int flags, QString *reason)
     if (current >= 0)
         ::fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
     return fd;
-}
-
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    qsizetype written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd, data + written, size_t(size - written));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        written += n;
-    }
-    return true;
 }
 
 void splitLines(const QByteArray &bytes, corvane::StoreContent *content)
@@ -343,8 +325,12 @@ bool corvane::appendStoreLines(const QString &path, const QByteArray &bytes, QSt
             data.append('\n');
     }
     data.append(bytes);
-    bool ok = writeAll(fd, data.constData(), data.size());
+    const off_t start = ::lseek(fd, 0, SEEK_END);
+    bool ok = corvane::writeAllBytes(fd, data.constData(), data.size());
     int saved = ok ? 0 : errno;
+    // Half a record would read back as a record of its own: cut back to where it began.
+    if (!ok && start >= 0 && ::ftruncate(fd, start) != 0)
+        Show_NSLog_Message(corvane::logFiles(), QtWarningMsg, path + QStringLiteral(": a cut-off record stays"));
     if (::close(fd) != 0 && ok) {
         ok = false;
         saved = errno;
@@ -376,7 +362,7 @@ bool corvane::rewriteStoreFile(const QString &path,
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!writeAll(file.handle(), bytes.constData(), bytes.size())) {
+    if (!corvane::writeAllBytes(file.handle(), bytes.constData(), bytes.size())) {
         setError(error, failure(path, systemReason(errno)));
         file.cancelWriting();
         return false;

@@ -20,7 +20,8 @@ struct PhoneOptions
 enum class PhoneCommandLineResult { Run, Help, Error };
 
 // Parses arguments (the first one is the program name). On Help, *text is
-// the help text; on Error, the reason.
+// what to print (the help text, or the version for --version);
+// on Error, the reason.
 PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, PhoneOptions *options, QString *text);
 
 } // namespace corvane

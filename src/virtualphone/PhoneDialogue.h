@@ -8,6 +8,7 @@
 #include "virtualphone/MessageRecorder.h"
 #include "virtualphone/MessageStoreCommands.h"
 #include "virtualphone/PhoneStatusCommands.h"
+#include "virtualphone/ReportSchedule.h"
 #include "virtualphone/VirtualPhoneProfile.h"
 
 #include <QByteArray>
@@ -35,6 +36,14 @@ public:
     // written now cannot land inside an answer.
     bool isIdle() const;
     QByteArray nextUnsolicited();
+
+    // The phone's clock, in milliseconds since it started; the caller moves it on.
+    void advanceTo(qint64 nowMs);
+    // When the next delivery report falls due, if one is owed.
+    std::optional<qint64> nextReportDueMs() const;
+    // The unsolicited lines of the reports due by now, each stored or written
+    // as the client's routing says. Called while idle.
+    QByteArray deliverDueReports();
 
     // The client closed the line: what it had half sent is dropped; the
     // phone's settings stay as they were.
@@ -68,6 +77,8 @@ private:
     ExchangeInjections m_injections;
     PhoneStatusCommands m_status;
     MessageStoreCommands m_store;
+    ReportSchedule m_reports;
+    qint64 m_nowMs = 0;
 
     State m_state = State::Command;
     bool m_echo;

@@ -124,9 +124,10 @@ void CorvaneProgramTest::answersWithoutStartingUp()
         QVERIFY2(!stdErr.contains(QStringLiteral("plugin")), qPrintable(stdErr));
     }
     if (exitCode == 1) {
-        // One line, and it names a way to the demo.
+        // One line, and it names a way to the demo that works from any
+        // folder: the program was started by its path, so by that path.
         QCOMPARE(stdErr.count(QLatin1Char('\n')), 1);
-        QVERIFY(stdErr.contains(QStringLiteral("xvfb-run")));
+        QVERIFY2(stdErr.contains(QStringLiteral("xvfb-run -a " CORVANE_PROGRAM " --demo")), qPrintable(stdErr));
     }
     // Nothing was started: no data folder anywhere.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

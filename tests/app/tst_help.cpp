@@ -101,8 +101,10 @@ void HelpTest::viewerRefuses()
     Help_Support help(folder(QStringLiteral("resources")));
     pressLink(help);
     QCOMPARE(m_opener->opened.size(), 1);
+    // Where the guide is, so that it can be opened by hand.
     QCOMPARE(m_prompter->messages(),
-             QStringList{"\nThe help file could not be opened: no application for PDF files answered."});
+             QStringList{"\nThe help file could not be opened: no application for PDF files answered.\n\n"
+                         "The file is at:\n" + guide.fileName()});
 }
 
 void HelpTest::builtInFolders()

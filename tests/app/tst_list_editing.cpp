@@ -6,7 +6,7 @@
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/MessageLength.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
-#include "recipients/ui/TableSelection.h"
+#include "core/ui/TableSelection.h"
 #include "support/ModalDriver.h"
 #include "support/NoticeCloser.h"
 
@@ -416,7 +416,7 @@ void ListEditingTest::editFieldsKeepTheirLimits()
     QVERIFY(driver.shown());
     QCOMPARE(number, QString(20, QLatin1Char('7')));
     QCOMPARE(length, 1600);
-    QCOMPARE(label, corvane::lengthLabelText(1600, false));
+    QCOMPARE(label, corvane::lengthLabelText(QString(1600, u'a'), {}));
     QVERIFY(label.startsWith("1600 Characters"));
     // Growing past one SMS brought the long-message notice up once.
     QCOMPARE(notices.texts.size(), 1);
@@ -478,7 +478,7 @@ void ListEditingTest::updateSelectedGivesSelectedRowsTheMessage()
     QVERIFY(driver.shown());
     QCOMPARE(countLabel, QStringLiteral("Total Selected Numbers : 3"));
     QCOMPARE(listed, QStringList({"1", "3", "4", "Number"}));
-    QCOMPARE(messageLabel, corvane::lengthLabelText(1600, false));
+    QCOMPARE(messageLabel, corvane::lengthLabelText(QString(1600, u'a'), {}));
     QCOMPARE(m_prompter->questions(), QStringList{kUpdateSelected});
     const QString cut(1600, QLatin1Char('z'));
     QCOMPARE(messages(), QStringList({cut, "b", cut, cut, "e"}));

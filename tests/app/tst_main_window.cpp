@@ -7,6 +7,8 @@
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
+#include "core/ui/TableSelection.h"
+#include "sending/JobJournal.h"
 #include "support/FileMode.h"
 #include "support/ModalDriver.h"
 #include "support/NoticeCloser.h"
@@ -63,6 +65,7 @@ private slots:
     void clearAllAsksFirst_data();
     void clearAllAsksFirst();
     void resetEmptiesWindowButNotStores();
+    void interruptedSendIsOfferedBack();
     void tableDataSource();
 
     void composerLabelAndNoticeOnce();
@@ -300,6 +303,51 @@ void MainWindowTest::addedRowTakesComposerText()
     QCOMPARE(m_main->table()->model()->index(2, 1).data().toString(), QStringLiteral("Other"));
 }
 
+// A send killed in flight: at the next start the window offers the list back
+// with each row's outcome, and the selections go on where it stopped.
+void MainWindowTest::interruptedSendIsOfferedBack()
+{
+    {
+        corvane::JobJournal journal(QString::fromLatin1(corvane::kWindowJournalOrigin));
+        corvane::JobStart start;
+        start.time = QDateTime::currentDateTime();
+        start.rows = {{"111", "Hi"}, {"222", "Hi"}, {"333", "Hi"}, {"444", "Hi"}};
+        start.mode = 1;
+        QString error;
+        QVERIFY2(journal.jobStarting(start, &error), qPrintable(error));
+        const corvane::SubmissionPart one{1, 1, -1};
+        QVERIFY(journal.partSubmitting(0, one, &error));
+        journal.partAnswered(0, one, {corvane::SubmitOutcome::Sent, {}, 3});
+        QVERIFY(journal.partSubmitting(1, one, &error));
+        journal.partAnswered(1, one, {corvane::SubmitOutcome::Rejected, QStringLiteral("+CMS ERROR: 500"), -1});
+        QVERIFY(journal.partSubmitting(2, one, &error));
+        // killed here: no answer, no end line
+    }
+    m_prompter->answer(true);
+    m_main->window->offerToRestoreInterruptedJob();
+    QCOMPARE(m_prompter->questions().size(), 1);
+    QVERIFY2(m_prompter->questions().first().startsWith(QLatin1String("The last send stopped at row 3 of 4 (")),
+             qPrintable(m_prompter->questions().first()));
+    QVERIFY(m_prompter->questions().first().endsWith(QLatin1String("). Restore the list with each row's outcome?")));
+    QCOMPARE(m_main->numbers(), (QStringList{"111", "222", "333", "444"}));
+    const auto *model = m_main->window->nsListDataObject();
+    QCOMPARE(model->status(0).outcome, corvane::Outcome::Sent);
+    QCOMPARE(model->status(1).outcome, corvane::Outcome::NotSent);
+    QCOMPARE(model->data(model->index(1, corvane::RecipientTableModel::StatusColumn)).toString(),
+             QStringLiteral("Not sent: +CMS ERROR: 500"));
+    QCOMPARE(model->status(2).outcome, corvane::Outcome::NotConfirmed);
+    QCOMPARE(model->status(3).outcome, corvane::Outcome::NotAttempted);
+
+    QTest::mouseClick(m_main->button("_select_not_sent_btn"), Qt::LeftButton);
+    QCOMPARE(corvane::selectedRows(m_main->table()), (QList<int>{1, 3}));
+    QTest::mouseClick(m_main->button("_select_not_confirmed_btn"), Qt::LeftButton);
+    QCOMPARE(corvane::selectedRows(m_main->table()), QList<int>{2});
+
+    // Asked once: the next start finds nothing to offer.
+    m_main->window->offerToRestoreInterruptedJob();
+    QCOMPARE(m_prompter->questions().size(), 1);
+}
+
 void MainWindowTest::numberFieldKeepsTwentyDigits()
 {
     QLineEdit *field = m_main->numberField();
@@ -504,7 +552,7 @@ void MainWindowTest::composerLabelAndNoticeOnce()
     QTest::keyClick(composer, 'c');
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("161 Characters (Each Message will now consume 2 SMS)"));
     QCOMPARE(notices.texts.size(), 1);
-    QVERIFY(notices.texts.first().contains("160 Characters"));
+    QVERIFY(notices.texts.first().contains("receive 2 SMS"));
 
     QTest::keyClick(composer, 'd');
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("162 Characters (Each Message will now consume 2 SMS)"));
@@ -516,20 +564,23 @@ void MainWindowTest::composerLabelAndNoticeOnce()
     QTest::keyClick(composer, 'e');
     QCOMPARE(notices.texts.size(), 2);
 
-    composer->setPlainText(QString(320, QLatin1Char('a')));
-    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("320 Characters (Each Message will now consume 2 SMS)"));
-    composer->setPlainText(QString(321, QLatin1Char('a')));
-    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("321 Characters (Each Message will now consume 3 SMS)"));
+    // Parts of a long message hold 152 characters, not 160.
+    composer->setPlainText(QString(304, QLatin1Char('a')));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("304 Characters (Each Message will now consume 2 SMS)"));
+    composer->setPlainText(QString(311, QLatin1Char('a')));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("311 Characters (Each Message will now consume 3 SMS)"));
     QCOMPARE(notices.texts.size(), 2);
-    QCOMPARE(composer->toPlainText().size(), 321);
+    QCOMPARE(notices.texts.last(), QStringLiteral("This message is longer than one SMS: each recipient will receive 2 "
+                                                  "SMS (up to 152 characters each, 66 with Unicode)."));
+    QCOMPARE(composer->toPlainText().size(), 311);
 }
 
 void MainWindowTest::composerCutsPasteTo1600_data()
 {
     QTest::addColumn<bool>("unicode");
     QTest::addColumn<int>("sms");
-    QTest::newRow("GSM") << false << 10;
-    QTest::newRow("Unicode") << true << 23;
+    QTest::newRow("GSM") << false << 11;
+    QTest::newRow("Unicode") << true << 25;
 }
 
 void MainWindowTest::composerCutsPasteTo1600()
@@ -589,7 +640,7 @@ void MainWindowTest::composerCutTakesTheExcessFromTheInsertion()
     QCOMPARE(composer->toPlainText(), expected);
     QCOMPARE(Message_IS, expected);
     QCOMPARE(composer->textCursor().position(), at + 36);
-    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("1600 Characters (Each Message will now consume 10 SMS)"));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("1600 Characters (Each Message will now consume 11 SMS)"));
     // One undo takes the paste back whole.
     composer->undo();
     QCOMPARE(composer->toPlainText(), existing);
@@ -612,7 +663,7 @@ void MainWindowTest::unicodeSwitchingReevaluates()
     QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters (Each Message will now consume 2 SMS)"));
     QCOMPARE(notices.texts.size(), 1);
-    QVERIFY(notices.texts.first().contains("70 Characters"));
+    QVERIFY(notices.texts.first().contains("receive 2 SMS"));
 
     QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters"));

@@ -104,6 +104,7 @@ private slots:
     void badInputSendsNothing_data();
     void badInputSendsNothing();
     void listsAndProbesDevices();
+    void demoSendsThroughTheVirtualPhone();
     void reportAndSendingAgainWhatDidNotGo();
     void simPinFromAFileOrTheEnvironment_data();
     void simPinFromAFileOrTheEnvironment();
@@ -472,6 +473,8 @@ void CorvaneSendTest::badInputSendsNothing_data()
     QTest::newRow("report missing") << QStringList{"--from-report", "missing.csv", "--only", "not-sent", "--message",
                                                    "Hi"}
                                     << none << none << "Cannot read the report missing.csv";
+    QTest::newRow("demo and a device") << (to + QStringList{"--message", "Hi", "--demo"}) << none << none
+                                       << "--demo sends through the virtual phone";
     QTest::newRow("report in a folder that is not there")
         << (to + QStringList{"--message", "Hi", "--report", "/no/such/folder/r.csv"}) << none << none
         << "Cannot write the report /no/such/folder/r.csv.";
@@ -507,6 +510,29 @@ void CorvaneSendTest::badInputSendsNothing()
     QVERIFY(phone->submissions().isEmpty());
     // Without a store option no data folder is made.
     QVERIFY(!QFileInfo::exists(Corvane_Data_Folder_Path));
+}
+
+// Trying it without a phone: the window's demo phone, in the process.
+void CorvaneSendTest::demoSendsThroughTheVirtualPhone()
+{
+    const QString report = m_data->filePath(QStringLiteral("r.csv"));
+    const SendRun run = runCorvaneSend(
+        withData({"--demo", "--to", "07700900001", "--message", "hi", "--report", report}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(QLatin1String("Demo: sending through the built-in virtual phone; nothing is sent.")),
+             qPrintable(run.err));
+    const QStringList lines = fileLines(report);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(1).startsWith(QLatin1String("07700900001,sent,")), qPrintable(lines.at(1)));
+
+    const SendRun list = runCorvaneSend({"--demo", "--list-devices"});
+    QCOMPARE(list.exitCode, 0);
+    QVERIFY2(list.out.contains(QLatin1String("Demo Phone (virtual: nothing is sent)\t/dev/")), qPrintable(list.out));
+    QVERIFY2(!runCorvaneSend({"--list-devices"}).out.contains(QLatin1String("Demo Phone")), "listed without --demo");
+
+    const SendRun help = runCorvaneSend({"--help"});
+    QVERIFY2(help.out.contains(QLatin1String("without a phone")) && help.out.contains(QLatin1String("--demo")),
+             qPrintable(help.out));
 }
 
 void CorvaneSendTest::listsAndProbesDevices()
@@ -555,10 +581,12 @@ namespace {
 QStringList reportRecords(const QString &path)
 {
     QStringList records = fileLines(path);
-    if (records.value(0) != QLatin1String("number,outcome,answer,time\r"))
+    if (records.value(0)
+        != QLatin1String("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256\r"))
         return {QStringLiteral("no header: ") + records.value(0)};
     records.removeFirst();
-    const QRegularExpression time(QStringLiteral(R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?\r$)"));
+    const QRegularExpression time(QStringLiteral(
+        R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?,\d*,\d*,\d*,[a-z0-9-]*,(yes|no),[0-9a-f]*\r$)"));
     for (QString &record : records) {
         const QRegularExpressionMatch match = time.match(record);
         if (!match.hasMatch() || match.captured(1).isEmpty() != record.contains(QLatin1String(",not-attempted,")))
@@ -600,7 +628,9 @@ void CorvaneSendTest::reportAndSendingAgainWhatDidNotGo()
     QVERIFY2(run.err.contains(QStringLiteral("2 of the 6 rows of %1 are taken.").arg(report)), qPrintable(run.err));
     QCOMPARE(destinations(first->messages()), (QStringList{"111", "333", "555"}));
     QCOMPARE(destinations(second->messages()), (QStringList{"222", "666"}));
-    QCOMPARE(reportRecords(again), (QStringList{"222,sent,", "666,sent,"}));
+    // The new report tells the whole list: the rows sent again and the others as they were.
+    QCOMPARE(reportRecords(again), (QStringList{"111,sent,", "222,sent,", "333,sent,", "111,skipped,",
+                                                "555,not-confirmed,", "666,sent,"}));
 
     // A job refused before it opened the line leaves no earlier report behind.
     run = runCorvaneSend(withData({"--device", m_data->filePath("no-phone"), "--message", "Hi", "--to", "777",

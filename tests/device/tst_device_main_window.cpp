@@ -55,6 +55,7 @@ private slots:
     void init();
     void cleanup();
     void selectShowsDeviceName();
+    void demoModeSaysSoInTheTitle();
     void continueOfflineShowsLink();
     void deviceNameKeepsTheLayout();
     void linkOpensWizardToo();
@@ -125,9 +126,18 @@ void DeviceMainWindowTest::selectShowsDeviceName()
               [&](QWidget *modal) { probeAndPress(modal, m_demo.devicePath(), "_Select_Btn"); });
     QVERIFY(m_prompter.messages().isEmpty());
     QCOMPARE(sel_port_bsd_str, m_demo.devicePath());
-    QCOMPARE(deviceLabel()->text(), corvane::deviceDisplayName(m_demo.devicePath()));
+    // The virtual phone never passes for one that sends.
+    QCOMPARE(deviceLabel()->text(), QStringLiteral("Demo Phone (virtual: nothing is sent)"));
     QVERIFY(deviceLabel()->isVisible());
     QVERIFY(!button("_NO_Device_Ticker")->isVisible());
+}
+
+void DeviceMainWindowTest::demoModeSaysSoInTheTitle()
+{
+    m_window->setDemoMode(true);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("KOLT Corvane \u2014 Demo Phone (virtual: nothing is sent)"));
+    m_window->setDemoMode(false);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("KOLT Corvane"));
 }
 
 void DeviceMainWindowTest::continueOfflineShowsLink()

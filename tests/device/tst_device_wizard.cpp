@@ -175,7 +175,8 @@ void DeviceWizardTest::searchListsEveryPhone()
         demoPath = demo.devicePath();
         search({});
         QVERIFY(rowOf(demoPath) >= 0);
-        QCOMPARE(m_wizard->nsPortListData()->at(rowOf(demoPath)).COM_PORT, QStringLiteral("Demo Phone"));
+        QCOMPARE(m_wizard->nsPortListData()->at(rowOf(demoPath)).COM_PORT,
+                 QStringLiteral("Demo Phone (virtual: nothing is sent)"));
         QCOMPARE(m_wizard->nsPortListData()->at(rowOf(demoPath)).PORT_DETAL, demoPath);
         QCOMPARE(rowOf(m_broken->devicePath()), -1);
     }

@@ -196,7 +196,7 @@ void ExportDialogsTest::openBoxTurnsItselfOnAgain()
         ModalDriver::click(modal, "_ok_btn");
     });
     QVERIFY(corvane::exportTemplates(m_window, kTemplates, m_focus));
-    QCOMPARE(m_prompter->messages(), QStringList{"\nThe exported file could not be opened."});
+    QCOMPARE(m_prompter->messages(), QStringList{"\nThe exported file could not be opened.\n\nThe file is at:\n" + path});
 }
 
 void ExportDialogsTest::failedWriteIsReportedAndOffersNothing()

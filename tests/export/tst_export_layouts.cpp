@@ -1,6 +1,7 @@
 #include "export/ExportFile.h"
 #include "export/ExportLayouts.h"
 #include "recipients/RecipientEntry.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,7 @@ private slots:
     void extensionRule_data();
     void extensionRule();
     void writeReplacesTheFileInOneStep();
+    void failedWriteKeepsThePreviousFile_data();
     void failedWriteKeepsThePreviousFile();
     void folderWithoutRoomForTemporaryFileIsWrittenDirectly();
 };
@@ -278,21 +280,26 @@ void ExportLayoutsTest::writeReplacesTheFileInOneStep()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"list.txt", "old"}));
 }
 
+// A full disk fails the export and keeps the previous file, also for an
+// export that fits a write buffer (it failed only at the end, and unseen).
+void ExportLayoutsTest::failedWriteKeepsThePreviousFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("large") << 100000;
+    QTest::newRow("under one write buffer") << 8000;
+}
+
 void ExportLayoutsTest::failedWriteKeepsThePreviousFile()
 {
+    QFETCH(int, size);
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
     writeFile(path, "previous export\n");
-    // A file size limit fails the write the way a full disk does.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = corvane::writeExportFile(path, QByteArray(100000, 'y'));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        const FileSizeLimit full(4096);
+        written = corvane::writeExportFile(path, QByteArray(size, 'y'));
+    }
     QVERIFY(!written);
     QCOMPARE(readAll(path), QByteArray("previous export\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.txt"});

@@ -11,6 +11,7 @@ private slots:
     void label();
     void noticeDue_data();
     void noticeDue();
+    void noticeTexts_data();
     void noticeTexts();
     void cutToLimit_data();
     void cutToLimit();
@@ -18,35 +19,34 @@ private slots:
 
 void MessageLengthTest::label_data()
 {
-    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("unicode");
-    QTest::addColumn<int>("sms");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("empty") << 0 << false << 1 << "0 Characters";
-    QTest::newRow("160") << 160 << false << 1 << "160 Characters";
-    QTest::newRow("161") << 161 << false << 2 << "161 Characters (Each Message will now consume 2 SMS)";
-    QTest::newRow("320") << 320 << false << 2 << "320 Characters (Each Message will now consume 2 SMS)";
-    QTest::newRow("321") << 321 << false << 3 << "321 Characters (Each Message will now consume 3 SMS)";
-    QTest::newRow("1600") << 1600 << false << 10 << "1600 Characters (Each Message will now consume 10 SMS)";
-    QTest::newRow("over the cap counts 1600") << 2000 << false << 10
-                                              << "1600 Characters (Each Message will now consume 10 SMS)";
-    QTest::newRow("unicode 70") << 70 << true << 1 << "70 Characters";
-    QTest::newRow("unicode 71") << 71 << true << 2 << "71 Characters (Each Message will now consume 2 SMS)";
-    QTest::newRow("unicode 100") << 100 << true << 2 << "100 Characters (Each Message will now consume 2 SMS)";
-    QTest::newRow("unicode 140") << 140 << true << 2 << "140 Characters (Each Message will now consume 2 SMS)";
-    QTest::newRow("unicode 1600") << 1600 << true << 23 << "1600 Characters (Each Message will now consume 23 SMS)";
-    QTest::newRow("100 without unicode") << 100 << false << 1 << "100 Characters";
+    QTest::newRow("empty") << QString() << false << "0 Characters";
+    QTest::newRow("160") << QString(160, u'a') << false << "160 Characters";
+    QTest::newRow("161") << QString(161, u'a') << false << "161 Characters (Each Message will now consume 2 SMS)";
+    QTest::newRow("304") << QString(304, u'a') << false << "304 Characters (Each Message will now consume 2 SMS)";
+    QTest::newRow("305") << QString(305, u'a') << false << "305 Characters (Each Message will now consume 3 SMS)";
+    QTest::newRow("1600") << QString(1600, u'a') << false << "1600 Characters (Each Message will now consume 11 SMS)";
+    QTest::newRow("over the cap counts 1600") << QString(2000, u'a') << false
+                                              << "1600 Characters (Each Message will now consume 11 SMS)";
+    // 160 characters, 161 septets: two SMS go.
+    QTest::newRow("extension character") << QString(159, u'a') + QStringLiteral("\u20AC") << false
+                                         << "160 Characters (Each Message will now consume 2 SMS)";
+    QTest::newRow("unicode 70") << QString(70, u'a') << true << "70 Characters";
+    QTest::newRow("unicode 71") << QString(71, u'a') << true << "71 Characters (Each Message will now consume 2 SMS)";
+    QTest::newRow("unicode 133") << QString(133, u'a') << true << "133 Characters (Each Message will now consume 3 SMS)";
+    QTest::newRow("unicode 1600") << QString(1600, u'a') << true << "1600 Characters (Each Message will now consume 25 SMS)";
+    QTest::newRow("100 without unicode") << QString(100, u'a') << false << "100 Characters";
 }
 
 void MessageLengthTest::label()
 {
-    QFETCH(int, length);
+    QFETCH(QString, message);
     QFETCH(bool, unicode);
-    QFETCH(int, sms);
     QFETCH(QString, expected);
-    QCOMPARE(corvane::lengthLabelText(length, unicode), expected);
-    QCOMPARE(corvane::smsCount(length, unicode), sms);
+    QCOMPARE(corvane::lengthLabelText(message, {unicode}), expected);
 }
 
 void MessageLengthTest::noticeDue_data()
@@ -73,22 +73,35 @@ void MessageLengthTest::noticeDue()
     QFETCH(bool, unicode);
     QFETCH(QString, previous);
     QFETCH(bool, due);
-    QCOMPARE(corvane::longSmsNoticeDue(length, unicode, previous), due);
+    QCOMPARE(corvane::longSmsNoticeDue(QString(length, u'a'), {unicode}, previous), due);
+}
+
+void MessageLengthTest::noticeTexts_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("unicode");
+    QTest::addColumn<int>("route");
+    QTest::addColumn<QString>("expected");
+    const int phone = int(corvane::gsm::PartRoute::Phone);
+    const int gateway = int(corvane::gsm::PartRoute::Gateway);
+    QTest::newRow("311 by phone") << 311 << false << phone
+                                  << "This message is longer than one SMS: each recipient will receive 3 SMS (up to "
+                                     "152 characters each, 66 with Unicode).";
+    QTest::newRow("unicode 1600 by phone") << 1600 << true << phone
+                                           << "This message is longer than one SMS: each recipient will receive 25 "
+                                              "SMS (up to 152 characters each, 66 with Unicode).";
+    QTest::newRow("306 by gateway") << 306 << false << gateway
+                                    << "This message is longer than one SMS: each recipient will receive 2 SMS (up "
+                                       "to 153 characters each, 67 with Unicode).";
 }
 
 void MessageLengthTest::noticeTexts()
 {
-    QCOMPARE(corvane::longSmsNoticeText(false),
-             QStringLiteral("Your current message is exceeding the typical SMS Length of 160 Characters. Messages of "
-                            "more than 160 characters will be delivered in multiple messages of 160 characters to "
-                            "each recipient.\n\nEither shorten the length of your existing text message or click OK "
-                            "to continue anyway by delivering each message in multiple parts of 160 characters."));
-    QCOMPARE(corvane::longSmsNoticeText(true),
-             QStringLiteral("Your current message is exceeding the typical Unicode SMS (non-English text SMS) Length "
-                            "of 70 Characters. Messages of more than 70 characters will be delivered in multiple "
-                            "messages of 70 characters to each recipient.\n\nEither shorten the length of your "
-                            "existing text message or click OK to continue anyway by delivering each message in "
-                            "multiple parts of 70 characters."));
+    QFETCH(int, length);
+    QFETCH(bool, unicode);
+    QFETCH(int, route);
+    QFETCH(QString, expected);
+    QCOMPARE(corvane::longSmsNoticeText(QString(length, u'a'), {unicode, corvane::gsm::PartRoute(route)}), expected);
 }
 
 void MessageLengthTest::cutToLimit_data()

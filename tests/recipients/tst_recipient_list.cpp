@@ -46,6 +46,7 @@ private slots:
     void statusTexts_data();
     void statusTexts();
     void statusStaysWithTheUnchangedRow();
+    void sendingAgainNeverDoublesANumber();
     void exclusionNumbers();
     void exclusionModel();
 };
@@ -231,6 +232,31 @@ void RecipientListTest::statusTexts()
     QCOMPARE(corvane::statusToolTip(status).isEmpty(), text.isEmpty());
     if (!text.isEmpty())
         QVERIFY(corvane::statusToolTip(status).contains(QLatin1String("01/03/2026 14:03:09")));
+}
+
+// A row the phone refused whose number a later row of the same job reached:
+// with duplicates skipped, sending it again would give that number the
+// message twice. Without the option the job meant every row.
+void RecipientListTest::sendingAgainNeverDoublesANumber()
+{
+    using Kind = corvane::Outcome;
+    for (const bool skipped : {true, false}) {
+        RecipientTableModel model;
+        for (const QString &n : QStringList{"111", "222", "111", "333", "444", "444", "555"})
+            model.append(RecipientEntry{n, "m"});
+        QList<corvane::RecipientStatus> statuses;
+        for (const Kind kind : {Kind::NotSent, Kind::Sent, Kind::Sent, Kind::PartlySent, Kind::PartlySent,
+                                Kind::NotConfirmed, Kind::NotAttempted}) {
+            corvane::RecipientStatus status{kind, {}, {}};
+            status.duplicatesSkipped = skipped;
+            statuses << status;
+        }
+        model.setStatuses({0, 1, 2, 3, 4, 5, 6}, statuses);
+        QCOMPARE(model.rowsToSendAgain({Kind::NotSent, Kind::NotAttempted}),
+                 skipped ? QList<int>{6} : (QList<int>{0, 6}));
+        // 333 reached only by its own first parts; 444 also by another row.
+        QCOMPARE(model.rowsToSendAgain({Kind::PartlySent}), skipped ? QList<int>{3} : (QList<int>{3, 4}));
+    }
 }
 
 // The status belongs to the row as the job found it: edits drop it, removals

@@ -21,7 +21,6 @@ class RecipientsDialogsTest : public QObject
 private slots:
     void init();
     void cleanup();
-    void longNoticeShowsItsTextAndOkCloses_data();
     void longNoticeShowsItsTextAndOkCloses();
     void longNoticeWaitsItsDelay();
     void loadQuestionResults_data();
@@ -46,20 +45,9 @@ void RecipientsDialogsTest::cleanup()
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " is left open"));
 }
 
-void RecipientsDialogsTest::longNoticeShowsItsTextAndOkCloses_data()
-{
-    QTest::addColumn<bool>("unicode");
-    QTest::addColumn<QString>("opening");
-    QTest::newRow("gsm") << false << "Your current message is exceeding the typical SMS Length of 160 Characters.";
-    QTest::newRow("unicode") << true
-                             << "Your current message is exceeding the typical Unicode SMS (non-English text SMS) "
-                                "Length of 70 Characters.";
-}
-
 void RecipientsDialogsTest::longNoticeShowsItsTextAndOkCloses()
 {
-    QFETCH(bool, unicode);
-    QFETCH(QString, opening);
+    const QString text = corvane::longSmsNoticeText(QString(311, u'a'), {});
     auto *notice = new Long_SMS_Dlg(m_main);
     QCOMPARE(Long_SMS_Dlg::defaultInstance(), notice);
 
@@ -73,13 +61,12 @@ void RecipientsDialogsTest::longNoticeShowsItsTextAndOkCloses()
         shown = label->text();
         QVERIFY(ModalDriver::click(dialog, "OK"));
     });
-    notice->Open_Dialog(unicode);
+    notice->Open_Dialog(text);
 
     QVERIFY(driver.shown());
     QCOMPARE(modal, notice);
     QCOMPARE(notice->palette().color(QPalette::Window), corvane::applicationBackground());
-    QVERIFY(shown.startsWith(opening));
-    QCOMPARE(shown, corvane::longSmsNoticeText(unicode));
+    QCOMPARE(shown, text);
     QCOMPARE(notice->noticeText(), shown);
     QCOMPARE(notice->result(), 1);
     QVERIFY(!notice->isVisible());
@@ -98,7 +85,7 @@ void RecipientsDialogsTest::longNoticeWaitsItsDelay()
         shownAfter = elapsed.elapsed();
         QVERIFY(ModalDriver::click(dialog, "OK"));
     });
-    notice->Open_Dialog(false);
+    notice->Open_Dialog(QStringLiteral("notice"));
     QVERIFY2(shownAfter >= 300, qPrintable(QString::number(shownAfter)));
     delete notice;
 }

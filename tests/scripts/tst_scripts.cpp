@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,12 +29,14 @@ class ScriptsTest : public QObject
 private slots:
     void init();
     void ensureDepsAsUserPrintsTheRootCommand();
+    void ensureDepsAsRootInstallsWhatIsMissing();
     void runConfiguresOnlyWhenNeeded();
 
 private:
     // Runs a copied script as an ordinary user whose packages are all
     // installed, or none of them.
     QProcess *run(const QString &script, bool installed, const QStringList &arguments = {});
+    QByteArray logged(const char *name) const;
     QStringList cmakeCalls() const;
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -80,13 +83,16 @@ QProcess *ScriptsTest::run(const QString &script, bool installed, const QStringL
     return m_process.get();
 }
 
+QByteArray ScriptsTest::logged(const char *name) const
+{
+    QFile log(QDir(m_root->path()).filePath(QLatin1String(name) + QStringLiteral(".log")));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
 QStringList ScriptsTest::cmakeCalls() const
 {
-    QFile log(QDir(m_root->path()).filePath(QStringLiteral("cmake.log")));
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
     QStringList calls;
-    for (const QString &line : QString::fromLocal8Bit(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &line : QString::fromLocal8Bit(logged("cmake")).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         calls << (line.startsWith(QLatin1String("-S")) ? QStringLiteral("configure") : QStringLiteral("build"));
     return calls;
 }
@@ -96,14 +102,41 @@ void ScriptsTest::ensureDepsAsUserPrintsTheRootCommand()
     QProcess *process = run(QStringLiteral("ensure-deps.sh"), false);
     QCOMPARE(process->exitCode(), 1);
     const QString err = QString::fromLocal8Bit(process->readAllStandardError());
-    // A minimal Debian has no sudo, and the recommends would double the download.
-    QVERIFY2(err.contains(QStringLiteral("as root: apt-get install --no-install-recommends build-essential cmake")),
+    // A minimal Debian has no sudo, and the recommends would double the
+    // download. A fresh system may have no package lists yet.
+    QVERIFY2(err.contains(QStringLiteral("  su -c 'apt-get update && apt-get install --no-install-recommends "
+                                         "build-essential cmake")),
              qPrintable(err));
+    // The package steps need file (cpack) and the package test lintian.
+    const QStringList words = err.split(QRegularExpression(QStringLiteral("[\\s']+")));
+    QVERIFY2(words.contains(QStringLiteral("file")) && words.contains(QStringLiteral("lintian")), qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("sudo")), qPrintable(err));
 
     process = run(QStringLiteral("ensure-deps.sh"), true);
     QCOMPARE(process->exitCode(), 0);
     QCOMPARE(process->readAllStandardError(), QByteArray());
+}
+
+void ScriptsTest::ensureDepsAsRootInstallsWhatIsMissing()
+{
+    const QDir bin(QDir(m_root->path()).filePath(QStringLiteral("bin")));
+    QVERIFY(writeScript(bin.filePath(QStringLiteral("id")), "echo 0\n"));
+    QVERIFY(writeScript(bin.filePath(QStringLiteral("apt-get")),
+                        "echo \"$DEBIAN_FRONTEND $*\" >> \"$SCRIPTS_TEST_ROOT/apt-get.log\"\n"));
+    QProcess *process = run(QStringLiteral("ensure-deps.sh"), false);
+    QCOMPARE(process->exitCode(), 0);
+    const QList<QByteArray> calls = logged("apt-get").split('\n');
+    QCOMPARE(calls.size(), 3); // two calls and the last line end
+    QCOMPARE(calls.at(0), QByteArray("noninteractive update -qq"));
+    const QList<QByteArray> words = calls.at(1).split(' ');
+    QVERIFY2(calls.at(1).startsWith("noninteractive install -y -qq --no-install-recommends build-essential cmake")
+                 && words.contains("file") && words.contains("lintian"),
+             calls.at(1).constData());
+
+    // Nothing missing: apt-get is not called at all.
+    process = run(QStringLiteral("ensure-deps.sh"), true);
+    QCOMPARE(process->exitCode(), 0);
+    QCOMPARE(logged("apt-get").count('\n'), 2);
 }
 
 void ScriptsTest::runConfiguresOnlyWhenNeeded()

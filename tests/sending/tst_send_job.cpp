@@ -116,6 +116,8 @@ private slots:
     void hangUpAfterTheFirstMessage();
     void noAnswerAfterTheEndOfAMessage();
     void refusedNumberIsTriedAgain();
+    void partlySentRowIsCompleted_data();
+    void partlySentRowIsCompleted();
     void eachRowsOutcomeIsReported_data();
     void eachRowsOutcomeIsReported();
     void stopDuringARow_data();
@@ -647,6 +649,74 @@ void SendJobTest::noAnswerAfterTheEndOfAMessage()
     QVERIFY(rig->host.messages.constFirst().contains(QLatin1String("111 was handed to the phone")));
     QCOMPARE(fileContent(Sent_Item_Path), QByteArray());
     QCOMPARE(rig->phone.submissions().size(), 1);
+}
+
+// The phone takes part 1 and refuses part 2: the row is partly sent, with
+// the phone's answer. Sent again, only parts 2 and 3 go, with part 1's
+// reference, and the recipient's phone has the one whole message.
+void SendJobTest::partlySentRowIsCompleted_data()
+{
+    QTest::addColumn<QString>("cmgfModes");
+    QTest::addColumn<bool>("unicode");
+    QTest::newRow("PDU, 7-bit") << "(0)" << false;
+    QTest::newRow("PDU, UCS2") << "(0)" << true;
+    QTest::newRow("text, 7-bit") << "(1)" << false;
+}
+
+void SendJobTest::partlySentRowIsCompleted()
+{
+    QFETCH(QString, cmgfModes);
+    QFETCH(bool, unicode);
+    const bool pdu = cmgfModes == QLatin1String("(0)");
+    VirtualPhoneProfile profile;
+    profile.cmgfModes = cmgfModes;
+    profile.refuseSubmissions = {3}; // 111's message, then part 2 of 222's
+    QString message;
+    for (int i = 0; i < 60; ++i)
+        message += (unicode ? QStringLiteral("\u0416 %1 ") : QStringLiteral("word %1 ")).arg(i);
+    const QList<RecipientEntry> rows = rowsOf({"111", "222"}, QStringLiteral("Hi"));
+    QList<RecipientEntry> list = rows;
+    list[1].Message = message;
+    auto rig = makeRig(list, profile);
+    QVERIFY(rig);
+    rig->host.given.options.unicode = unicode;
+
+    const SendSummary first = run(*rig);
+    QCOMPARE(first.end, SendSummary::End::Completed);
+    const corvane::RowResult partly = first.rows.at(1);
+    QCOMPARE(partly.outcome, corvane::Outcome::PartlySent);
+    QCOMPARE(partly.partsSent, 1);
+    QVERIFY(partly.parts >= 3);
+    QCOMPARE(partly.answer, QStringLiteral("+CMS ERROR: 500"));
+    QCOMPARE(corvane::statusText(partly),
+             QStringLiteral("Partly sent (1 of %1 parts): +CMS ERROR: 500").arg(partly.parts));
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor({list.at(0)})); // a broken message is not a sent item
+    const int reference = rig->phone.submissions().at(1).concatReference;
+    QCOMPARE(partly.cut.reference, pdu ? reference : -1);
+
+    // Sent again with its status, unicode switched the other way: the row's own coding holds.
+    rig->host.given.rows = {list.at(1)};
+    rig->host.given.statuses = {partly};
+    rig->host.given.options.unicode = !unicode;
+    const qsizetype before = rig->phone.submissions().size();
+    const SendSummary second = run(*rig);
+    QCOMPARE(second.rows.at(0).outcome, corvane::Outcome::Sent);
+    QCOMPARE(second.rows.at(0).partsSent, partly.parts);
+    const QList<corvane::ReceivedMessage> went = rig->phone.submissions().mid(before);
+    QCOMPARE(went.size(), partly.parts - 1);
+    QString joined = rig->phone.submissions().at(1).text;
+    for (qsizetype i = 0; i < went.size(); ++i) {
+        joined += went.at(i).text;
+        if (pdu) {
+            QCOMPARE(went.at(i).concatReference, reference);
+            QCOMPARE(went.at(i).concatSequence, int(i) + 2);
+            QCOMPARE(went.at(i).concatTotal, partly.parts);
+        }
+    }
+    QCOMPARE(joined, message);
+    if (pdu)
+        QCOMPARE(rig->phone.messages().last().text, message);
+    QCOMPARE(fileContent(Sent_Item_Path), recordsFor(list));
 }
 
 // With skip-duplicates on, a row the phone refused is no earlier row: the

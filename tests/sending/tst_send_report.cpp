@@ -1,10 +1,13 @@
+#include "sending/LiveSendReport.h"
 #include "sending/SendReport.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using corvane::Outcome;
+using corvane::ReportRow;
 using corvane::RowResult;
 
 class SendReportTest : public QObject
@@ -14,15 +17,17 @@ class SendReportTest : public QObject
 private slots:
     void writtenAsCsv();
     void readBack();
+    void fullDiskKeepsTheOldReport();
+    void liveReportTellsTheRowInFlight();
     void refusesWhatIsNoReport_data();
     void refusesWhatIsNoReport();
 };
 
 namespace {
 
-RowResult row(const QString &number, Outcome outcome, const QString &answer = {}, const QDateTime &time = {})
+ReportRow row(const QString &number, Outcome outcome, const QString &answer = {}, const QDateTime &time = {})
 {
-    RowResult r;
+    ReportRow r;
     r.number = number;
     r.outcome = outcome;
     r.answer = answer;
@@ -44,7 +49,7 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
 void SendReportTest::writtenAsCsv()
 {
     const QDate day(2026, 12, 18);
-    const QList<RowResult> rows{
+    QList<ReportRow> rows{
         row("111", Outcome::Sent, {}, QDateTime(day, QTime(14, 3, 9), Qt::OffsetFromUTC, 3600)),
         row("222", Outcome::NotSent, "+CMS ERROR: 500, \"busy\"",
             QDateTime(day, QTime(9, 0), Qt::OffsetFromUTC, -(5 * 3600 + 1800))),
@@ -52,19 +57,31 @@ void SendReportTest::writtenAsCsv()
         row("444", Outcome::Excluded, {}, QDateTime(day, QTime(0, 0), Qt::UTC)),
         row("111", Outcome::Skipped, "line\nbreak", QDateTime(day, QTime(0, 0), Qt::UTC)),
         row("555", Outcome::NotAttempted),
+        row("666", Outcome::PartlySent, "+CMS ERROR: 38", QDateTime(day, QTime(0, 0), Qt::UTC)),
     };
+    rows[0].messageDigest = corvane::messageDigest(QStringLiteral("Hi"));
+    rows[0].cut = corvane::MessageCut{1, false, -1};
+    rows[0].partsSent = 1;
+    for (ReportRow &r : rows)
+        r.duplicatesSkipped = true;
+    rows[6].parts = 3;
+    rows[6].partsSent = 1;
+    rows[6].cut = corvane::MessageCut{1, true, 513};
+    // The first four columns as they always were; how the message was cut after them.
     QCOMPARE(corvane::sendReportText(rows),
-             QByteArray("number,outcome,answer,time\r\n"
-                        "111,sent,,2026-12-18T14:03:09+01:00\r\n"
-                        "222,not-sent,\"+CMS ERROR: 500, \"\"busy\"\"\",2026-12-18T09:00:00-05:30\r\n"
-                        "333,not-confirmed,,2026-12-18T00:00:00+00:00\r\n"
-                        "444,excluded,,2026-12-18T00:00:00+00:00\r\n"
-                        "111,skipped,\"line\nbreak\",2026-12-18T00:00:00+00:00\r\n"
-                        "555,not-attempted,,\r\n"));
+             QByteArray("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256\r\n"
+                        "111,sent,,2026-12-18T14:03:09+01:00,1,1,,pdu,yes,"
+                        "3639efcd08abb273b1619e82e78c29a7df02c1051b1820e99fc395dcaa3326b8\r\n"
+                        "222,not-sent,\"+CMS ERROR: 500, \"\"busy\"\"\",2026-12-18T09:00:00-05:30,1,0,,,yes,\r\n"
+                        "333,not-confirmed,,2026-12-18T00:00:00+00:00,1,0,,,yes,\r\n"
+                        "444,excluded,,2026-12-18T00:00:00+00:00,,,,,yes,\r\n"
+                        "111,skipped,\"line\nbreak\",2026-12-18T00:00:00+00:00,,,,,yes,\r\n"
+                        "555,not-attempted,,,,,,,yes,\r\n"
+                        "666,partly-sent,+CMS ERROR: 38,2026-12-18T00:00:00+00:00,3,1,513,pdu-ucs2,yes,\r\n"));
 
     // A local time carries its own offset, whatever the zone.
     const QByteArray local = corvane::sendReportText({row("1", Outcome::Sent, {}, QDateTime::currentDateTime())});
-    QVERIFY2(QRegularExpression(R"(,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d\r\n$)").match(QString::fromUtf8(local)).hasMatch(),
+    QVERIFY2(QRegularExpression(R"(,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d,1,0,,,no,\r\n$)").match(QString::fromUtf8(local)).hasMatch(),
              local.constData());
 }
 
@@ -73,22 +90,31 @@ void SendReportTest::readBack()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("report.csv"));
-    const QList<RowResult> rows{
+    QList<ReportRow> rows{
         row("111", Outcome::Sent, {}, QDateTime::currentDateTime()),
         row("222", Outcome::NotSent, "+CMS ERROR: 500, \"busy\"\r\nagain"),
         row("555", Outcome::NotAttempted),
+        row("666", Outcome::PartlySent, "+CMS ERROR: 38"),
     };
+    rows[3].parts = 4;
+    rows[3].partsSent = 2;
+    rows[3].cut = corvane::MessageCut{2, true, -1};
+    rows[3].duplicatesSkipped = true;
+    rows[3].messageDigest = corvane::messageDigest(QStringLiteral("long"));
     QString error;
     QVERIFY(corvane::writeSendReport(path, rows, &error));
     const QList<corvane::ReportRow> read = corvane::readSendReport(path, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(read.size(), 3);
+    QCOMPARE(read.size(), 4);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QCOMPARE(read.at(i).number, rows.at(i).number);
         QCOMPARE(read.at(i).outcome, rows.at(i).outcome);
         QCOMPARE(read.at(i).answer, rows.at(i).answer);
     }
-    QVERIFY(!read.at(0).time.isEmpty());
+    QCOMPARE(read.at(0).time.toSecsSinceEpoch(), rows.at(0).time.toSecsSinceEpoch());
+    // What completing a partly sent row needs comes back whole.
+    QVERIFY(corvane::RecipientStatus(read.at(3)) == corvane::RecipientStatus(rows.at(3)));
+    QCOMPARE(read.at(3).messageDigest, rows.at(3).messageDigest);
 
     // Written by hand or by a spreadsheet: LF line ends, a byte-order mark, no final line end.
     const QString edited = writeFile(dir, "\xEF\xBB\xBFnumber,outcome,answer,time\n\"0044 1\",not-sent,,\n2,sent,,");
@@ -100,6 +126,71 @@ void SendReportTest::readBack()
 
     QVERIFY(!corvane::writeSendReport(dir.filePath("no/such/folder/report.csv"), rows, &error));
     QVERIFY(error.contains(QLatin1String("no/such/folder")));
+}
+
+// A report that cannot be written whole keeps the one before, and says so.
+void SendReportTest::fullDiskKeepsTheOldReport()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeFile(dir, "number,outcome,answer,time\n111,sent,,\n");
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QList<ReportRow> rows;
+    for (int i = 0; i < 100; ++i)
+        rows << row(QString::number(5550000 + i), Outcome::NotAttempted);
+    QString error;
+    corvane::LiveSendReport live(path, rows, {0}, QStringLiteral("Hi"));
+    {
+        const FileSizeLimit full(1024);
+        QVERIFY(!corvane::writeSendReport(path, rows, &error));
+        QVERIFY(!live.write());
+    }
+    QVERIFY2(error.startsWith(QLatin1String("Cannot write the report ") + path), qPrintable(error));
+    QVERIFY(live.error().startsWith(QLatin1String("Cannot write the report ") + path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.csv"});
+}
+
+// Before a part goes, its row is on disk as not confirmed; between the
+// parts of a long message, as partly sent; after the answer, its outcome.
+void SendReportTest::liveReportTellsTheRowInFlight()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("report.csv"));
+    QList<ReportRow> list{row("111", Outcome::Sent), row("222", Outcome::NotSent), row("333", Outcome::NotAttempted)};
+    corvane::LiveSendReport live(path, list, {1, 2}, QStringLiteral("Hi"));
+    QString error;
+    corvane::JobStart start;
+    start.mode = 1;
+    QVERIFY(live.jobStarting(start, &error));
+    const auto outcomes = [&] {
+        QList<Outcome> read;
+        for (const ReportRow &r : corvane::readSendReport(path, &error))
+            read << r.outcome;
+        return read;
+    };
+    QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::NotSent, Outcome::NotAttempted}));
+    const corvane::SubmissionPart first{1, 2, 77};
+    QVERIFY(live.partSubmitting(0, first, &error));
+    QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::NotConfirmed, Outcome::NotAttempted}));
+    live.partAnswered(0, first, {corvane::SubmitOutcome::Sent, {}, 5});
+    QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::PartlySent, Outcome::NotAttempted}));
+    const ReportRow between = corvane::readSendReport(path, &error).at(1);
+    QCOMPARE(between.partsSent, 1);
+    QCOMPARE(between.cut, (corvane::MessageCut{1, false, 77}));
+    QCOMPARE(between.messageDigest, corvane::messageDigest(QStringLiteral("Hi")));
+    RowResult done;
+    done.number = "222";
+    done.outcome = Outcome::Sent;
+    done.parts = done.partsSent = 2;
+    live.rowFinished(0, done);
+    QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::Sent, Outcome::NotAttempted}));
 }
 
 void SendReportTest::refusesWhatIsNoReport_data()

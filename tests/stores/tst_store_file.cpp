@@ -1,6 +1,7 @@
 #include "core/DataFolder.h"
 #include "stores/StoreFile.h"
 #include "support/FileContent.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ private slots:
     void symbolicLinkIsFollowedAndKept();
     void rewriteSeesTheFileAsItStandsAndReplacesItWhole();
     void failedRewriteLeavesTheOldFile();
+    void appendCutShortIsCutBack();
     void aHeldLockMakesOtherWritersWaitThenFail();
     void leftoverLock_data();
     void leftoverLock();
@@ -267,6 +269,22 @@ void StoreFileTest::lockThatCannotBeMadeSaysWhy()
                             + QString::fromLocal8Bit(std::strerror(EACCES))),
              qPrintable(error));
     QCOMPARE(contentOf(file), QByteArray("old\n"));
+}
+
+// A full disk in the middle of a record: the half that went would read back
+// as a record of its own (a sent item with an empty message), so it goes.
+void StoreFileTest::appendCutShortIsCutBack()
+{
+    const QString file = path(QStringLiteral("SentItem.KOLT"));
+    const QByteArray before = QByteArray(1000, 'a') + '\n';
+    QVERIFY(corvane::appendStoreLines(file, before));
+    QString error;
+    {
+        const FileSizeLimit full(1500);
+        QVERIFY(!corvane::appendStoreLines(file, QByteArray(1000, 'b') + '\n', &error));
+    }
+    QVERIFY2(error.contains(QLatin1String("SentItem.KOLT")), qPrintable(error));
+    QCOMPARE(contentOf(file), before);
 }
 
 QTEST_GUILESS_MAIN(StoreFileTest)

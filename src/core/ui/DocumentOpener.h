@@ -20,4 +20,8 @@ void setDocumentOpener(DocumentOpener *opener);
 // Opens path with the application the desktop associates with its type.
 bool openDocument(const QString &path);
 
+// Opens path; when no application takes it, shows reason and where the file
+// is, so that it can still be opened by hand. True when it was opened.
+bool openDocumentOrSayWhere(const QString &path, const QString &reason);
+
 } // namespace corvane

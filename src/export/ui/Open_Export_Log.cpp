@@ -2,7 +2,6 @@
 
 #include "ui_Open_Export_Log.h"
 
-#include "core/Prompter.h"
 #include "core/ui/Appearance.h"
 #include "core/ui/DocumentOpener.h"
 #include "core/ui/ModalRun.h"
@@ -43,8 +42,8 @@ void Open_Export_Log::OKPressed()
     m_ui->_open_log_chk->setChecked(true);
     done(1);
     // After the dialog is down, so a message about it does not stack on it.
-    if (open && !corvane::openDocument(Export_File_Path))
-        Show_MessageBox(QString::fromLatin1(corvane::texts::kExportOpenFailed));
+    if (open)
+        corvane::openDocumentOrSayWhere(Export_File_Path, QString::fromLatin1(corvane::texts::kExportOpenFailed));
 }
 
 void Open_Export_Log::CancelPressed()

@@ -10,7 +10,7 @@
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
 #include "recipients/ui/ListEditTexts.h"
-#include "recipients/ui/TableSelection.h"
+#include "core/ui/TableSelection.h"
 
 namespace {
 

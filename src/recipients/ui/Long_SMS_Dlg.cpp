@@ -4,7 +4,6 @@
 
 #include "core/ui/Appearance.h"
 #include "core/ui/ModalRun.h"
-#include "recipients/MessageLength.h"
 
 #include <QPointer>
 #include <QThread>
@@ -54,9 +53,9 @@ QString Long_SMS_Dlg::noticeText() const
     return m_ui->_Msg_Val->text();
 }
 
-void Long_SMS_Dlg::Open_Dialog(bool unicode)
+void Long_SMS_Dlg::Open_Dialog(const QString &notice)
 {
-    m_ui->_Msg_Val->setText(corvane::longSmsNoticeText(unicode));
+    m_ui->_Msg_Val->setText(notice);
     // The pause holds the interface, so typing cannot race the notice.
     const long long delay = g_openDelayMs.load();
     if (delay > 0)

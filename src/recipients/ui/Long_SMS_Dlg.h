@@ -23,9 +23,9 @@ public:
     // The shared instance (made without a parent if none exists yet).
     static Long_SMS_Dlg *defaultInstance();
 
-    // Puts the 160- or 70-character notice into _Msg_Val, waits the open delay
+    // Puts the notice (longSmsNoticeText) into _Msg_Val, waits the open delay
     // and runs the notice modally until OK.
-    void Open_Dialog(bool unicode);
+    void Open_Dialog(const QString &notice);
 
     // The wait before the notice appears (1 second unless changed).
     static void setOpenDelay(std::chrono::milliseconds delay);

@@ -28,7 +28,7 @@ void corvane::followMessageLength(QPlainTextEdit *view, QLabel *countLabel, cons
     const QString previous = countLabel->text();
     countLabel->setText(QStringLiteral("%1 Characters").arg(count));
     if (lengthLabel)
-        countLabel->setText(lengthLabel(count, previous, true));
+        countLabel->setText(lengthLabel(text, previous, true));
 }
 
 void corvane::prepareMessageView(QPlainTextEdit *view)

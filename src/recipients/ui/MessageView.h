@@ -12,10 +12,10 @@ class QPlainTextEdit;
 
 namespace corvane {
 
-// The main window's Long_SMS_Calculation: the label text for count
-// characters, given the label's previous text; open_dlg lets it show the
-// long-message notice.
-using LengthLabel = std::function<QString(int count, const QString &msg_char_value, bool open_dlg)>;
+// The main window's Long_SMS_Calculation: the label text for a message,
+// given the label's previous text; open_dlg lets it show the long-message
+// notice.
+using LengthLabel = std::function<QString(const QString &message, const QString &msg_char_value, bool open_dlg)>;
 
 // The view's text, cut to 1600 units.
 QString cutMessageText(const QPlainTextEdit *view);

@@ -71,9 +71,8 @@ void Update_Num_SMS::setRow(int index, const RecipientEntry &entry)
         m_ui->m_msg_str->setPlainText(entry.Message);
     }
     m_ui->m_s_indx_str->setText(QString::number(index));
-    const int length = int(entry.Message.size());
-    m_ui->m_st_msg_cnt->setText(m_lengthLabel ? m_lengthLabel(length, m_ui->m_st_msg_cnt->text(), false)
-                                              : corvane::lengthLabelText(length, false));
+    m_ui->m_st_msg_cnt->setText(m_lengthLabel ? m_lengthLabel(entry.Message, m_ui->m_st_msg_cnt->text(), false)
+                                              : corvane::lengthLabelText(entry.Message, {}));
 }
 
 int Update_Num_SMS::runUpdate()

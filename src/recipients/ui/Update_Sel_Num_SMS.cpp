@@ -9,7 +9,7 @@
 #include "core/ui/PleaseWait_Modeless.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/ui/ListEditTexts.h"
-#include "recipients/ui/TableSelection.h"
+#include "core/ui/TableSelection.h"
 
 #include <QAbstractTableModel>
 #include <QSignalBlocker>

@@ -60,6 +60,11 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
     SendInputs in;
     in.numberFieldText = m_controls.numberField ? m_controls.numberField->text() : QString();
     in.rows = jobRows();
+    if (m_controls.recipients) {
+        in.statuses.reserve(in.rows.size());
+        for (qsizetype i = 0; i < in.rows.size(); ++i)
+            in.statuses.append(m_controls.recipients->status(m_jobRows.isEmpty() ? int(i) : m_jobRows.at(i)));
+    }
     in.composerText = composerTextOf(m_controls.composer);
     if (m_controls.previousComposerMessage)
         in.previousComposerMessage = *m_controls.previousComposerMessage;
@@ -136,9 +141,11 @@ int corvane::MainWindowSendHost::runFillQuestion(const QString &message)
     return callOnInterfaceThread(
         context(),
         [&] {
-            if (m_controls.previousComposerMessage)
-                *m_controls.previousComposerMessage = message;
+            // The fill copies Message_IS; the text counts as asked about only
+            // once answered, so a cancelled question comes again at the next Send.
             const int result = m_controls.fillQuestion->runQuestion();
+            if ((result == 1 || result == 0) && m_controls.previousComposerMessage)
+                *m_controls.previousComposerMessage = message;
             if (result == 1 && m_controls.recipientTable)
                 m_controls.recipientTable->viewport()->update();
             return result;

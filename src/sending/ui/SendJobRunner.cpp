@@ -3,6 +3,7 @@
 #include "core/ui/InterfaceThread.h"
 #include "core/ui/Worker.h"
 #include "modem/MFCSMS.h"
+#include "sending/JobJournal.h"
 
 #include <QPointer>
 
@@ -57,6 +58,8 @@ bool corvane::SendJobRunner::start()
     // The job reads Stop_SMS_Sending_Now, which stopAndWait sets.
     worker->start([this, self, settings](const std::atomic<bool> &) {
         SendJob job(m_modem, m_host, settings);
+        JobJournal journal(QString::fromLatin1(kWindowJournalOrigin));
+        job.addRecorder(&journal);
         if (!job.Send_SMS_Thread())
             return;
         const SendSummary summary = job.summary();

@@ -209,8 +209,12 @@ void Send_Modeless::setPauseText(const QString &text)
 
 void Send_Modeless::Stop_Sending_Pressed()
 {
-    if (Show_YES_NO_MessageBox(kStopQuestion))
+    if (corvane::stopQuestionOpen.exchange(true))
+        return; // asked already
+    const bool stop = Show_YES_NO_MessageBox(kStopQuestion);
+    if (stop)
         Stop_SMS_Sending_Now.store(true);
+    corvane::stopQuestionOpen.store(false);
 }
 
 void Send_Modeless::reject()

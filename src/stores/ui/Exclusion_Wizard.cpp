@@ -1,5 +1,7 @@
 #include "stores/ui/Exclusion_Wizard.h"
 
+#include "core/ui/TableSelection.h"
+
 #include "ui_Exclusion_Wizard.h"
 
 #include "core/DataFolder.h"
@@ -180,14 +182,7 @@ bool Exclusion_Wizard::Skip_Duplicate_Number(const QString &number) const
 
 QList<int> Exclusion_Wizard::selectedRows(const QAbstractItemView *table)
 {
-    QList<int> rows;
-    if (!table->selectionModel())
-        return rows;
-    const QModelIndexList selected = table->selectionModel()->selectedRows();
-    for (const QModelIndex &index : selected)
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return corvane::selectedRows(table);
 }
 
 void Exclusion_Wizard::refuse(const char *text, QWidget *focus)

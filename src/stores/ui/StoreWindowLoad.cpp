@@ -1,5 +1,7 @@
 #include "stores/ui/StoreWindowLoad.h"
 
+#include "core/ui/TableSelection.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QItemSelectionModel>
@@ -44,9 +46,5 @@ QString corvane::unreadableNote(bool ok, const QString &error, int unreadableLin
 
 QList<int> corvane::selectedRowsOf(const QTableView *table)
 {
-    QList<int> rows;
-    for (const QModelIndex &index : table->selectionModel()->selectedRows())
-        rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return selectedRows(table);
 }

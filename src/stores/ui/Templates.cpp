@@ -314,15 +314,12 @@ void Templates::Use_template_Btn()
     const QString t = m_model->records().at(rows.first()).Message;
     QTextCursor cursor = Update_Composer_Msg->textCursor();
     const int selectionLength = cursor.selectionEnd() - cursor.selectionStart();
-    int total = int(Update_Composer_Msg->toPlainText().size() + t.size()) - selectionLength;
-    if (total > corvane::kMaxMessageLength) {
-        if (!Show_YES_NO_MessageBox(kLimitQuestion))
-            return;
-        total = corvane::kMaxMessageLength;
-    }
+    const int total = int(Update_Composer_Msg->toPlainText().size() + t.size()) - selectionLength;
+    if (total > corvane::kMaxMessageLength && !Show_YES_NO_MessageBox(kLimitQuestion))
+        return;
     const QString previousLabel = Update_Composer_Msg_Count ? Update_Composer_Msg_Count->text() : QString();
     {
-        // The label is set below from the total, with its notice, once.
+        // The label is set below, with its notice, once.
         const QSignalBlocker blocker(Update_Composer_Msg);
         cursor.insertText(t);
         Update_Composer_Msg->setTextCursor(cursor);
@@ -333,7 +330,7 @@ void Templates::Use_template_Btn()
         }
     }
     if (Update_Composer_Msg_Count && m_lengthCalculation)
-        Update_Composer_Msg_Count->setText(m_lengthCalculation(total, previousLabel, true));
+        Update_Composer_Msg_Count->setText(m_lengthCalculation(Update_Composer_Msg->toPlainText(), previousLabel, true));
     Write_Template_file();
     done(1);
 }

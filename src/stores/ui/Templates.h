@@ -26,8 +26,8 @@ class Templates : public QDialog
     Q_OBJECT
 
 public:
-    // The length label text for a count of characters (Long_SMS_Calculation).
-    using LengthCalculation = std::function<QString(int count, const QString &msg_char_value, bool open_dlg)>;
+    // The length label text for a message (Long_SMS_Calculation).
+    using LengthCalculation = std::function<QString(const QString &message, const QString &msg_char_value, bool open_dlg)>;
 
     explicit Templates(QWidget *parent = nullptr);
     ~Templates() override;

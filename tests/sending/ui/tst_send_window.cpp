@@ -95,13 +95,16 @@ private slots:
     void blankMessageQuestionNoSendsNothing();
     void fillQuestion_data();
     void fillQuestion();
-    void cancelledFillIsNotAskedAgain();
+    void cancelledFillIsAskedAgain_data();
+    void cancelledFillIsAskedAgain();
     void refusedRowIsNamedAndTheRestSent();
     void simPinIsAskedInAMaskedField();
     void phoneHangsUpAfterFirstMessage();
     void phoneNeverAnswersMessageEnd();
     void stopDuringRow();
     void unansweredStopQuestionClosesWhenTheJobEnds();
+    void openStopQuestionHoldsTheJob_data();
+    void openStopQuestionHoldsTheJob();
     void stopDuringPause();
     void batchPauseCountsDown();
     void twoQuickPressesStartOneJob();
@@ -465,7 +468,8 @@ void SendWindowTest::fillQuestion()
     QVERIFY(driver.shown());
     QCOMPARE(dialogName, QStringLiteral("Send_Msg_Info"));
     QVERIFY(allWasChosen);
-    QCOMPARE(m_rig->window->prev_composer_msg(), QStringLiteral("new"));
+    // A cancelled question leaves the text unasked, so the next Send asks again.
+    QCOMPARE(m_rig->window->prev_composer_msg(), expected.isEmpty() ? QStringLiteral("first") : QStringLiteral("new"));
     QStringList received;
     for (const ReceivedMessage &m : m_phone->messages())
         received << m.text;
@@ -480,21 +484,41 @@ void SendWindowTest::fillQuestion()
     }
 }
 
-void SendWindowTest::cancelledFillIsNotAskedAgain()
+void SendWindowTest::cancelledFillIsAskedAgain_data()
 {
+    QTest::addColumn<QString>("key"); // how the first question is cancelled
+    QTest::newRow("Cancel") << "";
+    QTest::newRow("Escape") << "Escape";
+}
+
+void SendWindowTest::cancelledFillIsAskedAgain()
+{
+    QFETCH(QString, key);
     m_phone = startPhone();
     m_rig->selectDevice(*m_phone);
-    m_rig->addRows({"111"}, QStringLiteral("old"));
+    m_rig->addRows({"111", "222"}, QStringLiteral("old"));
     m_rig->setComposer(QStringLiteral("new"));
-    ModalDriver driver;
-    driver.whenShown([](QWidget *modal) { ModalDriver::click(modal, QStringLiteral("_cancel_btn")); });
-    QCOMPARE(sendAndWait().end, SendSummary::End::Cancelled);
-    QVERIFY(driver.shown());
+    {
+        ModalDriver driver;
+        driver.whenShown([&](QWidget *modal) {
+            if (key.isEmpty())
+                ModalDriver::click(modal, QStringLiteral("_cancel_btn"));
+            else
+                QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QCOMPARE(sendAndWait().end, SendSummary::End::Cancelled);
+        QVERIFY(driver.shown());
+    }
+    QVERIFY(m_phone->messages().isEmpty());
 
-    QSignalSpy fillRuns(m_rig->fillQuestion(), &QDialog::finished);
+    // The old message must not go to the list while the composer shows another.
+    ModalDriver again;
+    again.whenShown([](QWidget *modal) { ModalDriver::click(modal, QStringLiteral("_ok_btn")); });
     QCOMPARE(sendAndWait().end, SendSummary::End::Completed);
-    QCOMPARE(fillRuns.count(), 0);
-    QCOMPARE(m_phone->messages().value(0).text, QStringLiteral("old"));
+    QVERIFY(again.shown());
+    QCOMPARE(destinations(m_phone->messages()), (QStringList{"111", "222"}));
+    for (const ReceivedMessage &m : m_phone->messages())
+        QCOMPARE(m.text, QStringLiteral("new"));
 }
 
 void SendWindowTest::refusedRowIsNamedAndTheRestSent()
@@ -661,6 +685,78 @@ void SendWindowTest::unansweredStopQuestionClosesWhenTheJobEnds()
     QVERIFY(!Stop_SMS_Sending_Now.load());
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY2(!(qobject_cast<QMessageBox *>(w) && w->isVisible()), "a message box was left up");
+}
+
+void SendWindowTest::openStopQuestionHoldsTheJob_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("Yes stops") << true;
+    QTest::newRow("No goes on") << false;
+}
+
+void SendWindowTest::openStopQuestionHoldsTheJob()
+{
+    QFETCH(bool, stop);
+    // A real box, which stays up until it is answered.
+    corvane::WidgetPrompter boxes;
+    corvane::setPrompter(&boxes);
+    const auto restore = qScopeGuard([this] { corvane::setPrompter(&m_prompter); });
+    VirtualPhoneProfile profile;
+    profile.submissionLatencyMs = 300;
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    const QStringList numbers{"111", "222", "333", "444"};
+    m_rig->addRows(numbers, QStringLiteral("Hi"));
+
+    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("1 / 4 Message"), kJobTimeoutMs);
+    QTRY_VERIFY(m_rig->progress()->stopEnabled());
+    // The question runs its own event loop: it is watched and answered from a timer.
+    qsizetype whenAsked = -1;
+    qsizetype held = -1;
+    bool stillAsking = false;
+    bool answered = false;
+    QTimer watcher;
+    watcher.setInterval(10);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!box->text().contains(QStringLiteral("Terminating the current process")))
+            return;
+        watcher.stop();
+        QPointer<QMessageBox> question(box);
+        whenAsked = m_phone->messages().size();
+        // Unheld, the whole list would be out in this time.
+        QTest::qWait(2000);
+        held = m_phone->messages().size();
+        stillAsking = question && question->isVisible();
+        answered = stillAsking && ModalDriver::click(question, stop ? QStringLiteral("Yes") : QStringLiteral("No"));
+    });
+    watcher.start();
+    // A timer does not fire again inside its own handler: another one answers
+    // the completion message, whenever it comes.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->isVisible() && box->text().contains(text::kCompleted))
+            box->done(0);
+    });
+    closer.start();
+    QTest::mouseClick(m_rig->progress()->findChild<QPushButton *>(QStringLiteral("_stop_btn")), Qt::LeftButton);
+    QVERIFY2(held <= whenAsked + 1, "messages went out behind the open question");
+    QVERIFY(held < numbers.size());
+    QVERIFY(stillAsking);
+    QVERIFY(answered);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
+    if (stop) {
+        QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Stopped);
+        QCOMPARE(m_phone->messages().size(), held);
+    } else {
+        QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Completed);
+        QCOMPARE(destinations(m_phone->messages()), numbers);
+    }
 }
 
 void SendWindowTest::stopDuringPause()

@@ -103,9 +103,9 @@ void TemplatesWindowTest::init()
     m_main->show();
     m_calculations.clear();
     m_window = new Templates(m_main.get());
-    m_window->setComposer(m_composer, m_label, [this](int count, const QString &previous, bool openDialog) {
-        m_calculations << QStringLiteral("%1|%2|%3").arg(count).arg(previous).arg(openDialog);
-        return corvane::lengthLabelText(count, false);
+    m_window->setComposer(m_composer, m_label, [this](const QString &message, const QString &previous, bool openDialog) {
+        m_calculations << QStringLiteral("%1|%2|%3").arg(message.size()).arg(previous).arg(openDialog);
+        return corvane::lengthLabelText(message, {});
     });
 }
 

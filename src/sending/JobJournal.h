@@ -1,0 +1,84 @@
+#pragma once
+// The job journal: an append-only file in the data folder's "Journals"
+// folder (0600), one per job, that tells at any moment (a kill, a crash, a
+// power cut) which rows went. The intent of each part is synced to disk
+// before the phone gets it, and its answer before the next part; the format
+// is in DEVELOPERS.md ("The job journal").
+
+#include "sending/JobRecorder.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace corvane {
+
+// The origins a journal names: the window asks about its own interrupted
+// jobs at its next start; command-line jobs are resumed through their report.
+inline constexpr const char *kWindowJournalOrigin = "window";
+inline constexpr const char *kCommandLineJournalOrigin = "command-line";
+
+// Where journals live: "Journals" in the data folder.
+QString journalFolderPath();
+
+class JobJournal : public JobRecorder
+{
+public:
+    // origin: one of the origins above; folder: where to make the file.
+    JobJournal(const QString &origin, const QString &folder = journalFolderPath());
+    ~JobJournal() override;
+    JobJournal(const JobJournal &) = delete;
+    JobJournal &operator=(const JobJournal &) = delete;
+
+    // The file of the job in hand or last run; empty before a job.
+    QString path() const { return m_path; }
+
+    bool jobStarting(const JobStart &start, QString *error) override;
+    bool partSubmitting(int row, const SubmissionPart &part, QString *error) override;
+    void partAnswered(int row, const SubmissionPart &part, const PartAnswer &answer) override;
+    void rowFinished(int row, const RowResult &result) override;
+    void jobEnded(JobEnd end) override;
+
+private:
+    bool append(const QByteArray &lines, bool sync, QString *error);
+    void close();
+
+    QString m_origin;
+    QString m_folder;
+    QString m_path;
+    int m_fd = -1;
+    bool m_failed = false; // a line could not be written: no part may go after it
+};
+
+// A journal read back.
+struct JournalState
+{
+    QString path;
+    QString origin;
+    QDateTime started;
+    QDateTime lastWritten;  // when its last line was written
+    bool finished = false;  // it has an end line
+    QList<RecipientEntry> rows;
+    // Each row as the journal tells it: a row whose last line is
+    // "submitting" is NotConfirmed; a row the journal never reached keeps
+    // the status it had from an earlier job, or NotAttempted.
+    QList<RecipientStatus> statuses;
+    int lastRowReached = 0; // 1-based; 0 when no row was reached
+};
+
+// False when the file cannot be read or is no journal.
+bool readJournal(const QString &path, JournalState *state);
+
+// The newest journal of origin that has no end line, if any; journals of
+// finished jobs older than keepDays are removed on the way.
+bool findInterruptedJournal(const QString &origin, JournalState *state, const QString &folder = journalFolderPath(),
+                            int keepDays = 30);
+
+// "The last send stopped at row 2,345 of 5,000 (18/12/2026 14:32). Restore
+// the list with each row's outcome?"
+QString restoreQuestion(const JournalState &state);
+
+// Appends an end line ("interrupted"), so the journal is asked about once.
+bool closeInterruptedJournal(const QString &path);
+
+} // namespace corvane

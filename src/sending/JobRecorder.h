@@ -1,0 +1,43 @@
+#pragma once
+// Whatever keeps a durable account of a send job as it runs (the job
+// journal, a report on disk). The job calls every recorder it was given, on
+// its own thread, in the order of events.
+
+#include "modem/MFCSMS.h"
+#include "sending/RowResult.h"
+#include "sending/SendJobHost.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace corvane {
+
+// The job as it starts its rows: they are final by now.
+struct JobStart
+{
+    QDateTime time;
+    QList<RecipientEntry> rows;     // each with the message it gets (cut to the limit)
+    QList<RecipientStatus> prior;   // one per row: the status it had from an earlier job (None: none)
+    SendOptions options;
+    int mode = 0;                   // 1 PDU, 2 text
+};
+
+enum class JobEnd { Completed, Stopped, Failed };
+
+class JobRecorder
+{
+public:
+    virtual ~JobRecorder() = default;
+    // False: the job must not start (*error says why).
+    virtual bool jobStarting(const JobStart &start, QString *error) = 0;
+    // Before any byte of the part reaches the phone; row counts from 0.
+    // False withholds the part and ends the job (*error says why).
+    virtual bool partSubmitting(int row, const SubmissionPart &part, QString *error) = 0;
+    virtual void partAnswered(int row, const SubmissionPart &part, const PartAnswer &answer) = 0;
+    // The row's outcome, as soon as it is final.
+    virtual void rowFinished(int row, const RowResult &result) = 0;
+    virtual void jobEnded(JobEnd end) = 0;
+};
+
+} // namespace corvane
