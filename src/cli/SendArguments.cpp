@@ -1,5 +1,7 @@
 #include "cli/SendArguments.h"
 
+#include "gsm/NationalLanguage.h"
+
 #include "core/DataFolder.h"
 #include "sending/SendReport.h"
 
@@ -54,6 +56,12 @@ struct Options
     QCommandLineOption unicode{QStringLiteral("unicode"), QStringLiteral("Send as Unicode (UCS2).")};
     QCommandLineOption unicodeIfNeeded{QStringLiteral("unicode-if-needed"),
                                        QStringLiteral("Send as Unicode only when 7-bit would change characters.")};
+    QCommandLineOption languageTables{
+        QStringLiteral("language-tables"),
+        QStringLiteral("National language tables for 7-bit text: None (default), Turkish, Spanish or Portuguese. "
+                       "A message they carry takes fewer SMS than Unicode; the recipients' phones must support "
+                       "them."),
+        QStringLiteral("NAME")};
     QCommandLineOption sendInterval{QStringLiteral("send-interval"),
                                     QStringLiteral("Start a message or part no sooner than MS milliseconds after the "
                                                    "previous one began (default 2000)."),
@@ -100,7 +108,7 @@ struct Options
         return {help,       version,  listDevices,   probe,      device, demo, numbers, to,
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
                 exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
-                unicodeIfNeeded, sendInterval, report, fromReport, only, pinFile, log};
+                unicodeIfNeeded, languageTables, sendInterval, report, fromReport, only, pinFile, log};
     }
 };
 
@@ -243,6 +251,17 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     SendOptions &opt = r.options;
     opt.unicode = parser.isSet(o.unicode);
     r.unicodeIfNeeded = parser.isSet(o.unicodeIfNeeded);
+    if (parser.isSet(o.languageTables)) {
+        const std::optional<gsm::NationalLanguage> language = gsm::languageNamed(parser.value(o.languageTables));
+        if (!language) {
+            QStringList names;
+            for (const gsm::NationalLanguage known : gsm::nationalLanguages())
+                names << gsm::languageName(known);
+            return fail(QStringLiteral("--language-tables: \"%1\" is no language with tables (%2).")
+                            .arg(parser.value(o.languageTables), names.join(QStringLiteral(", "))));
+        }
+        opt.languageTables = *language;
+    }
     if (parser.isSet(o.sendInterval)) {
         bool ok = false;
         r.sendIntervalMs = parser.value(o.sendInterval).toInt(&ok);

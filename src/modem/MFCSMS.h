@@ -4,6 +4,7 @@
 // windows: what it hands to a window goes through the small sink interfaces
 // below, which the caller implements.
 
+#include "gsm/NationalLanguage.h"
 #include "modem/AtResponseParser.h"
 #include "modem/SimAndNetwork.h"
 
@@ -194,6 +195,12 @@ public:
     int lastSubmitParts() const;
     int lastSubmitPartsConfirmed() const;
 
+    // The national language whose tables 7-bit PDUs may use (None at first):
+    // each message goes in the tables that carry it best (the default ones
+    // where they do). Text mode has no header to name them and never uses them.
+    void setLanguageTables(corvane::gsm::NationalLanguage language);
+    corvane::gsm::NationalLanguage languageTables() const;
+
     // What text mode will do to these messages on this phone, told before a
     // send: a long message goes as separate SMS that the recipient's phone
     // does not join, and on a phone that reads 7-bit text line by line (no
@@ -205,6 +212,7 @@ public:
         int fewestPieces = 0;  // the SMS of the shortest and the longest of them
         int mostPieces = 0;
         bool lineEndsChange = false;
+        bool tablesUnused = false; // a message needs the language tables, which text mode cannot name
     };
     TextModeForecast forecastTextMode(const QList<QPair<QString, QString>> &numbersAndMessages,
                                       const QString &smsc_num, bool flash_sms, bool unicode_sms);
@@ -307,6 +315,7 @@ private:
     int m_lastParts = 0;
     int m_lastPartsConfirmed = 0;
     bool m_refusesUnicodeText = false; // this phone refused UCS2 in text mode since the line opened
+    corvane::gsm::NationalLanguage m_languageTables = corvane::gsm::NationalLanguage::None;
     int m_lastReference = -1;
     int m_lastMessageReference = -1; // TP-MR of the part just answered
     corvane::SubmissionObserver *m_observer = nullptr;

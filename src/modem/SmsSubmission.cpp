@@ -288,8 +288,11 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
 {
     beginSubmission();
     PDU encoder;
-    const bool single = corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, unicode_sms);
-    const int parts = single ? 1 : int(corvane::gsm::splitIntoParts(message, unicode_sms).size());
+    const corvane::gsm::ShiftTables tables =
+        unicode_sms ? corvane::gsm::ShiftTables{} : corvane::gsm::bestShiftTables(message, m_languageTables);
+    encoder.setShiftTables(tables);
+    const bool single = corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, unicode_sms, tables);
+    const int parts = single ? 1 : int(corvane::gsm::splitIntoParts(message, unicode_sms, tables).size());
     m_lastParts = parts;
     if (m_selection.partCount > 0 && m_selection.partCount != parts)
         return finish(SubmitOutcome::Rejected, kOtherCut.arg(parts).arg(m_selection.partCount));
@@ -376,6 +379,16 @@ void MFCSMS::restoreCharacterSet(const QString &previousSet)
     setM_sLastResponse(answer);
 }
 
+void MFCSMS::setLanguageTables(corvane::gsm::NationalLanguage language)
+{
+    m_languageTables = language;
+}
+
+corvane::gsm::NationalLanguage MFCSMS::languageTables() const
+{
+    return m_languageTables;
+}
+
 QStringList MFCSMS::textModePieces(const QString &number, const QString &message, const QString &smsc_num,
                                    bool flash_sms, bool unicode_sms)
 {
@@ -399,6 +412,8 @@ MFCSMS::TextModeForecast MFCSMS::forecastTextMode(const QList<QPair<QString, QSt
             ++forecast.longMessages;
         }
         lineEnds = lineEnds || (!unicode_sms && corvane::gsm::delivered7BitText(message).contains(kLineEnd));
+        forecast.tablesUnused = forecast.tablesUnused
+            || (!unicode_sms && !corvane::gsm::bestShiftTables(message, m_languageTables).isDefault());
     }
     // A UCS2 body is hexadecimal in every set; 7-bit text only in UCS2 or HEX.
     forecast.lineEndsChange = lineEnds && !hexSetOffered(offeredCharacterSets());

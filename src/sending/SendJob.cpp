@@ -252,6 +252,7 @@ bool corvane::SendJob::initialiseModem()
     if (!unlockSim())
         return false;
     m_pause = readPauseSettings(m_in.options.delayedDelivery, m_countText, m_timeText);
+    m_modem.setLanguageTables(m_in.options.languageTables);
     m_mode = m_modem.PDU_or_Text_SMS(m_descriptor);
     // A phone that will not take the mode would refuse (or misread) every message.
     if ((m_mode == 1 && !m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor))
@@ -277,6 +278,8 @@ void corvane::SendJob::tellTextModeChanges()
             : QStringLiteral("%1 to %2").arg(forecast.fewestPieces).arg(forecast.mostPieces);
         said << kUnlinkedLongMessages.arg(forecast.longMessages).arg(pieces);
     }
+    if (forecast.tablesUnused)
+        said << kTablesNotInTextMode;
     if (forecast.lineEndsChange)
         said << kLineEndsArriveAsCr;
     if (!said.isEmpty())
@@ -463,7 +466,8 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     const RecipientStatus prior = priorStatus(index);
     const bool completing =
         prior.outcome == Outcome::PartlySent && prior.partsSent > 0 && prior.partsSent < prior.parts;
-    bool unicode = opt.unicode;
+    // With language tables, a message they carry goes in 7-bit (PDU mode only).
+    bool unicode = m_mode == 1 ? sendsAsUnicode(message, opt.unicode, opt.languageTables) : opt.unicode;
     if (completing) {
         if (prior.cut.mode != m_mode) {
             static_cast<RecipientStatus &>(result) = prior;

@@ -11,6 +11,7 @@
 //   showProgressInitialising, block until the interface has done them;
 // - the other progress calls may be queued, but must keep their order.
 
+#include "gsm/NationalLanguage.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientEntry.h"
 #include "recipients/RecipientStatus.h"
@@ -26,6 +27,9 @@ namespace corvane {
 struct SendOptions
 {
     bool unicode = false;          // "Unicode SMS" is on
+    // "Language tables": with one chosen, a message its tables carry goes in
+    // 7-bit even when Unicode is on (PDU mode).
+    gsm::NationalLanguage languageTables = gsm::NationalLanguage::None;
     bool flash = false;            // the message type is exactly "Notification"
     bool skipDuplicates = false;
     bool exclusion = false;

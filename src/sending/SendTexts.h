@@ -53,6 +53,9 @@ inline const QString kWaitingForNetwork = QStringLiteral("Waiting for the phone 
 inline const QString kUnlinkedLongMessages = QStringLiteral(
     "This phone sends in text mode, where a long message goes as separate SMS that the recipient's phone "
     "does not join into one: %1 of the messages will each arrive as %2 separate SMS.");
+inline const QString kTablesNotInTextMode = QStringLiteral(
+    "This phone sends in text mode, where national language tables cannot be used: the characters that "
+    "need them will not arrive as typed.");
 inline const QString kLineEndsArriveAsCr = QStringLiteral(
     "This phone reads message text line by line: each line end written as CR LF arrives as a single CR.");
 

@@ -1,7 +1,8 @@
 #pragma once
 // The AT dialogue of a phone (3GPP TS 27.005 / 27.007), as a pure function of
-// the bytes received: no descriptor, no thread, no clock. The caller writes
-// each output after its delay and closes the line when told to hang up.
+// the bytes received and the time it is told: no descriptor, no thread, no
+// clock of its own. The caller writes each output after its delay, closes the
+// line when told to hang up, and writes the delivery reports that fall due.
 
 #include "virtualphone/ExchangeInjections.h"
 #include "virtualphone/AtRequest.h"

@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/ui/PleaseWait_Modeless.h"
 #include "recipients/ExclusionNumbers.h"
+#include "recipients/LanguageTablesChoice.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
 #include "core/ui/TableSelection.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -70,6 +72,7 @@ private slots:
 
     void composerLabelAndNoticeOnce();
     void composerSaysWhatSevenBitChanges();
+    void languageTablesCountBothWaysAndAreKept();
     void composerCutsPasteTo1600_data();
     void composerCutsPasteTo1600();
     void composerCutTakesTheExcessFromTheInsertion_data();
@@ -538,6 +541,34 @@ void MainWindowTest::composerSaysWhatSevenBitChanges()
     QVERIFY(changes->isHidden());
 }
 
+// With Turkish tables the label counts the message both ways, the letters
+// the tables carry are no change, and the choice is kept for the next start.
+void MainWindowTest::languageTablesCountBothWaysAndAreKept()
+{
+    auto *tables = m_main->get<QComboBox>("_Language_Tables_Combo");
+    QLabel *changes = m_main->get<QLabel>("_Msg_changes_label");
+    QCOMPARE(m_main->get<QLabel>("_language_tables_label")->buddy(), tables);
+    QCOMPARE(tables->currentText(), QStringLiteral("None"));
+    NoticeCloser notices;
+    m_main->window->show();
+    const QString turkish = QStringLiteral("\u015Eimdi \u0131s\u0131t\u0131c\u0131 a\u00E7\u0131k. ").repeated(10).left(200);
+    m_main->composer()->setPlainText(turkish);
+    QVERIFY(!changes->isHidden());
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("200 Characters (Each Message will now consume 2 SMS)"));
+
+    tables->setCurrentText(QStringLiteral("Turkish"));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("200 Characters (2 SMS with Turkish tables, 4 as Unicode)"));
+    QVERIFY(changes->isHidden());
+    QCOMPARE(corvane::readLanguageTablesChoice(), corvane::gsm::NationalLanguage::Turkish);
+    // Text the default alphabet carries needs no tables.
+    m_main->composer()->setPlainText(QStringLiteral("plain"));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("5 Characters"));
+
+    MainWindowFixture again(m_dir->filePath(QStringLiteral("Resources")));
+    again.window->applicationDidFinishLaunching();
+    QCOMPARE(again.get<QComboBox>("_Language_Tables_Combo")->currentText(), QStringLiteral("Turkish"));
+}
+
 void MainWindowTest::composerLabelAndNoticeOnce()
 {
     NoticeCloser notices;
@@ -684,7 +715,7 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
     }
     QCOMPARE(visited, QStringList({"_add_btn", "idTableView", "_messageEdit", "_Skip_Duplicate_Chk", "_Exclusion_Chk",
                                    "_Save_Sent_Item_Chk", "_Save_Templates_Chk", "_Unicode_SMS_Chk",
-                                   "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
+                                   "_Language_Tables_Combo", "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
     QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
 
     m_main->composer()->setFocus();

@@ -296,6 +296,15 @@ void CorvaneSendTest::sevenBitChangesAreNeverSilent_data()
     QTest::newRow("warned, sent in 7-bit") << cyrillic << QStringList{} << "7bit" << QStringLiteral("Price ? 5\u20AC ok")
                                            << QStringLiteral("Warning: 2 character(s) of the message will not arrive as "
                                                              "typed in 7-bit: \"\u0416\" as \"?\", U+0009 as \" \".");
+    // The tables carry the Turkish letters: 7-bit, also when Unicode is asked for.
+    const QString turkish = QStringLiteral("G\u00FCnayd\u0131n \u0130stanbul, \u015Fimdi \u00E7ok g\u00FCzel");
+    QTest::newRow("Turkish tables") << turkish << QStringList{"--language-tables", "Turkish"} << "7bit" << turkish
+                                    << QString();
+    QTest::newRow("Turkish tables before Unicode") << turkish << QStringList{"--unicode", "--language-tables", "turkish"}
+                                                   << "7bit" << turkish << QString();
+    QTest::newRow("what the tables lack goes as Unicode if needed")
+        << turkish + QStringLiteral(" \u0416") << QStringList{"--unicode-if-needed", "--language-tables", "Turkish"}
+        << "ucs2" << turkish + QStringLiteral(" \u0416") << QString();
     // 'u' with a grave accent is in the GSM alphabet: no reason for Unicode.
     QTest::newRow("Italian needs no Unicode") << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QStringList{"--unicode-if-needed"}
                                               << "7bit" << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QString();
@@ -470,6 +479,9 @@ void CorvaneSendTest::badInputSendsNothing_data()
     QTest::newRow("an outcome that is none")
         << QStringList{"--from-report", "r.csv", "--only", "not-sent,failed", "--message", "Hi"} << none << none
         << "--only: \"failed\" is no outcome";
+    QTest::newRow("language without tables")
+        << (to + QStringList{"--message", "Hi", "--language-tables", "Klingon"}) << none << none
+        << "--language-tables: \"Klingon\" is no language with tables (None, Turkish, Spanish, Portuguese).";
     QTest::newRow("report missing") << QStringList{"--from-report", "missing.csv", "--only", "not-sent", "--message",
                                                    "Hi"}
                                     << none << none << "Cannot read the report missing.csv";

@@ -70,6 +70,7 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
         in.previousComposerMessage = *m_controls.previousComposerMessage;
     SendOptions &opt = in.options;
     opt.unicode = isOn(m_controls.unicode);
+    opt.languageTables = gsm::languageNamed(textOf(m_controls.languageTables)).value_or(gsm::NationalLanguage::None);
     opt.flash = textOf(m_controls.messageType) == QLatin1String("Notification");
     opt.skipDuplicates = isOn(m_controls.skipDuplicates);
     opt.exclusion = isOn(m_controls.exclusion);

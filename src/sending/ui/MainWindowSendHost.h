@@ -28,6 +28,7 @@ struct SendWindowControls
     QLineEdit *numberField = nullptr;
     QWidget *composer = nullptr;          // a QTextEdit or QPlainTextEdit
     QCheckBox *unicode = nullptr;
+    QComboBox *languageTables = nullptr;  // items named as gsm::languageName gives
     QCheckBox *skipDuplicates = nullptr;
     QCheckBox *exclusion = nullptr;
     QCheckBox *saveSentItems = nullptr;
