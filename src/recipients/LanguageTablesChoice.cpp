@@ -32,8 +32,10 @@ bool corvane::writeLanguageTablesChoice(gsm::NationalLanguage language, QString 
     }
     Check_Path_And_Create_Files();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(gsm::languageName(language).toUtf8() + '\n') < 0
-        || !file.commit()) {
+    // User-only, as everything in the data folder.
+    const bool opened = file.open(QIODevice::WriteOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!opened || file.write(gsm::languageName(language).toUtf8() + '\n') < 0 || !file.commit()) {
         *error = file.errorString();
         return false;
     }

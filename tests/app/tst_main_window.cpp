@@ -560,6 +560,7 @@ void MainWindowTest::languageTablesCountBothWaysAndAreKept()
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("200 Characters (2 SMS with Turkish tables, 4 as Unicode)"));
     QVERIFY(changes->isHidden());
     QCOMPARE(corvane::readLanguageTablesChoice(), corvane::gsm::NationalLanguage::Turkish);
+    QCOMPARE(fileMode(corvane::languageTablesChoicePath()), 0600);
     // Text the default alphabet carries needs no tables.
     m_main->composer()->setPlainText(QStringLiteral("plain"));
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("5 Characters"));
