@@ -197,6 +197,26 @@ void corvane::TerminalSendHost::pauseEnded()
     clearBar();
 }
 
+void corvane::TerminalSendHost::reportWaitProgress(int remainingMilliseconds, int rowsWaiting)
+{
+    if (!m_reportWaitShown) {
+        if (m_current)
+            finishRow(RowOutcome::Sent);
+        writeLine(QStringLiteral("Waiting up to %1 for delivery reports (Ctrl-C stops waiting).")
+                      .arg(reportWaitText(remainingMilliseconds)));
+        m_reportWaitShown = true;
+    }
+    drawBar(QStringLiteral("delivery reports: %1 rows waiting, %2 left")
+                .arg(rowsWaiting)
+                .arg(reportWaitText(remainingMilliseconds)));
+}
+
+void corvane::TerminalSendHost::reportWaitEnded()
+{
+    clearBar();
+    m_reportWaitShown = false;
+}
+
 void corvane::TerminalSendHost::closeProgress()
 {
     if (m_current)
@@ -245,6 +265,20 @@ QString corvane::TerminalSendHost::summaryText(const SendSummary &summary) const
                  .arg(failed)
                  .arg(notAttempted);
     lines += failures;
+    int delivered = 0, completed = 0, notDelivered = 0, waiting = 0;
+    for (const RowResult &row : summary.rows) {
+        delivered += row.delivery == Outcome::Delivered ? 1 : 0;
+        completed += row.delivery == Outcome::DeliveryCompleted ? 1 : 0;
+        notDelivered += row.delivery == Outcome::NotDelivered ? 1 : 0;
+        waiting += row.delivery == Outcome::AwaitingReport ? 1 : 0;
+    }
+    if (delivered + completed + notDelivered + waiting > 0) {
+        lines << QStringLiteral("Delivery reports: delivered %1, completed %2, not delivered %3, still waiting %4.")
+                     .arg(delivered)
+                     .arg(completed)
+                     .arg(notDelivered)
+                     .arg(waiting);
+    }
     if (summary.end == SendSummary::End::Stopped) {
         const QString stopped = m_reports.isEmpty()
             ? QStringLiteral("Stopped before the first row; %1 of %2 rows were not attempted.")

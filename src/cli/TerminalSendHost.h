@@ -51,6 +51,8 @@ public:
     void pauseStarted(const QString &fullText, int milliseconds) override;
     void pauseProgress(int remainingMilliseconds) override;
     void pauseEnded() override;
+    void reportWaitProgress(int remainingMilliseconds, int rowsWaiting) override;
+    void reportWaitEnded() override;
     void closeProgress() override;
     void reportRows(const QList<RowResult> &rows) override { m_jobRows = rows; }
     std::optional<QString> askSimPin(int triesLeft) override;
@@ -92,6 +94,7 @@ private:
     bool m_barShown = false;
     std::optional<QString> m_simPin;
     bool m_waitShown = false;
+    bool m_reportWaitShown = false;
 };
 
 // 0: every row sent or deliberately skipped; 1: a row not sent (refused by the

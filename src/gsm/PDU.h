@@ -80,9 +80,16 @@ public:
                            bool blnIncludeSMSC, bool flash_msg, int32_t tot_msg,
                            int32_t curr_msg, bool unicode);
 
+    // TP-SRR in the first octet of what this encoder builds from now on: the
+    // service centre then sends a delivery report for the message.
+    void setStatusReportRequest(bool on) { m_statusReportRequest = on; }
+    bool statusReportRequest() const { return m_statusReportRequest; }
+
 private:
+    int withReportRequest(int firstOctet) const { return m_statusReportRequest ? firstOctet | 0x20 : firstOctet; }
     // Septets packed after fillBits zero bits, as hexadecimal octets.
     QString packSeptets(const QList<int> &septets, int fillBits);
 
     corvane::gsm::ShiftTables m_tables;
+    bool m_statusReportRequest = false;
 };

@@ -119,7 +119,7 @@ QString PDU::EncodePDU(const QString &message, const QString &strDestinationAddr
         userData += packSeptets(septets, fillBits(headerOctets));
         userDataLength = headerSeptets(headerOctets) + int(septets.size());
     }
-    return fieldsBeforeUserData(*this, strSMSCAddress, firstOctet, strDestinationAddress, flash_msg, unicode)
+    return fieldsBeforeUserData(*this, strSMSCAddress, withReportRequest(firstOctet), strDestinationAddress, flash_msg, unicode)
         + octetText(userDataLength) + userData;
 }
 
@@ -172,6 +172,6 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
     const QString header = octetText(headerOctets - 1) + QStringLiteral("0804") + octetText(current.reference >> 8)
         + octetText(current.reference) + octetText(tot_msg) + octetText(curr_msg)
         + corvane::gsm::shiftTableElements(tables);
-    return fieldsBeforeUserData(*this, strSMSCAddress, 0x51, strDestinationAddress, flash_msg, unicode)
+    return fieldsBeforeUserData(*this, strSMSCAddress, withReportRequest(0x51), strDestinationAddress, flash_msg, unicode)
         + octetText(headerLength + current.carried.at(index)) + header + slice;
 }

@@ -5,6 +5,7 @@
 // below, which the caller implements.
 
 #include "gsm/NationalLanguage.h"
+#include "gsm/StatusReport.h"
 #include "modem/AtResponseParser.h"
 #include "modem/SimAndNetwork.h"
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <termios.h>
 
@@ -220,6 +222,11 @@ public:
     // pieces are the text as it is sent (delivered7BitText).
     static QStringList textModePieces(const QString &number, const QString &message, const QString &smsc_num,
                                       bool flash_sms, bool unicode_sms);
+    // Every message from now on asks the service centre for a delivery
+    // report (TP-SRR: in the PDU's first octet, or AT+CSMP's in text mode).
+    void setStatusReportRequest(bool on) { m_statusReportRequest = on; }
+    bool statusReportRequest() const { return m_statusReportRequest; }
+
     // The observer of every part from now on (not owned; null: none).
     void setSubmissionObserver(corvane::SubmissionObserver *observer);
     // The parts the next Send_PDU_SMS or Send_Text_SMS sends; it applies to
@@ -238,6 +245,26 @@ public:
     bool enterPin(const QString &pin);
     // AT+CREG? and, unless that says registered, AT+CEREG?.
     corvane::Registration networkRegistration();
+
+    // TP-MR of each part of the last submission the phone confirmed, in the
+    // order they went (-1 for a part it gave none for).
+    QList<int> lastSubmitMessageReferences() const;
+
+    // Delivery reports. Routes the reports the phone receives to the line
+    // for a job that waits for them (AT+CNMI=? and AT+CNMI?): 1 "+CDS", 2
+    // "+CDSI", 0 when the phone offers neither or refuses.
+    int routeDeliveryReports();
+    // Leaves the routing so that reports coming later are stored by the
+    // phone, not routed to a line nobody reads; once per routeDeliveryReports.
+    void leaveDeliveryReportRouting();
+    // One AT, to hear what the phone sent meanwhile (the listeners get it).
+    bool listenForReports();
+    // The report stored at memory:index (what "+CDSI" named), read with that
+    // storage selected and the previous one put back, then deleted; a report
+    // announced in "SM" and missing there is looked for in "SR".
+    std::optional<corvane::gsm::StatusReport> takeStoredReport(const QByteArray &memory, int index);
+    // Every report stored in "SR", each deleted once read.
+    QList<corvane::gsm::StatusReport> takeAllStoredReports();
 
     bool Check_Msg_Sending_Supported(int32_t fileDescriptor);
     bool More_SMS_Comnd(int32_t fileDescriptor);
@@ -272,11 +299,17 @@ private:
     // text with the PIN in hand replaced, for the log and the last answer.
     QString masked(const QString &text) const;
     bool readOk();
+    // The command's information lines; *ok when it ended in OK.
+    QList<QByteArray> ask(const QByteArray &command, bool *ok);
+    bool selectReadingStorage(const QByteArray &memory, QByteArray *previous);
+    void restoreReadingStorage(const QByteArray &memory, const QByteArray &previous);
 
     corvane::SubmitOutcome submit(const QByteArray &announcement, const QByteArray &data);
     corvane::SubmitOutcome submitPdu(const QString &pdu);
     corvane::SubmitOutcome submitText(const QString &number, const QByteArray &data, const QString &characterSet);
     corvane::SubmitOutcome finishSubmission(const QByteArray &data);
+    // "AT+CSMP=17,255,0,<dcs>", 49 in place of 17 when reports are asked for.
+    QByteArray textParameters(int codingScheme) const;
     // One part through the observer: told before, send() does the dialogue, told after.
     corvane::SubmitOutcome submitPart(const corvane::SubmissionPart &part,
                                       const std::function<corvane::SubmitOutcome()> &send);
@@ -314,10 +347,13 @@ private:
     QString m_lastAnswer;
     int m_lastParts = 0;
     int m_lastPartsConfirmed = 0;
+    bool m_statusReportRequest = false;
     bool m_refusesUnicodeText = false; // this phone refused UCS2 in text mode since the line opened
     corvane::gsm::NationalLanguage m_languageTables = corvane::gsm::NationalLanguage::None;
     int m_lastReference = -1;
     int m_lastMessageReference = -1; // TP-MR of the part just answered
+    QList<int> m_lastMessageReferences; // of each part of the last submission the phone confirmed
+    QByteArray m_reportRoutingOnLeaving; // the AT+CNMI that stores reports once the job is over
     corvane::SubmissionObserver *m_observer = nullptr;
     corvane::PartSelection m_selection; // of the submission in hand
     corvane::PartSelection m_nextSelection;

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QThread>
 
@@ -21,6 +22,7 @@
 #include <climits>
 
 std::atomic<int32_t> sms_thread_var{0};
+std::atomic<bool> corvane::stopReportWait{false};
 
 using namespace corvane::sendtext;
 
@@ -193,6 +195,10 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
         m_summary.rows = notAttemptedRows(m_rows);
         m_host.reportRows(m_summary.rows);
     }
+    if (m_delivery) {
+        m_modem.leaveDeliveryReportRouting();
+        m_delivery.reset();
+    }
     if (m_modem.isPortOpen())
         m_modem.closePort();
     setActivity(false);
@@ -258,6 +264,13 @@ bool corvane::SendJob::initialiseModem()
     if ((m_mode == 1 && !m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor))
         || (m_mode == 2 && !m_modem.Prepare_Modem_For_Text_SMS(m_descriptor)))
         m_mode = 0;
+    m_modem.setStatusReportRequest(m_mode != 0 && m_in.options.deliveryReports);
+    m_delivery.reset();
+    if (m_mode != 0 && m_in.options.deliveryReports) {
+        m_delivery = std::make_unique<DeliveryTracker>(m_modem);
+        // A phone that routes none still gets the request: it keeps the reports itself.
+        m_modem.routeDeliveryReports();
+    }
     if (m_mode == 2)
         tellTextModeChanges();
     m_date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -375,6 +388,7 @@ void corvane::SendJob::sendRows()
     if (!startRecorders())
         return;
     sendEachRow();
+    waitForDeliveryReports();
     endRecorders();
 }
 
@@ -493,6 +507,10 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     // Sent only when the phone confirmed every part.
     if (ok && outcome == SubmitOutcome::Sent) {
         result.outcome = Outcome::Sent;
+        if (m_delivery) {
+            m_delivery->addSentRow(index, number, m_modem.lastSubmitMessageReferences());
+            result.delivery = Outcome::AwaitingReport;
+        }
         return RowEnd::Sent;
     }
     if (outcome == SubmitOutcome::Rejected) {
@@ -550,6 +568,50 @@ QString corvane::SendJob::recordSentMessage(const QString &number, const QString
     if (m_templateFailures > 0)
         m_summary.storeFailures << storeFailureLine(kTemplatesLost, m_templateFailures, m_templateError);
     return failures;
+}
+
+void corvane::SendJob::waitForDeliveryReports()
+{
+    if (!m_delivery)
+        return;
+    m_delivery->collect(); // what came while the rows went
+    const qint64 waitMs = qint64(m_in.options.waitReportsMinutes) * 60000;
+    if (waitMs > 0 && m_delivery->awaitsReports() && !m_error && !Stop_SMS_Sending_Now.load()) {
+        stopReportWait.store(false);
+        QElapsedTimer clock;
+        clock.start();
+        const auto rowsWaiting = [this] {
+            int waiting = 0;
+            for (int row = 0; row < m_summary.rows.size(); ++row)
+                waiting += m_delivery->rowDelivery(row).delivery == Outcome::AwaitingReport ? 1 : 0;
+            return waiting;
+        };
+        while (m_delivery->awaitsReports() && !stopReportWait.load() && !Stop_SMS_Sending_Now.load()) {
+            const qint64 remaining = waitMs - clock.elapsed();
+            if (remaining <= 0)
+                break;
+            m_host.reportWaitProgress(int(std::min<qint64>(remaining, INT_MAX)), rowsWaiting());
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(m_settings.reportListenMs, remaining)));
+            // A line that takes no more commands brings no more reports; what came stays.
+            if (!m_modem.listenForReports() && !m_modem.isPortOpen())
+                break;
+            m_delivery->collect();
+        }
+        m_host.reportWaitEnded();
+        // Stop during the wait stops the waiting only: every row was reached.
+        Stop_SMS_Sending_Now.store(false);
+    }
+    for (int row = 0; row < m_summary.rows.size(); ++row) {
+        RowResult &result = m_summary.rows[row];
+        if (result.delivery == Outcome::None)
+            continue;
+        const RowDelivery delivery = m_delivery->rowDelivery(row);
+        result.delivery = delivery.delivery;
+        result.deliveryTime = delivery.time;
+        result.deliveryAnswer = delivery.answer;
+        for (JobRecorder *recorder : std::as_const(m_recorders))
+            recorder->rowDelivery(row, result);
+    }
 }
 
 bool corvane::SendJob::holdWhileStopIsAsked()

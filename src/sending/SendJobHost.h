@@ -38,6 +38,8 @@ struct SendOptions
     bool delayedDelivery = false;
     QString delayedCountText;      // the texts of the two delayed-delivery lists, untrimmed
     QString delayedTimeText;
+    bool deliveryReports = false;  // "Request delivery reports": every message asks for one
+    int waitReportsMinutes = 0;    // "Wait for delivery reports: N minutes" after the last row; 0: no wait
 };
 
 // Everything the job reads, taken at one moment.
@@ -117,6 +119,16 @@ public:
     // The pause is over or stopped: countdown stopped, pause text empty,
     // caption and current number shown again.
     virtual void pauseEnded() = 0;
+    // After the last row, the job waits for delivery reports: once a second,
+    // the time still to go and the rows without a final report. The window
+    // shows "Waiting for delivery reports" with the countdown and turns Stop
+    // into Stop Waiting (stopReportWait, no question: nothing is left to send).
+    virtual void reportWaitProgress(int remainingMilliseconds, int rowsWaiting)
+    {
+        (void)remainingMilliseconds;
+        (void)rowsWaiting;
+    }
+    virtual void reportWaitEnded() {}
     // The progress window's modal run ends and the window is hidden. Called
     // once per job that showed it, before any completion message.
     virtual void closeProgress() = 0;

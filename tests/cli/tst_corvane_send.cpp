@@ -589,16 +589,18 @@ void CorvaneSendTest::listsAndProbesDevices()
 namespace {
 
 // The report's records without their header line, each without its time,
-// which is checked for ISO 8601 with an offset when the row was reached.
+// which is checked for ISO 8601 with an offset when the row was reached, and
+// without its delivery columns, empty as no reports were asked for.
 QStringList reportRecords(const QString &path)
 {
     QStringList records = fileLines(path);
     if (records.value(0)
-        != QLatin1String("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256\r"))
+        != QLatin1String("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256,"
+                         "delivery,delivery_time,delivery_answer\r"))
         return {QStringLiteral("no header: ") + records.value(0)};
     records.removeFirst();
     const QRegularExpression time(QStringLiteral(
-        R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?,\d*,\d*,\d*,[a-z0-9-]*,(yes|no),[0-9a-f]*\r$)"));
+        R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?,\d*,\d*,\d*,[a-z0-9-]*,(yes|no),[0-9a-f]*,,,\r$)"));
     for (QString &record : records) {
         const QRegularExpressionMatch match = time.match(record);
         if (!match.hasMatch() || match.captured(1).isEmpty() != record.contains(QLatin1String(",not-attempted,")))
