@@ -217,6 +217,9 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     }
 
     r.action = SendRequest::Action::Send;
+    // Known even when the arguments are refused: a refused run removes an older report.
+    r.reportFile = parser.value(o.report);
+    r.fromReport = parser.value(o.fromReport);
     r.resourceDir = parser.value(o.resourceDir);
     r.device = parser.value(o.device);
     if (r.device.isEmpty() && !r.demo)
