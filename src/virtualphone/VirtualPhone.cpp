@@ -263,7 +263,10 @@ void VirtualPhone::run()
             return;
 
         bool clientGone = false;
-        if (fds[0].revents & POLLIN) {
+        // A hang-up may be seen before the last bytes the client wrote have
+        // come through; the read takes them first and fails only once the line
+        // is empty, so nothing of the old client is left for the next one.
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = ::read(m_terminal->masterFd(), buffer, sizeof buffer);
             if (n > 0) {
                 clientPresent = true;
@@ -278,11 +281,11 @@ void VirtualPhone::run()
                     }
                     writeAll(output.bytes);
                 }
-            } else if (!(n < 0 && (errno == EAGAIN || errno == EINTR))) {
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (!(n < 0 && errno == EAGAIN) || (fds[0].revents & (POLLHUP | POLLERR))) {
                 clientGone = true;
             }
-        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
-            clientGone = true;
         } else {
             clientPresent = true;
         }
