@@ -18,8 +18,6 @@ namespace {
 using corvane::at::kEscape;
 using corvane::at::kOk;
 constexpr int kDrainQuietMs = 500;
-// A phone that keeps sending unsolicited lines is never quiet; stop dropping then.
-constexpr int kLongestDrainTotalMs = 2000;
 constexpr int kResyncAttempts = 2;
 
 // The answer as text: UTF-8, or byte for byte when noise broke the UTF-8,
@@ -171,7 +169,7 @@ bool MFCSMS::resynchronise()
     // line the ESC began (CR), drop what is pending, and ask the probe.
     m_port->write(QByteArray(1, kEscape) + '\r');
     dropPending(std::exchange(m_carry, QByteArray())
-                + m_port->drain(std::min(m_port->readTimeoutMs(), kDrainQuietMs), kLongestDrainTotalMs));
+                + m_port->drain(std::min(m_port->readTimeoutMs(), kDrainQuietMs), m_longestDrainMs));
     m_resynchronising = true;
     m_context = corvane::AtCommandContext::forCommand(kProbe);
     const bool inStep = writeBytes(kProbe) && readAnswer(AnswerKind::Probe).complete;

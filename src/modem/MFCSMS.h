@@ -158,6 +158,11 @@ public:
     void setSubmissionAnswerTimeout(int milliseconds);
     int submissionAnswerTimeout() const;
 
+    // A phone that keeps sending unsolicited lines is never quiet: pending
+    // input is dropped for at most this long before a resynchronising probe
+    // (milliseconds; 2 s by default, tests shorten it).
+    void setLongestDrain(int milliseconds) { m_longestDrainMs = qMax(0, milliseconds); }
+
     // The first answer of a line just opened is awaited this long: many USB
     // modems take 2-3 s then (milliseconds; 4 s by default).
     void setStartupTimeout(int milliseconds);
@@ -335,6 +340,7 @@ private:
     mutable QMutex m_responseMutex;
     QString m_lastResponse;
     int m_submissionAnswerTimeoutMs = 60000;
+    int m_longestDrainMs = 2000;
     int m_startupTimeoutMs = 4000;
     corvane::AtCommandContext m_context; // the command whose answer the next read awaits
     QByteArray m_carry;                  // read after the last answer: the start of what follows

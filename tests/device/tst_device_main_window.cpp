@@ -84,6 +84,7 @@ void DeviceMainWindowTest::init()
     m_prompter.clear();
     m_window = std::make_unique<CorvaneAppDelegate>(m_resources.path());
     QVERIFY(m_window->startedUp());
+    Phone_List_Wnd::defaultInstance(m_window.get())->setPauseBeforeWizard(0);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }

@@ -1178,6 +1178,7 @@ void TestModemDialogues::resynchronisationEndsOnAChattyLine()
     }));
     QVERIFY(fixture.ready());
     fixture.modem.setSubmissionAnswerTimeout(300);
+    fixture.modem.setLongestDrain(300);
     QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
     QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Unconfirmed);

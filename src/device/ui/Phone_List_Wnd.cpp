@@ -26,7 +26,6 @@ namespace {
 Phone_List_Wnd *Ph_List_DefaultInstance = nullptr;
 
 constexpr int kDevicePathBufferSize = 1024;
-constexpr unsigned long kPauseBeforeWizardMs = 1000;
 
 QString statusText(corvane::ProbeOutcome outcome)
 {
@@ -107,7 +106,7 @@ int Phone_List_Wnd::Open_Ph_List_Wnd()
         ph_find_thread.store(0);
         releaseModem();
     }
-    QThread::msleep(kPauseBeforeWizardMs);
+    QThread::msleep(static_cast<unsigned long>(m_pauseBeforeWizardMs));
     return corvane::runModal(this);
 }
 

@@ -50,6 +50,8 @@ public:
     // Fills the device table, then runs the wizard; returns its result code
     // (1 Select, 0 Continue offline).
     int Open_Ph_List_Wnd();
+    // The pause between the search and the wizard's showing (1 s); tests shorten it.
+    void setPauseBeforeWizard(int milliseconds) { m_pauseBeforeWizardMs = qMax(0, milliseconds); }
 
     void Find_Ph_List();
     void Find_Ph_Thread();
@@ -108,6 +110,7 @@ private:
     corvane::DeviceTableModel *m_portList;
     PleaseWait_Modeless *plz_wait_Window = nullptr;
     uint32_t m_prevIndex = kNoIndex;
+    int m_pauseBeforeWizardMs = 1000;
 
     std::atomic<bool> m_modemBusy{false};
     corvane::Worker m_worker;

@@ -602,6 +602,7 @@ void SendWindowTest::phoneNeverAnswersMessageEnd()
     profile.silentAfterMessageEnd = true;
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
+    m_rig->modem().setSubmissionAnswerTimeout(500);
     m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
     m_rig->option("_Save_Sent_Item_Chk")->setChecked(true);
 
@@ -785,6 +786,10 @@ void SendWindowTest::stopDuringPause()
 
 void SendWindowTest::batchPauseCountsDown()
 {
+    corvane::SendJobSettings quick;
+    quick.paceMs = 50;
+    quick.pauseSecondMs = 200;
+    m_rig->runner()->setSettings(quick);
     m_phone = startPhone();
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
@@ -804,7 +809,7 @@ void SendWindowTest::batchPauseCountsDown()
 
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QCOMPARE(sentWhenPauseBegan, 2);
-    QVERIFY2(clock.elapsed() >= 5000, "the pause was shorter than 5 seconds");
+    QVERIFY2(clock.elapsed() >= 5 * quick.pauseSecondMs, "the pause was shorter than its 5 seconds");
     QStringList texts;
     for (const QList<QVariant> &args : pauseTexts)
         texts << args.at(0).toString();
@@ -835,7 +840,7 @@ void SendWindowTest::twoQuickPressesStartOneJob()
 void SendWindowTest::windowCoveredAndResponsiveDuringJob()
 {
     VirtualPhoneProfile profile;
-    profile.submissionLatencyMs = 1500;
+    profile.submissionLatencyMs = 700;
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
