@@ -77,6 +77,7 @@ public:
     void reportWaitEnded() override;
     void closeProgress() override;
     void reportRows(const QList<RowResult> &rows) override;
+    std::optional<QString> askSimPin(int triesLeft) override;
 
     // Interface thread only: the snapshot inputs() hands over.
     SendInputs readInputs() const;
