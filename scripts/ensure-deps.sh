@@ -10,10 +10,10 @@ set -euo pipefail
 # pdftotext let the package tests run instead of skipping; python3's
 # html.parser checks the exported HTML pages; gammu, an outside client, tests
 # the virtual phone; clang builds the tests a second time for its warnings.
-packages=(build-essential clang cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
           libphonenumber-dev qt6-qpa-plugins fonts-dejavu-core help2man dpkg-dev file
           desktop-file-utils appstream poppler-utils lintian
-          python3 gammu)
+          python3 gammu clang)
 
 missing=()
 for p in "${packages[@]}"; do

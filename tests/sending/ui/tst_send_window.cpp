@@ -789,10 +789,6 @@ void SendWindowTest::stopDuringPause()
 
 void SendWindowTest::batchPauseCountsDown()
 {
-    corvane::SendJobSettings quick;
-    quick.paceMs = 50;
-    quick.pauseSecondMs = 200;
-    m_rig->runner()->setSettings(quick);
     m_phone = startPhone();
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
@@ -812,7 +808,7 @@ void SendWindowTest::batchPauseCountsDown()
 
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QCOMPARE(sentWhenPauseBegan, 2);
-    QVERIFY2(clock.elapsed() >= 5 * quick.pauseSecondMs, "the pause was shorter than its 5 seconds");
+    QVERIFY2(clock.elapsed() >= 5000, "the pause was shorter than 5 seconds");
     QStringList texts;
     for (const QList<QVariant> &args : pauseTexts)
         texts << args.at(0).toString();
