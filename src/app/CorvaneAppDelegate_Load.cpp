@@ -94,30 +94,33 @@ void CorvaneAppDelegate::Load_Num_Func(const QString &path)
     const QByteArray content = file.readAll();
     file.close();
 
-    const QStringList numbers = corvane::numbersFromFile(content, corvane::isRtfPath(path), in.skipDuplicates,
-                                                         in.exclusionOn, in.recipients, in.exclusions);
+    const corvane::LoadedNumbers loaded = corvane::loadNumbers(content, corvane::isRtfPath(path), in.skipDuplicates,
+                                                               in.exclusionOn, in.recipients, in.exclusions);
     // Appends happen on the interface thread, so the table never reads a list being changed.
-    const bool added = corvane::callOnInterfaceThread([&] { return appendLoadedNumbers(numbers, in.message); });
+    const bool added = corvane::callOnInterfaceThread([&] { return appendLoadedNumbers(loaded, in.message); });
     Hide_Destroy_Modeless();
+    // A line that is no number is never dropped without a word.
+    QStringList said;
     if (!added)
-        Show_MessageBox(QString::fromLatin1(corvane::texts::kLoadAddedNothing));
+        said << QString::fromLatin1(corvane::texts::kLoadAddedNothing);
+    if (!loaded.invalid.isEmpty())
+        said << corvane::invalidLinesText(loaded.invalid);
+    if (!said.isEmpty())
+        Show_MessageBox(said.join(QLatin1String("\n\n")));
 }
 
-bool CorvaneAppDelegate::appendLoadedNumbers(const QStringList &numbers, const QString &message)
+bool CorvaneAppDelegate::appendLoadedNumbers(const corvane::LoadedNumbers &loaded, const QString &message)
 {
-    QList<RecipientEntry> rows;
-    rows.reserve(numbers.size());
-    for (const QString &number : numbers) {
-        const QString trimmed = Trim_Str(number);
-        if (!trimmed.isEmpty())
-            rows.append(RecipientEntry{trimmed, message});
-    }
-    if (rows.isEmpty())
+    if (loaded.numbers.isEmpty())
         return false;
+    QList<RecipientEntry> rows;
+    rows.reserve(loaded.numbers.size());
+    for (const QString &number : loaded.numbers)
+        rows.append(RecipientEntry{number, message});
     if (m_loadReplaces)
         m_recipients->clear();
     // One insertion for the whole file keeps a long load from redrawing the table per row.
-    m_recipients->append(rows);
+    m_recipients->append(rows, loaded.identities);
     notePreviousComposerMessage();
     return true;
 }

@@ -2,7 +2,11 @@
 
 #include "core/DeveloperLog.h"
 #include "core/RtfReader.h"
+#include "core/TextHelpers.h"
+#include "recipients/ExclusionNumbers.h"
 #include "recipients/NumberRules.h"
+#include "recipients/RecipientList.h"
+#include "recipients/RecipientTexts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -58,32 +62,64 @@ QStringList corvane::numberFileLines(const QByteArray &content, bool isRtf)
     return text.split(lineEnd);
 }
 
-QStringList corvane::numbersFromFile(const QByteArray &content, bool isRtf, bool skipDuplicates, bool exclusionOn,
-                                     const RecipientList &existing, const ExclusionNumbers &exclusions,
-                                     const std::function<void(const QString &)> &logLine)
+corvane::LoadedNumbers corvane::loadNumbers(const QByteArray &content, bool isRtf, bool skipDuplicates,
+                                            bool exclusionOn, const RecipientList &existing,
+                                            const ExclusionNumbers &exclusions,
+                                            const std::function<void(const QString &)> &logLine)
 {
     const QStringList lines = numberFileLines(content, isRtf);
-    QStringList numbers;
-    numbers.reserve(lines.size());
+    LoadedNumbers loaded;
+    loaded.numbers.reserve(lines.size());
+    loaded.identities.reserve(lines.size());
     // Numbers taken from this file so far: a repeat inside the file is a duplicate too.
     QSet<QString> taken;
     if (skipDuplicates)
         taken.reserve(lines.size());
-    for (const QString &raw : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &raw = lines.at(i);
         if (logLine)
             logLine(raw);
         else
             Show_NSLog_Message(corvane::logLoad(), QtDebugMsg, raw);
         const QString line = withoutMarkup(raw);
-        const QString number = numberAbleToInsert(line, skipDuplicates, exclusionOn, existing, exclusions);
-        if (number.isEmpty())
+        const QString number = storedNumber(line);
+        if (number.isEmpty()) {
+            const QString text = Trim_Str(raw);
+            if (!Trim_Str(line).isEmpty())
+                loaded.invalid.append(InvalidLine{int(i + 1), text});
             continue;
-        if (skipDuplicates) {
-            if (taken.contains(number))
-                continue;
-            taken.insert(number);
         }
-        numbers.append(number);
+        const QString identity = numberIdentity(number);
+        if (skipDuplicates) {
+            if (existing.Check_Duplicate_Number(number) || taken.contains(identity))
+                continue;
+            taken.insert(identity);
+        }
+        if (exclusionOn && exclusions.Check_Exclusion_Number(number))
+            continue;
+        loaded.numbers.append(number);
+        loaded.identities.append(identity);
     }
-    return numbers;
+    return loaded;
+}
+
+QStringList corvane::numbersFromFile(const QByteArray &content, bool isRtf, bool skipDuplicates, bool exclusionOn,
+                                     const RecipientList &existing, const ExclusionNumbers &exclusions,
+                                     const std::function<void(const QString &)> &logLine)
+{
+    return loadNumbers(content, isRtf, skipDuplicates, exclusionOn, existing, exclusions, logLine).numbers;
+}
+
+QString corvane::invalidLinesText(const QList<InvalidLine> &invalid)
+{
+    if (invalid.isEmpty())
+        return QString();
+    constexpr qsizetype kShown = 5;
+    QStringList shown;
+    for (qsizetype i = 0; i < invalid.size() && i < kShown; ++i)
+        shown << QString::fromUtf8(texts::kInvalidLine).arg(invalid.at(i).line).arg(invalid.at(i).text);
+    const QString count = invalid.size() == 1 ? QString::fromUtf8(texts::kOneLineNotANumber)
+                                              : QString::fromUtf8(texts::kLinesNotNumbers).arg(invalid.size());
+    return count + QLatin1String("\n\n") + shown.join(QLatin1Char('\n'))
+        + (invalid.size() > kShown ? QStringLiteral("\n...") : QString());
 }

@@ -1,5 +1,7 @@
 #include "recipients/RecipientTableModel.h"
 
+#include "recipients/NumberRules.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -22,13 +24,23 @@ void RecipientTableModel::append(const RecipientEntry &entry)
 
 void RecipientTableModel::append(const QList<RecipientEntry> &entries)
 {
+    QStringList identities;
+    identities.reserve(entries.size());
+    for (const RecipientEntry &entry : entries)
+        identities.append(numberIdentity(entry.Number));
+    append(entries, identities);
+}
+
+void RecipientTableModel::append(const QList<RecipientEntry> &entries, const QStringList &identities)
+{
     assertOwnThread();
+    Q_ASSERT(entries.size() == identities.size());
     if (entries.isEmpty())
         return;
     const int first = m_list.size();
     beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
-    for (const RecipientEntry &entry : entries) {
-        m_list.append(entry);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        m_list.append(entries.at(i), identities.at(i));
         m_status.append(StatusSlot());
     }
     endInsertRows();

@@ -29,6 +29,8 @@ public:
 
     void append(const RecipientEntry &entry);
     void append(const QList<RecipientEntry> &entries);
+    // The same, with each row's number identity already known (one per entry).
+    void append(const QList<RecipientEntry> &entries, const QStringList &identities);
     void removeRows(const QList<int> &indexes);
     void clear();
     void replace(int row, const RecipientEntry &entry);
