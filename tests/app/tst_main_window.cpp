@@ -739,17 +739,30 @@ void MainWindowTest::loadFile_data()
                            << QStringList{"0044123", "0044124", "44125"} << QStringList();
     QTest::newRow("windows line ends") << "" << QByteArray("0044123\r\n+44124\r\n44-125\r\n") << false
                                        << QStringList{"0044123", "0044124", "44125"} << QStringList();
+    // The fixtures hold three lines that are no number: a name, a message, a price.
+    const QString fixtureLines = QStringLiteral("\n3 lines of the file are not phone numbers and were not loaded. The "
+                                                "first:\n\nline 5: John 0044127\nline 6: 0044128, hello\nline 7: "
+                                                "Caf\u00E9 \u20AC5");
     QTest::newRow("text fixture") << "numbers.txt" << QByteArray() << false
                                   << QStringList{"0044123", "0044124", "44125", "0044126", "0044123"}
-                                  << QStringList();
+                                  << QStringList{fixtureLines};
     QTest::newRow("text fixture, skip duplicates") << "numbers.txt" << QByteArray() << true
                                                    << QStringList{"0044123", "0044124", "44125", "0044126"}
-                                                   << QStringList();
+                                                   << QStringList{fixtureLines};
     QTest::newRow("RTF fixture") << "numbers-textedit.rtf" << QByteArray() << false
                                  << QStringList{"0044123", "0044124", "44125", "0044126", "0044123"}
-                                 << QStringList();
+                                 << QStringList{fixtureLines};
     QTest::newRow("blank lines") << "" << QByteArray("\n\n  \n") << false << QStringList()
                                  << QStringList{kLoadNothing};
+    // Lines that are no number are named, with their line numbers.
+    QTest::newRow("lines that are no number") << "" << QByteArray("0044123\n\nBob\n5551002 5551003\n") << false
+                                              << QStringList{"0044123"}
+                                              << QStringList{"\n2 lines of the file are not phone numbers and were not "
+                                                             "loaded. The first:\n\nline 3: Bob\nline 4: 5551002 5551003"};
+    QTest::newRow("nothing but a name") << "" << QByteArray("Bob\n") << false << QStringList()
+                                        << QStringList{kLoadNothing + QStringLiteral("\n\n1 line of the file is not a "
+                                                                                     "phone number and was not loaded:"
+                                                                                     "\n\nline 1: Bob")};
     QTest::newRow("image") << "" << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\xff\xfe", 12) << false << QStringList()
                            << QStringList{kLoadNothing};
 }
@@ -793,7 +806,7 @@ void MainWindowTest::loadIntoNonEmptyList_data()
     // The rows go only for rows of the file.
     QTest::newRow("Yes, panel cancelled") << "_Yes_Btn" << QByteArray() << QStringList{"555"} << 1
                                           << QStringList();
-    QTest::newRow("Yes, no usable line") << "_Yes_Btn" << QByteArray("name\n\n") << QStringList{"555"} << 1
+    QTest::newRow("Yes, no usable line") << "_Yes_Btn" << QByteArray("\n  \n\n") << QStringList{"555"} << 1
                                          << QStringList{kLoadNothing};
 }
 
