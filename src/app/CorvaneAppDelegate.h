@@ -30,7 +30,7 @@ class CorvaneAppDelegate;
 
 namespace corvane {
 class RecipientTableModel;
-struct LoadedNumbers;
+class RecipientList;
 class ExclusionTableModel;
 class MainWindowSend;
 class Worker;
@@ -196,7 +196,7 @@ private:
     void Load_NUM_Thread(const QString &path);
     void Load_Num_Func(const QString &path);
     // False when there was no row to add.
-    bool appendLoadedNumbers(const corvane::LoadedNumbers &loaded, const QString &message);
+    bool appendLoadedNumbers(const corvane::RecipientList &whole);
     void waitForLoad();
 
     Ui::CorvaneAppDelegate *m_ui;

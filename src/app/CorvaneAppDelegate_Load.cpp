@@ -96,8 +96,13 @@ void CorvaneAppDelegate::Load_Num_Func(const QString &path)
 
     const corvane::LoadedNumbers loaded = corvane::loadNumbers(content, corvane::isRtfPath(path), in.skipDuplicates,
                                                                in.exclusionOn, in.recipients, in.exclusions);
-    // Appends happen on the interface thread, so the table never reads a list being changed.
-    const bool added = corvane::callOnInterfaceThread([&] { return appendLoadedNumbers(loaded, in.message); });
+    // The new list is built here, index and all; the interface thread only
+    // takes it over, so the table never reads a list being changed.
+    corvane::RecipientList whole = in.recipients;
+    whole.reserve(whole.size() + loaded.numbers.size());
+    for (qsizetype i = 0; i < loaded.numbers.size(); ++i)
+        whole.append(RecipientEntry{loaded.numbers.at(i), in.message}, loaded.identities.at(i));
+    const bool added = corvane::callOnInterfaceThread([&] { return appendLoadedNumbers(whole); });
     Hide_Destroy_Modeless();
     // A line that is no number is never dropped without a word.
     QStringList said;
@@ -109,18 +114,15 @@ void CorvaneAppDelegate::Load_Num_Func(const QString &path)
         Show_MessageBox(said.join(QLatin1String("\n\n")));
 }
 
-bool CorvaneAppDelegate::appendLoadedNumbers(const corvane::LoadedNumbers &loaded, const QString &message)
+bool CorvaneAppDelegate::appendLoadedNumbers(const corvane::RecipientList &whole)
 {
-    if (loaded.numbers.isEmpty())
+    // whole is the list the load started from (empty for a replacing load) and the file's rows.
+    if (whole.size() == (m_loadReplaces ? 0 : m_recipients->rowCount()))
         return false;
-    QList<RecipientEntry> rows;
-    rows.reserve(loaded.numbers.size());
-    for (const QString &number : loaded.numbers)
-        rows.append(RecipientEntry{number, message});
     if (m_loadReplaces)
         m_recipients->clear();
     // One insertion for the whole file keeps a long load from redrawing the table per row.
-    m_recipients->append(rows, loaded.identities);
+    m_recipients->appendExtended(whole);
     notePreviousComposerMessage();
     return true;
 }

@@ -9,7 +9,6 @@
 #include "recipients/RecipientTexts.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -58,8 +57,20 @@ QStringList corvane::numberFileLines(const QByteArray &content, bool isRtf)
     if (text.isEmpty())
         return {};
     // LF, CRLF and a CR alone (old Mac files) each end a line.
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    return text.split(lineEnd);
+    QStringList lines;
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
 }
 
 corvane::LoadedNumbers corvane::loadNumbers(const QByteArray &content, bool isRtf, bool skipDuplicates,
@@ -91,7 +102,7 @@ corvane::LoadedNumbers corvane::loadNumbers(const QByteArray &content, bool isRt
         }
         const QString identity = numberIdentity(number);
         if (skipDuplicates) {
-            if (existing.Check_Duplicate_Number(number) || taken.contains(identity))
+            if (existing.containsIdentity(identity) || taken.contains(identity))
                 continue;
             taken.insert(identity);
         }

@@ -39,10 +39,26 @@ void RecipientTableModel::append(const QList<RecipientEntry> &entries, const QSt
         return;
     const int first = m_list.size();
     beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
+    m_list.reserve(first + entries.size());
+    m_status.reserve(first + entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i) {
         m_list.append(entries.at(i), identities.at(i));
         m_status.append(StatusSlot());
     }
+    endInsertRows();
+    emit countChanged(m_list.size());
+}
+
+void RecipientTableModel::appendExtended(RecipientList whole)
+{
+    assertOwnThread();
+    const int first = m_list.size();
+    Q_ASSERT(whole.size() >= first);
+    if (whole.size() <= first)
+        return;
+    beginInsertRows(QModelIndex(), first, whole.size() - 1);
+    m_list = std::move(whole);
+    m_status.resize(m_list.size());
     endInsertRows();
     emit countChanged(m_list.size());
 }

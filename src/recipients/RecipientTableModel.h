@@ -31,6 +31,10 @@ public:
     void append(const QList<RecipientEntry> &entries);
     // The same, with each row's number identity already known (one per entry).
     void append(const QList<RecipientEntry> &entries, const QStringList &identities);
+    // Appends the rows by which whole extends the list. whole begins with the
+    // list's own rows: a worker built it from a copy of list() while nothing
+    // changed the list, so its index is taken over instead of built here.
+    void appendExtended(RecipientList whole);
     void removeRows(const QList<int> &indexes);
     void clear();
     void replace(int row, const RecipientEntry &entry);
