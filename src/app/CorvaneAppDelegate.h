@@ -119,6 +119,8 @@ public slots:
     void Clear_All_Btn();
     void Reset_Btn();
     void controlTextDidChange(QObject *control);
+    // The home region chosen in the window: numbers are read again in it.
+    void homeRegionChosen(int index);
 
     // --- composer ---
     void textDidChange();
@@ -167,6 +169,7 @@ private:
     void init();
     void awakeFromNib();
     void connectRecipientControls();
+    void fillHomeRegions();
     // Rows were just added: the composer text becomes the one last applied
     // to the list unless one is recorded already.
     void notePreviousComposerMessage();

@@ -1,6 +1,7 @@
 #include "recipients/RecipientTableModel.h"
 
 #include "recipients/NumberRules.h"
+#include "recipients/RecipientTexts.h"
 
 #include <QThread>
 
@@ -189,10 +190,14 @@ QVariant RecipientTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_list.size())
         return QVariant();
+    const bool hinted = index.column() == StatusColumn && status(index.row()).outcome == Outcome::None
+        && isLandlineRow(index.row());
     if (role == Qt::ToolTipRole && index.column() == StatusColumn)
-        return statusToolTip(status(index.row()));
+        return hinted ? QString::fromUtf8(texts::kLandlineToolTip) : statusToolTip(status(index.row()));
     if (role != Qt::DisplayRole)
         return QVariant();
+    if (hinted)
+        return QString::fromUtf8(texts::kLandlineHint);
     const RecipientEntry &entry = m_list.at(index.row());
     switch (index.column()) {
     case NumberColumn:
@@ -204,6 +209,26 @@ QVariant RecipientTableModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+bool RecipientTableModel::isLandlineRow(int row) const
+{
+    const QString &number = m_list.at(row).Number;
+    const auto found = m_landlines.constFind(number);
+    if (found != m_landlines.cend())
+        return *found;
+    const bool landline = isLandline(number);
+    m_landlines.insert(number, landline);
+    return landline;
+}
+
+void RecipientTableModel::reindex()
+{
+    assertOwnThread();
+    m_list.reindex();
+    m_landlines.clear();
+    if (!m_list.isEmpty())
+        emit dataChanged(index(0, StatusColumn), index(m_list.size() - 1, StatusColumn));
 }
 
 QVariant RecipientTableModel::headerData(int section, Qt::Orientation orientation, int role) const

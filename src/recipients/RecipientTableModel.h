@@ -37,6 +37,9 @@ public:
     void appendExtended(RecipientList whole);
     void removeRows(const QList<int> &indexes);
     void clear();
+    // Reads every number again in the home region (after it changed): the
+    // duplicate test and the landline hints follow it.
+    void reindex();
     void replace(int row, const RecipientEntry &entry);
     // Gives these rows one message, numbers and places unchanged, with one
     // change notice over them: no reset, so the table keeps its selection.
@@ -66,6 +69,8 @@ signals:
 
 private:
     void assertOwnThread() const;
+    // A landline gets a hint in the Status column while it has no status.
+    bool isLandlineRow(int row) const;
 
     // A status and the row it was given for: an editor that changes the row
     // without going through replace() still cannot leave a stale status.
@@ -77,6 +82,7 @@ private:
 
     RecipientList m_list;
     QList<StatusSlot> m_status; // one per row
+    mutable QHash<QString, bool> m_landlines; // by number, for the rows shown so far
 };
 
 } // namespace corvane

@@ -25,6 +25,7 @@ inline constexpr char kInvalidLine[] = "line %1: %2";
 // A row whose number is a valid fixed line: the hint the window shows, and
 // the command line's warning (arg(number)).
 inline constexpr char kLandlineHint[] = "may not receive SMS";
+inline constexpr char kLandlineToolTip[] = "A landline number: it may not receive SMS. It is sent all the same.";
 inline constexpr char kLandlineWarning[] = "Warning: %1 is a landline number and may not receive SMS; it is sent all the same.";
 // Format for the count label: arg(count).
 inline constexpr char kTotalNumbers[] = "Total Numbers : %1";

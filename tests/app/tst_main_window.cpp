@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/ui/PleaseWait_Modeless.h"
 #include "recipients/ExclusionNumbers.h"
+#include "recipients/HomeRegion.h"
 #include "recipients/LanguageTablesChoice.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
@@ -60,6 +61,7 @@ private slots:
     void numberHintIsAccepted();
     void addedRowTakesComposerText();
     void numberFieldKeepsTwentyDigits();
+    void homeRegionIsChosenBesideTheNumberField();
     void clearSelectedRemovesEverySelectedRow();
     void deleteKeyInTheTableClearsTheSelection();
     void clearRefusals_data();
@@ -360,6 +362,44 @@ void MainWindowTest::numberFieldKeepsTwentyDigits()
     field->clear();
     field->insert(QStringLiteral("+44 (20) 7946-0000-1111-2222-33"));
     QCOMPARE(field->text(), QStringLiteral("+44 (20) 7946-0000-1111-2222-"));
+}
+
+// The region in which numbers without "+" are read: chosen beside the
+// number field, with a hint while there is none; the list follows a change.
+void MainWindowTest::homeRegionIsChosenBesideTheNumberField()
+{
+    // Put back afterwards; the window was made with none.
+    const corvane::ScopedHomeRegion none{QString()};
+    MainWindowFixture &main = *m_main;
+    auto *regions = main.get<QComboBox>("_region_combo");
+    QLabel *hint = main.get<QLabel>("_region_hint");
+    QCOMPARE(main.get<QLabel>("_region_label")->buddy(), regions);
+    QCOMPARE(regions->currentData().toString(), QString());
+    QVERIFY(hint->isVisible());
+
+    main.typeNumberAndAdd(QStringLiteral("07700 900123")); // national, and no region to read it in
+    QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("\nPlease enter a valid phone number.")});
+    m_prompter->clear();
+
+    regions->setCurrentIndex(regions->findData(QStringLiteral("GB")));
+    QCOMPARE(corvane::homeRegion(), QStringLiteral("GB"));
+    QVERIFY(!hint->isVisible());
+    main.option("_Skip_Duplicate_Chk")->setChecked(true);
+    main.typeNumberAndAdd(QStringLiteral("07700 900123"));
+    main.typeNumberAndAdd(QStringLiteral("+44 7700 900123")); // the same phone
+    main.typeNumberAndAdd(QStringLiteral("(020) 7946 0000"));
+    QCOMPARE(main.numbers(), (QStringList{"07700900123", "02079460000"}));
+    QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("\nEntered number already exists.")});
+    // A landline keeps a hint until a job gives the row a status.
+    const QAbstractItemModel *model = main.table()->model();
+    QCOMPARE(model->index(0, 2).data().toString(), QString());
+    QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("may not receive SMS"));
+
+    // In the United States those are other phones: no hint, no duplicate.
+    regions->setCurrentIndex(regions->findData(QStringLiteral("US")));
+    QCOMPARE(model->index(1, 2).data().toString(), QString());
+    main.typeNumberAndAdd(QStringLiteral("+44 7700 900123"));
+    QCOMPARE(main.numbers().size(), 3);
 }
 
 void MainWindowTest::clearSelectedRemovesEverySelectedRow()
