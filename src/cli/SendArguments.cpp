@@ -112,6 +112,11 @@ struct Options
                               QStringLiteral("Read numbers written without \"+\" as numbers of the region CC (two "
                                              "letters, e.g. GB; \"none\" for none)."),
                               QStringLiteral("CC")};
+    QCommandLineOption pinFile{QStringLiteral("pin-file"),
+                               QStringLiteral("When the SIM card asks for its PIN, give the first line of FILE (or "
+                                              "the environment variable CORVANE_PIN). The PIN is never taken from "
+                                              "the command line, where other users could read it."),
+                               QStringLiteral("FILE")};
     QCommandLineOption log{QStringLiteral("log"),
                            QStringLiteral("Write every AT command, answer and loaded line to standard error (for a "
                                           "bug report: numbers and message texts included).")};
@@ -122,7 +127,7 @@ struct Options
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
                 exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
                 unicodeIfNeeded, languageTables, sendInterval, deliveryReports, waitReports, report, fromReport, only,
-                region, log};
+                region, pinFile, log};
     }
 };
 
@@ -198,7 +203,7 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     // silently win.
     for (const QCommandLineOption &single : {o.probe, o.device, o.message, o.messageFile, o.pauseEvery, o.pause,
                                              o.smsc, o.resourceDir, o.sendInterval, o.report, o.fromReport,
-                                             o.only, o.waitReports, o.region}) {
+                                             o.only, o.waitReports, o.region, o.pinFile}) {
         if (parser.values(single).size() > 1)
             return fail(QStringLiteral("--%1 is given more than once.").arg(single.names().constLast()));
     }
@@ -246,6 +251,10 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     r.serviceCentre = parser.value(o.smsc);
     if (parser.isSet(o.smsc) && r.serviceCentre.isEmpty())
         return fail(QStringLiteral("Custom SMSC No. details should not be blanked."));
+
+    r.pinFile = parser.value(o.pinFile);
+    if (parser.isSet(o.pinFile) && r.pinFile.isEmpty())
+        return fail(QStringLiteral("--pin-file needs a file name."));
 
     r.reportFile = parser.value(o.report);
     if (parser.isSet(o.report) && r.reportFile.isEmpty())

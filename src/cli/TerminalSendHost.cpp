@@ -7,6 +7,7 @@
 #include "stores/ExclusionStore.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace corvane::sendtext;
 
@@ -175,6 +176,27 @@ void corvane::TerminalSendHost::pauseStarted(const QString &fullText, int)
 void corvane::TerminalSendHost::pauseProgress(int remainingMilliseconds)
 {
     drawBar(pauseTimeText(remainingMilliseconds));
+}
+
+std::optional<QString> corvane::TerminalSendHost::askSimPin(int triesLeft)
+{
+    const QString tries = triesLeft >= 0 ? QStringLiteral(" (%1 tries left)").arg(triesLeft) : QString();
+    if (!m_simPin) {
+        writeLine(QStringLiteral("The SIM card asks for its PIN%1: give it with --pin-file FILE or in the environment "
+                                 "variable CORVANE_PIN.")
+                      .arg(tries));
+        return std::nullopt;
+    }
+    writeLine(QStringLiteral("The SIM card asks for its PIN%1; giving it once.").arg(tries));
+    return std::exchange(m_simPin, std::nullopt);
+}
+
+void corvane::TerminalSendHost::waitingForNetwork(int secondsLeft)
+{
+    // A line every five seconds is a countdown a log file can hold too.
+    if (secondsLeft % 5 == 0 || !m_waitShown)
+        writeLine(kWaitingForNetwork.arg(secondsLeft));
+    m_waitShown = true;
 }
 
 void corvane::TerminalSendHost::pauseEnded()

@@ -57,6 +57,11 @@ public:
     void reportWaitEnded() override;
     void closeProgress() override;
     void reportRows(const QList<RowResult> &rows) override { m_jobRows = rows; }
+    std::optional<QString> askSimPin(int triesLeft) override;
+    void waitingForNetwork(int secondsLeft) override;
+
+    // The PIN the SIM card gets if it asks for one (from --pin-file or CORVANE_PIN).
+    void setSimPin(const std::optional<QString> &pin) { m_simPin = pin; }
 
     // Every row of the job with its outcome, as the job reported it; empty
     // when the job ended before it opened the line.
@@ -90,6 +95,8 @@ private:
     std::optional<RowReport> m_current;
     int m_rowCount = 0;
     bool m_barShown = false;
+    std::optional<QString> m_simPin;
+    bool m_waitShown = false;
     bool m_reportWaitShown = false;
 };
 

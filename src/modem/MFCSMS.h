@@ -7,6 +7,7 @@
 #include "gsm/NationalLanguage.h"
 #include "gsm/StatusReport.h"
 #include "modem/AtResponseParser.h"
+#include "modem/SimAndNetwork.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -35,7 +36,7 @@ public:
     virtual void Insert_port_in_List(const QString &path) = 0;
 };
 
-enum class PhoneDetail { Manufacturer, Model, Imei, Imsi, Battery, Signal, Operator, Revision, ServiceCentre };
+enum class PhoneDetail { Manufacturer, Model, Imei, Imsi, Battery, Signal, Operator, Revision, ServiceCentre, SimCard };
 
 // Receives each display text of the phone queries; called on the querying thread.
 class PhoneDetailSink
@@ -235,6 +236,16 @@ public:
     // SMS or separate SMS.
     int lastSubmitReference() const;
 
+    // The SIM before the first message: its state, with the PIN tries left
+    // where the phone tells them (AT+CMEE=1, AT+CPIN?, AT+CPINR).
+    corvane::SimStatus simStatus();
+    // Gives the PIN (4 to 8 digits; nothing else is ever written). The PIN
+    // is masked in the log and forgotten afterwards; false with the phone's
+    // answer in lastSubmitAnswer() when it was refused.
+    bool enterPin(const QString &pin);
+    // AT+CREG? and, unless that says registered, AT+CEREG?.
+    corvane::Registration networkRegistration();
+
     // TP-MR of each part of the last submission the phone confirmed, in the
     // order they went (-1 for a part it gave none for).
     QList<int> lastSubmitMessageReferences() const;
@@ -285,6 +296,8 @@ private:
     void hearUnsolicited(const QList<corvane::UnsolicitedLine> &lines);
     void logLateLines(const QList<QByteArray> &lines);
     void dropPending(const QByteArray &bytes);
+    // text with the PIN in hand replaced, for the log and the last answer.
+    QString masked(const QString &text) const;
     bool readOk();
     // The command's information lines; *ok when it ended in OK.
     QList<QByteArray> ask(const QByteArray &command, bool *ok);
@@ -323,6 +336,7 @@ private:
     int m_startupTimeoutMs = 4000;
     corvane::AtCommandContext m_context; // the command whose answer the next read awaits
     QByteArray m_carry;                  // read after the last answer: the start of what follows
+    QByteArray m_secret;                 // the PIN while it is on the line: never logged
     QList<corvane::UnsolicitedListener *> m_listeners;
     int m_sendPaceMs = 2000;
     QElapsedTimer m_lastSubmissionStart;

@@ -12,6 +12,7 @@
 #include "stores/TemplateStore.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSet>
@@ -254,6 +255,8 @@ bool corvane::SendJob::initialiseModem()
         fail(kCouldNotInitialise);
         return false;
     }
+    if (!unlockSim())
+        return false;
     m_pause = readPauseSettings(m_in.options.delayedDelivery, m_countText, m_timeText);
     m_modem.setLanguageTables(m_in.options.languageTables);
     m_mode = m_modem.PDU_or_Text_SMS(m_descriptor);
@@ -296,6 +299,71 @@ void corvane::SendJob::tellTextModeChanges()
         m_host.showMessage(said.join(QStringLiteral("\n\n")), SendFocus::None);
 }
 
+bool corvane::SendJob::unlockSim()
+{
+    const SimStatus sim = m_modem.simStatus();
+    switch (sim.state) {
+    case SimState::Ready:
+    case SimState::Unknown:
+        return true;
+    case SimState::PukRequired:
+        fail(kSimPukRequired);
+        return false;
+    case SimState::NoSim:
+        fail(kNoSimCard);
+        return false;
+    case SimState::Blocked:
+        fail(kSimBlocked);
+        return false;
+    case SimState::PinRequired:
+        break;
+    }
+    std::optional<QString> pin = m_host.askSimPin(sim.pinTriesLeft);
+    if (!pin || pin->isEmpty()) {
+        fail(kSimPinNotGiven);
+        return false;
+    }
+    // One try: a PIN tried again on its own would use up the SIM's tries.
+    const bool accepted = m_modem.enterPin(*pin);
+    pin->fill(QLatin1Char('0'));
+    pin.reset();
+    if (!accepted) {
+        fail(kSimPinRefused);
+        return false;
+    }
+    return true;
+}
+
+bool corvane::SendJob::waitForNetwork()
+{
+    QElapsedTimer waited;
+    waited.start();
+    int shownSeconds = -1;
+    for (;;) {
+        const Registration registration = m_modem.networkRegistration();
+        if (registration == Registration::Registered || registration == Registration::Unknown)
+            return true;
+        const qint64 left = m_settings.registrationWaitMs - waited.elapsed();
+        if (left <= 0 || registration == Registration::Denied)
+            break;
+        const int seconds = int((left + 999) / 1000);
+        if (seconds != shownSeconds) {
+            shownSeconds = seconds;
+            m_host.waitingForNetwork(seconds);
+            m_host.setCurrentNumberText(kWaitingForNetwork.arg(seconds));
+        }
+        // Short slices, so that Stop is seen within a moment.
+        const qint64 nextAsk = waited.elapsed() + std::min<qint64>(m_settings.registrationPollMs, left);
+        while (waited.elapsed() < nextAsk) {
+            if (Stop_SMS_Sending_Now.load())
+                return false;
+            waitMs(int(std::min<qint64>(50, nextAsk - waited.elapsed())));
+        }
+    }
+    fail(kNotRegistered);
+    return false;
+}
+
 void corvane::SendJob::sendRows()
 {
     Stop_SMS_Sending_Now.store(false);
@@ -309,6 +377,8 @@ void corvane::SendJob::sendRows()
         row.duplicatesSkipped = m_in.options.skipDuplicates;
     for (RowResult &row : m_summary.rows)
         row.duplicatesSkipped = m_in.options.skipDuplicates;
+    if (m_mode != 0 && !waitForNetwork())
+        return;
 
     if (m_mode == 0) {
         m_error = true; // reported once the loop is over

@@ -39,6 +39,10 @@ struct SendJobSettings
     int pauseSecondMs = 1000;          // one second of a delayed-delivery pause
     double probeReadTimeoutSeconds = 1.0;
     double sendReadTimeoutSeconds = 5.0;
+    // How long a phone that is not registered on a network is waited for
+    // before the first message, and how often it is asked meanwhile.
+    int registrationWaitMs = 30000;
+    int registrationPollMs = 1000;
     int reportListenMs = 1000; // while waiting for delivery reports, the phone is heard this often
 };
 
@@ -109,6 +113,10 @@ private:
     // Each returns false when the job ends there (summary already set).
     bool checkPreconditions();
     bool initialiseModem();
+    // The SIM unlocked (asking for the PIN when it needs one), and the phone
+    // on a network; false with the job failed when not.
+    bool unlockSim();
+    bool waitForNetwork();
     // Says before the rows what text mode will do to their messages.
     void tellTextModeChanges();
     void sendRows();

@@ -19,6 +19,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace corvane {
 
 // The main window's send options, as its controls show them when Send is pressed.
@@ -130,6 +132,14 @@ public:
     // The progress window's modal run ends and the window is hidden. Called
     // once per job that showed it, before any completion message.
     virtual void closeProgress() = 0;
+
+    // The SIM card asks for its PIN: the host asks for it (never showing it,
+    // never keeping it), saying how many tries are left where triesLeft is 0
+    // or more. nullopt: none given, nothing is sent.
+    virtual std::optional<QString> askSimPin(int triesLeft) { (void)triesLeft; return std::nullopt; }
+    // While the job waits for the phone to register on a network: the whole
+    // seconds still to wait, each time they change.
+    virtual void waitingForNetwork(int secondsLeft) { (void)secondsLeft; }
 
     // What became of each row of the job (in the order of rows()): once the
     // row loop is over, before the progress window closes and the completion

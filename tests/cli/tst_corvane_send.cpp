@@ -107,6 +107,8 @@ private slots:
     void demoSendsThroughTheVirtualPhone();
     void reportAndSendingAgainWhatDidNotGo();
     void linesThatAreNoNumberAreToldCountedAndReported();
+    void simPinFromAFileOrTheEnvironment_data();
+    void simPinFromAFileOrTheEnvironment();
 
 private:
     // The data folder of the test, and a quick pace unless the test sets one.
@@ -676,6 +678,51 @@ void CorvaneSendTest::linesThatAreNoNumberAreToldCountedAndReported()
         QVERIFY2(run.err.contains(line), qPrintable(QStringLiteral("missing: ") + line + QStringLiteral("\n") + run.err));
     QCOMPARE(reportRecords(report), (QStringList{"111,sent,", "00442079460000,sent,", ",invalid,Bob 5550000",
                                                  ",invalid,5551002 5551003"}));
+}
+
+void CorvaneSendTest::simPinFromAFileOrTheEnvironment_data()
+{
+    QTest::addColumn<QString>("source"); // "file", "environment", "missing file" or ""
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("file") << "file" << "2468" << 0 << "The SIM card asks for its PIN (3 tries left)";
+    QTest::newRow("environment") << "environment" << "2468" << 0 << "giving it once";
+    QTest::newRow("wrong") << "environment" << "1357" << 1 << "The phone did not accept the PIN.";
+    QTest::newRow("none") << "" << "" << 1 << "--pin-file FILE or in the environment variable CORVANE_PIN";
+    QTest::newRow("missing file") << "missing file" << "" << 2 << "--pin-file";
+}
+
+void CorvaneSendTest::simPinFromAFileOrTheEnvironment()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, pin);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    VirtualPhoneProfile profile;
+    profile.simState = QStringLiteral("SIM PIN");
+    profile.pin = QStringLiteral("2468");
+    auto phone = startPhone(profile);
+    QStringList arguments{"--device", phone->devicePath(), "--to", "111", "--message", "hi", "--log"};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("CORVANE_PIN"));
+    const QString pinFile = m_data->filePath(QStringLiteral("pin"));
+    if (source == QLatin1String("file")) {
+        QVERIFY(writeFile(pinFile, pin.toUtf8() + "\n"));
+        arguments << "--pin-file" << pinFile;
+    } else if (source == QLatin1String("missing file")) {
+        arguments << "--pin-file" << pinFile;
+    } else if (source == QLatin1String("environment")) {
+        environment.insert(QStringLiteral("CORVANE_PIN"), pin);
+    }
+    const SendRun run = runCorvaneSend(withData(arguments), environment);
+    QVERIFY2(run.exitCode == status, qPrintable(QStringLiteral("exit %1\n").arg(run.exitCode) + run.err));
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    // Not even the line-by-line log shows it.
+    if (!pin.isEmpty())
+        QVERIFY2(!run.err.contains(pin), qPrintable(run.err));
+    QCOMPARE(phone->messages().size(), status == 0 ? 1 : 0);
+    QCOMPARE(phone->commandLog().filter(QStringLiteral("AT+CPIN=")).size(), pin.isEmpty() ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(CorvaneSendTest)

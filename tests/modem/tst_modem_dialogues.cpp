@@ -271,11 +271,15 @@ void TestModemDialogues::readFallsBackToSilenceAndTheByteLimit()
     modem.initPort(line.slave);
     QVERIFY(modem.isPortOpen());
     modem.setReadTimeout(0.1);
+    modem.setStartupTimeout(100);
 
-    // A phone that echoes the command and says nothing else still answers.
+    // A phone that echoes the command and says nothing else still answers,
+    // once its second try (after the line is brought back in step) is over.
     QVERIFY(line.say("AT\r"));
     QVERIFY(modem.Check_Connection(0));
-    QCOMPARE(modem.m_sLastResponse(), QStringLiteral("AT"));
+    char written[64] = {};
+    const ssize_t size = ::read(line.master, written, sizeof written - 1);
+    QCOMPARE(QByteArray(written, int(std::max<ssize_t>(size, 0))), QByteArray("AT\r\n\x1b\rAT+CMGF?\r\nAT\r\n"));
 
     QVERIFY(line.say(QByteArray(5000, 'x')));
     QTest::qWait(50);
@@ -1207,7 +1211,7 @@ void TestModemDialogues::phoneDetails_data()
         {PhoneDetail::Imei, "356938035643809"},     {PhoneDetail::Imsi, "234150999999999"},
         {PhoneDetail::Battery, "80%"},              {PhoneDetail::Signal, "High (21)"},
         {PhoneDetail::Operator, "Corvane Mobile"},  {PhoneDetail::Revision, "VP1.0.0"},
-        {PhoneDetail::ServiceCentre, "+447700900123"}};
+        {PhoneDetail::ServiceCentre, "+447700900123"}, {PhoneDetail::SimCard, "Ready"}};
 
     for (const bool echo : {true, false}) {
         VirtualPhoneProfile profile;

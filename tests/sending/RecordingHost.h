@@ -102,6 +102,14 @@ public:
     }
     void reportWaitEnded() override { events << QStringLiteral("report wait end"); }
     void closeProgress() override { events << QStringLiteral("close"); }
+    std::optional<QString> askSimPin(int triesLeft) override
+    {
+        events << QStringLiteral("pin question %1").arg(triesLeft);
+        return simPin;
+    }
+    void waitingForNetwork(int secondsLeft) override { events << QStringLiteral("network wait %1").arg(secondsLeft); }
+
+    std::optional<QString> simPin; // the answer to the PIN question
     void reportRows(const QList<corvane::RowResult> &rows) override
     {
         reports << rows;

@@ -7,6 +7,7 @@
 #include "sending/SendReport.h"
 #include "sending/ui/Send_Modeless.h"
 #include "sending/ui/Send_Msg_Info.h"
+#include "sending/ui/SimPinDialog.h"
 #include "stores/ExclusionStore.h"
 
 #include <QAbstractItemView>
@@ -127,6 +128,13 @@ bool corvane::MainWindowSendHost::askYesNo(const QString &text)
 bool corvane::MainWindowSendHost::askYesNoDefaultNo(const QString &text)
 {
     return callOnInterfaceThread(context(), [&] { return corvane::askYesNoDefaultNo(text); }, false);
+}
+
+std::optional<QString> corvane::MainWindowSendHost::askSimPin(int triesLeft)
+{
+    // Over the progress window, which covers the main window meanwhile.
+    return callOnInterfaceThread(
+        context(), [&] { return askForSimPin(m_controls.progress, triesLeft); }, std::optional<QString>());
 }
 
 int corvane::MainWindowSendHost::runFillQuestion(const QString &message)

@@ -72,6 +72,7 @@ public:
     void pauseEnded() override;
     void closeProgress() override;
     void reportRows(const QList<RowResult> &rows) override;
+    std::optional<QString> askSimPin(int triesLeft) override;
 
     // Interface thread only: the snapshot inputs() hands over.
     SendInputs readInputs() const;
