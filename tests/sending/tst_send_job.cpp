@@ -6,6 +6,7 @@
 #include "core/DataFolder.h"
 #include "core/SharedState.h"
 #include "modem/MFCSMS.h"
+#include "recipients/HomeRegion.h"
 #include "sending/DelayedDelivery.h"
 #include "sending/SendJob.h"
 #include "sending/SendTexts.h"
@@ -110,6 +111,8 @@ private slots:
     void fillQuestion();
     void phoneMode_data();
     void phoneMode();
+    void numbersGoOutInternational_data();
+    void numbersGoOutInternational();
     void phoneThatDoesNotAnswerTheAttentionCommand();
     void refusedRowDoesNotEndTheJob();
     void hangUpAfterTheFirstMessage_data();
@@ -550,6 +553,44 @@ void SendJobTest::phoneMode()
     }
 }
 
+void SendJobTest::numbersGoOutInternational_data()
+{
+    QTest::addColumn<QString>("cmgfModes");
+    QTest::addColumn<QString>("region");
+    QTest::addColumn<QStringList>("received");
+    // Rows 07700900123, 00442079460000, 0044123 (too short to place) and
+    // 00447700900123, the first one's phone again, with duplicates skipped.
+    QTest::newRow("PDU, GB") << "(0)" << "GB" << QStringList{"+447700900123", "+442079460000", "0044123"};
+    QTest::newRow("text, GB") << "(1)" << "GB" << QStringList{"+447700900123", "+442079460000", "0044123"};
+    QTest::newRow("PDU, no region") << "(0)" << ""
+                                    << QStringList{"07700900123", "+442079460000", "0044123", "+447700900123"};
+}
+
+void SendJobTest::numbersGoOutInternational()
+{
+    QFETCH(QString, cmgfModes);
+    QFETCH(QString, region);
+    QFETCH(QStringList, received);
+    const corvane::ScopedHomeRegion home(region);
+    VirtualPhoneProfile profile;
+    profile.cmgfModes = cmgfModes;
+    auto rig = makeRig(rowsOf({"07700900123", "00442079460000", "0044123", "00447700900123"}, "Hi"), profile);
+    QVERIFY(rig);
+    rig->host.given.options.skipDuplicates = true;
+
+    run(*rig);
+
+    QCOMPARE(destinations(rig->phone.messages()), received);
+    const QString international = cmgfModes == "(1)" ? QStringLiteral("AT+CMGS=\"+447700900123\",145")
+                                                     : QString();
+    if (!international.isEmpty()) {
+        QVERIFY(rig->phone.commandLog().contains(international));
+        QVERIFY(rig->phone.commandLog().contains(QStringLiteral("AT+CMGS=\"0044123\"")));
+    }
+    // What is stored and reported stays the list's own form.
+    QCOMPARE(rig->host.eventsStartingWith("row 1/"), QStringList{"row 1/4 07700900123"});
+}
+
 void SendJobTest::phoneThatDoesNotAnswerTheAttentionCommand()
 {
     VirtualPhoneProfile profile;
@@ -658,28 +699,32 @@ void SendJobTest::partlySentRowIsCompleted_data()
 {
     QTest::addColumn<QString>("cmgfModes");
     QTest::addColumn<bool>("unicode");
-    QTest::newRow("PDU, 7-bit") << "(0)" << false;
-    QTest::newRow("PDU, UCS2") << "(0)" << true;
-    QTest::newRow("text, 7-bit") << "(1)" << false;
+    QTest::addColumn<int>("tables"); // the language tables of the first job
+    QTest::newRow("PDU, 7-bit") << "(0)" << false << 0;
+    QTest::newRow("PDU, UCS2") << "(0)" << true << 0;
+    QTest::newRow("PDU, Turkish tables") << "(0)" << false << int(corvane::gsm::NationalLanguage::Turkish);
+    QTest::newRow("text, 7-bit") << "(1)" << false << 0;
 }
 
 void SendJobTest::partlySentRowIsCompleted()
 {
     QFETCH(QString, cmgfModes);
     QFETCH(bool, unicode);
+    QFETCH(int, tables);
     const bool pdu = cmgfModes == QLatin1String("(0)");
     VirtualPhoneProfile profile;
     profile.cmgfModes = cmgfModes;
     profile.refuseSubmissions = {3}; // 111's message, then part 2 of 222's
     QString message;
     for (int i = 0; i < 60; ++i)
-        message += (unicode ? QStringLiteral("\u0416 %1 ") : QStringLiteral("word %1 ")).arg(i);
+        message += (unicode ? QStringLiteral("\u0416 %1 ") : tables ? QStringLiteral("\u015fey %1 ") : QStringLiteral("word %1 ")).arg(i);
     const QList<RecipientEntry> rows = rowsOf({"111", "222"}, QStringLiteral("Hi"));
     QList<RecipientEntry> list = rows;
     list[1].Message = message;
     auto rig = makeRig(list, profile);
     QVERIFY(rig);
     rig->host.given.options.unicode = unicode;
+    rig->host.given.options.languageTables = corvane::gsm::NationalLanguage(tables);
 
     const SendSummary first = run(*rig);
     QCOMPARE(first.end, SendSummary::End::Completed);
@@ -694,10 +739,12 @@ void SendJobTest::partlySentRowIsCompleted()
     const int reference = rig->phone.submissions().at(1).concatReference;
     QCOMPARE(partly.cut.reference, pdu ? reference : -1);
 
-    // Sent again with its status, unicode switched the other way: the row's own coding holds.
+    // Sent again with its status, unicode and the tables switched the other
+    // way: the row's own coding and cut hold.
     rig->host.given.rows = {list.at(1)};
     rig->host.given.statuses = {partly};
     rig->host.given.options.unicode = !unicode;
+    rig->host.given.options.languageTables = corvane::gsm::NationalLanguage::None;
     const qsizetype before = rig->phone.submissions().size();
     const SendSummary second = run(*rig);
     QCOMPARE(second.rows.at(0).outcome, corvane::Outcome::Sent);
