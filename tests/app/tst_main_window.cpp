@@ -318,7 +318,7 @@ void MainWindowTest::interruptedSendIsOfferedBack()
         start.mode = 1;
         QString error;
         QVERIFY2(journal.jobStarting(start, &error), qPrintable(error));
-        const corvane::SubmissionPart one{1, 1, -1};
+        const corvane::SubmissionPart one{1, 1, -1, false};
         QVERIFY(journal.partSubmitting(0, one, &error));
         journal.partAnswered(0, one, {corvane::SubmitOutcome::Sent, {}, 3});
         QVERIFY(journal.partSubmitting(1, one, &error));
@@ -716,7 +716,8 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
     }
     QCOMPARE(visited, QStringList({"_add_btn", "idTableView", "_messageEdit", "_Skip_Duplicate_Chk", "_Exclusion_Chk",
                                    "_Save_Sent_Item_Chk", "_Save_Templates_Chk", "_Unicode_SMS_Chk",
-                                   "_Language_Tables_Combo", "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
+                                   "_Language_Tables_Combo", "_Delivery_Reports_Chk", "_Msg_TypeComboBox",
+                                   "_Delayed_Delivry_Chk", "_sent_btn"}));
     QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
 
     m_main->composer()->setFocus();
