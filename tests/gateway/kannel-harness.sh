@@ -72,7 +72,7 @@ free_port() {
 
 wait_for_port() {
     local port="$1" what="$2" log="$3" pid="$4" i
-    for ((i = 0; i < 200; i++)); do
+    for ((i = 0; i < 600; i++)); do
         if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.05

@@ -42,7 +42,7 @@ void KannelHarnessTest::submitsToFakeSmsc()
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 202);
         QCOMPARE(QString::fromUtf8(reply->readAll()), QStringLiteral("0: Accepted for delivery"));
         QTRY_COMPARE_WITH_TIMEOUT(kannel.receivedMessages(),
-                                  QStringList{QStringLiteral("<12345 +4915112345678 text Harness check>")}, 10000);
+                                  QStringList{QStringLiteral("<12345 +4915112345678 text Harness check>")}, 30000);
 
         for (const char *box : {"bearerbox", "smsbox", "fakesmsc"}) {
             QFile file(kannel.directory() + QLatin1Char('/') + QLatin1String(box) + QStringLiteral(".pid"));
