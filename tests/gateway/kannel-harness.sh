@@ -81,6 +81,25 @@ wait_for_port() {
     die "$what did not open port $port; its output: $(grep -m 3 -E 'ERROR|PANIC' "$log" 2>/dev/null)"
 }
 
+# True when bearerbox reports its test SMSC and smsbox connected; until then a
+# message is only queued ("3:"), which the tests must not meet by chance.
+boxes_online() {
+    local status
+    status="$( (exec 3<>"/dev/tcp/127.0.0.1/$1" &&
+                printf 'GET /status.txt?password=harness-admin HTTP/1.0\r\n\r\n' >&3 && cat <&3) 2>/dev/null)" || return 1
+    grep -q 'fake\[fake\].*(online' <<<"$status" && grep -q 'smsbox:.*(on-line' <<<"$status"
+}
+
+wait_online() {
+    local i
+    for ((i = 0; i < 600; i++)); do
+        boxes_online "$1" && return 0
+        sleep 0.05
+    done
+    stop_all "$dir"
+    die "fakesmsc or smsbox did not connect to bearerbox; fakesmsc said: $(tail -n 3 "$dir/fakesmsc.out" 2>/dev/null)"
+}
+
 start() {
     local cache dir="$2" watch="${3:-}"
     fetch "$1"
@@ -141,6 +160,7 @@ CONF
     LD_LIBRARY_PATH="$lib" "$cache/root/usr/sbin/smsbox" "$dir/kannel.conf" >"$dir/smsbox.out" 2>&1 &
     echo $! >"$dir/smsbox.pid"
     wait_for_port "$sendsms" smsbox "$dir/smsbox.out" "$(cat "$dir/smsbox.pid")"
+    wait_online "$admin"
     cat >"$dir/env" <<ENV
 SENDSMS_URL=http://127.0.0.1:$sendsms/cgi-bin/sendsms
 ADMIN_PORT=$admin
