@@ -499,7 +499,9 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
             missing << part;
         row.missing = PartSelection{missing, prior.cut.reference, prior.parts};
     }
-    row.number = number;
+    // A number libphonenumber places goes as international, whatever the
+    // local network dials abroad with.
+    row.number = wireNumber(number);
     row.message = message;
     row.unicode = unicode;
     row.flash = opt.flash;
