@@ -494,6 +494,8 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
             return RowEnd::Refused;
         }
         unicode = prior.cut.unicode;
+        // Cut as the first parts were: in the tables the first job offered.
+        m_modem.setLanguageTables(prior.cut.languageTables);
         QList<int> missing;
         for (int part = prior.partsSent + 1; part <= prior.parts; ++part)
             missing << part;
@@ -507,9 +509,11 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     row.flash = opt.flash;
     const SubmitAnswer answer = m_submitter->submit(row);
     const SubmitOutcome outcome = answer.outcome;
+    const gsm::NationalLanguage tables = m_modem.languageTables();
+    m_modem.setLanguageTables(opt.languageTables);
     result.parts = answer.parts;
     result.partsSent = (completing ? prior.partsSent : 0) + answer.partsConfirmed;
-    result.cut = MessageCut{m_mode, unicode, completing ? prior.cut.reference : answer.reference};
+    result.cut = MessageCut{m_mode, unicode, completing ? prior.cut.reference : answer.reference, tables};
 
     // Sent only when the phone confirmed every part.
     if (outcome == SubmitOutcome::Sent) {
