@@ -70,6 +70,7 @@ private slots:
 
     void composerLabelAndNoticeOnce();
     void composerSaysWhatSevenBitChanges();
+    void typingGoesOnWhileTheNoticeWaits();
     void composerCutsPasteTo1600_data();
     void composerCutsPasteTo1600();
     void composerCutTakesTheExcessFromTheInsertion_data();
@@ -551,28 +552,54 @@ void MainWindowTest::composerLabelAndNoticeOnce()
 
     QTest::keyClick(composer, 'c');
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("161 Characters (Each Message will now consume 2 SMS)"));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
     QVERIFY(notices.texts.first().contains("receive 2 SMS"));
 
     QTest::keyClick(composer, 'd');
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("162 Characters (Each Message will now consume 2 SMS)"));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
 
     QTest::keyClick(composer, Qt::Key_Backspace);
     QTest::keyClick(composer, Qt::Key_Backspace);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("160 Characters"));
     QTest::keyClick(composer, 'e');
-    QCOMPARE(notices.texts.size(), 2);
+    QTRY_COMPARE(notices.texts.size(), 2);
 
     // Parts of a long message hold 152 characters, not 160.
     composer->setPlainText(QString(304, QLatin1Char('a')));
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("304 Characters (Each Message will now consume 2 SMS)"));
     composer->setPlainText(QString(311, QLatin1Char('a')));
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("311 Characters (Each Message will now consume 3 SMS)"));
-    QCOMPARE(notices.texts.size(), 2);
+    QTRY_COMPARE(notices.texts.size(), 2);
     QCOMPARE(notices.texts.last(), QStringLiteral("This message is longer than one SMS: each recipient will receive 2 "
                                                   "SMS (up to 152 characters each, 66 with Unicode)."));
     QCOMPARE(composer->toPlainText().size(), 311);
+}
+
+void MainWindowTest::typingGoesOnWhileTheNoticeWaits()
+{
+    NoticeCloser notices;
+    Long_SMS_Dlg::setOpenDelay(500ms);
+    QPlainTextEdit *composer = m_main->composer();
+    composer->setFocus();
+    composer->setPlainText(QString(160, QLatin1Char('a')));
+    composer->moveCursor(QTextCursor::End);
+    QTest::keyClicks(composer, QStringLiteral("typed on past one SMS"));
+    // Every key arrived while the notice waited, none was held or lost.
+    QCOMPARE(composer->toPlainText(), QString(160, QLatin1Char('a')) + QStringLiteral("typed on past one SMS"));
+    QCOMPARE(notices.texts.size(), 0);
+    QTRY_COMPARE(notices.texts.size(), 1);
+    // The notice counts the message as it is when it shows.
+    QVERIFY(notices.texts.first().contains(QStringLiteral("receive 2 SMS")));
+
+    // Back to one SMS before it shows: no notice.
+    composer->setPlainText(QString(160, QLatin1Char('a')));
+    composer->moveCursor(QTextCursor::End);
+    QTest::keyClick(composer, 'x');
+    QTest::keyClick(composer, Qt::Key_Backspace);
+    QTest::qWait(700);
+    QCOMPARE(notices.texts.size(), 1);
+    Long_SMS_Dlg::setOpenDelay(0ms);
 }
 
 void MainWindowTest::composerCutsPasteTo1600_data()
@@ -597,7 +624,7 @@ void MainWindowTest::composerCutsPasteTo1600()
     QCOMPARE(Message_IS, pasted.left(1600));
     QCOMPARE(m_main->lengthLabel()->text(),
              QStringLiteral("1600 Characters (Each Message will now consume %1 SMS)").arg(sms));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
     // A character of two code units across the cap goes whole, not by half.
     const QString emoji = QStringLiteral("\U0001F600");
     m_main->composer()->setPlainText(QString(1599, QLatin1Char('a')) + emoji + emoji);
@@ -662,12 +689,12 @@ void MainWindowTest::unicodeSwitchingReevaluates()
 
     QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters (Each Message will now consume 2 SMS)"));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
     QVERIFY(notices.texts.first().contains("receive 2 SMS"));
 
     QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters"));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
     QCOMPARE(m_main->composer()->toPlainText().size(), 100);
 }
 
