@@ -129,6 +129,13 @@ void CorvaneAppDelegate::Clear_All_Btn()
 
 void CorvaneAppDelegate::Reset_Btn()
 {
+    // Clear All beside it asks; so does this, whenever there is something to lose.
+    const bool somethingToLose = m_recipients->rowCount() > 0 || !m_ui->_numberEdit->text().isEmpty()
+        || !composerText().isEmpty();
+    if (somethingToLose && !corvane::askYesNoDefaultNo(QString::fromLatin1(corvane::texts::kResetQuestion))) {
+        m_ui->_reset_btn->setFocus();
+        return;
+    }
     m_prevComposerMsg.clear();
     m_ui->_numberEdit->clear();
     m_ui->_messageEdit->clear();

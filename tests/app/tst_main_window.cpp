@@ -6,6 +6,7 @@
 #include "core/ui/PleaseWait_Modeless.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientTableModel.h"
+#include "recipients/RecipientTexts.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
 #include "core/ui/TableSelection.h"
 #include "sending/JobJournal.h"
@@ -36,7 +37,7 @@ const QString kClearAllQuestion = QStringLiteral(
     "\nThis option will clear the entire list contents. Are you sure you want to continue clearing the entire list?");
 const QString kLoadNothing = QStringLiteral(
     "\nEither file is corrupted or selected file contains invalid characters.\n\nOR\n\nRecipient number is skipped "
-    "because of using 'Skip Dulicate Numbers' or 'Exclusion List' option.");
+    "because of using 'Skip Duplicate Numbers' or 'Exclusion List' option.");
 const QString kExitQuestion = QStringLiteral("\nDo you really want to exit from 'KOLT Corvane'?");
 
 } // namespace
@@ -477,9 +478,18 @@ void MainWindowTest::resetEmptiesWindowButNotStores()
     time->setCurrentIndex(12);
     m_main->get<QComboBox>("_Msg_TypeComboBox")->setCurrentIndex(0);
 
+    // There is something to lose: Reset asks first, and No keeps it all.
+    const QString question = QString::fromLatin1(corvane::texts::kResetQuestion);
+    m_prompter->answer(false);
     QTest::mouseClick(m_main->button("_reset_btn"), Qt::LeftButton);
+    QCOMPARE(m_prompter->defaultNoQuestions(), QStringList{question});
+    QCOMPARE(m_main->numbers(), QStringList{"123"});
+    QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
+    QVERIFY(m_main->option("_Unicode_SMS_Chk")->isChecked());
 
-    QCOMPARE(m_prompter->questions(), QStringList());
+    m_prompter->answer(true);
+    QTest::mouseClick(m_main->button("_reset_btn"), Qt::LeftButton);
+    QCOMPARE(m_prompter->defaultNoQuestions(), QStringList(2, question));
     QCOMPARE(m_main->numbers(), QStringList());
     QCOMPARE(m_main->numberField()->text(), QString());
     QCOMPARE(m_main->composer()->toPlainText(), QString());
@@ -496,6 +506,10 @@ void MainWindowTest::resetEmptiesWindowButNotStores()
     // The exclusion numbers in force and the stores stay.
     QCOMPARE(m_main->window->nsExclusionListDataObject()->rowCount(), 1);
     QCOMPARE(QFileInfo(Sent_Item_Path).size(), 9);
+
+    // Nothing left to lose: no question.
+    QTest::mouseClick(m_main->button("_reset_btn"), Qt::LeftButton);
+    QCOMPARE(m_prompter->defaultNoQuestions().size(), 2);
 }
 
 void MainWindowTest::tableDataSource()
