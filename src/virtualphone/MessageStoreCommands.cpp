@@ -80,6 +80,15 @@ QByteArray quoted(const QString &text)
     return '"' + text.toUtf8() + '"';
 }
 
+// A report as text mode shows it after <stat>: <fo>,<mr>,<ra>,<tora>,<scts>,<dt>,<st>
+QByteArray reportFields(const StoredMessage &report, const MessageMode &mode)
+{
+    const int type = report.address.startsWith(QLatin1Char('+')) ? 145 : 129;
+    return "6," + QByteArray::number(report.reference) + ',' + quotedNumber(report.address, mode.characterSet) + ','
+           + QByteArray::number(type) + ',' + quoted(gsm::textModeTimestamp(report.timestamp)) + ','
+           + quoted(gsm::textModeTimestamp(report.discharged)) + ',' + QByteArray::number(report.status);
+}
+
 QByteArray badParameter(const MessageMode &mode)
 {
     return cmsError(mode.text ? kCmsInvalidTextParameter : kCmsInvalidPduParameter);
@@ -89,10 +98,10 @@ QByteArray badParameter(const MessageMode &mode)
 
 MessageStoreCommands::MessageStoreCommands(const VirtualPhoneProfile &profile)
     : m_profile(profile)
+    , m_serviceCentre(unquoted(profile.serviceCentre.section(QLatin1Char(','), 0, 0)))
     , m_storage(profile.storageSlots)
     , m_offeredIndications(offeredValues(profile.cnmiModes))
 {
-    const QString centre = unquoted(profile.serviceCentre.section(QLatin1Char(','), 0, 0));
     for (const HeldMessage &held : profile.heldMessages) {
         StoredMessage message;
         message.read = held.read;
@@ -100,21 +109,70 @@ MessageStoreCommands::MessageStoreCommands(const VirtualPhoneProfile &profile)
         message.timestamp = heldTime();
         message.text = held.text;
         message.ucs2 = !gsm::inDefaultAlphabet(held.text);
-        message.pdu = gsm::encodeDeliverPdu({centre, held.sender, held.text, message.timestamp});
+        message.pdu = gsm::encodeDeliverPdu({m_serviceCentre, held.sender, held.text, message.timestamp});
         m_storage.store(MessageStorage::isMemory(held.memory) ? held.memory : QStringLiteral("SM"), message);
     }
     for (const HeldReport &held : profile.heldReports) {
-        StoredMessage report;
-        report.report = true;
-        report.address = held.recipient;
-        report.timestamp = heldTime();
-        report.reference = held.reference;
-        report.discharged = heldTime().addSecs(60);
-        report.status = held.status;
-        report.pdu = gsm::encodeStatusReportPdu(
-            {centre, held.reference, held.recipient, report.timestamp, report.discharged, held.status});
-        m_storage.store(QStringLiteral("SR"), report);
+        m_storage.store(QStringLiteral("SR"), reportEntry(m_serviceCentre, held.reference, held.recipient, heldTime(),
+                                                          heldTime().addSecs(60), held.status));
     }
+}
+
+StoredMessage MessageStoreCommands::reportEntry(const QString &serviceCentre, int reference, const QString &recipient,
+                                                const QDateTime &submitted, const QDateTime &discharged,
+                                                int status) const
+{
+    StoredMessage report;
+    report.report = true;
+    report.address = recipient;
+    report.timestamp = submitted;
+    report.reference = reference;
+    report.discharged = discharged;
+    report.status = status;
+    report.pdu = gsm::encodeStatusReportPdu({serviceCentre.isEmpty() ? m_serviceCentre : serviceCentre, reference,
+                                             recipient, submitted, discharged, status});
+    return report;
+}
+
+void MessageStoreCommands::expireAcknowledgement()
+{
+    if (m_acknowledgementDue && m_nowMs > m_acknowledgeByMs) {
+        m_acknowledgementDue = false;
+        m_indications[1] = 0;
+        m_indications[3] = 0;
+    }
+}
+
+std::optional<qint64> MessageStoreCommands::reportsHeldUntil() const
+{
+    if (!m_acknowledgementDue)
+        return std::nullopt;
+    return m_acknowledgeByMs + 1;
+}
+
+QByteArray MessageStoreCommands::deliverReport(const DueReport &due, const MessageMode &mode)
+{
+    expireAcknowledgement();
+    const StoredMessage report = reportEntry(due.serviceCentre, due.reference, due.recipient, due.submitted,
+                                             QDateTime::currentDateTimeUtc(), due.status);
+    const int routing = m_indications.at(3);
+    if (routing == 1) {
+        if (m_service == 1) {
+            m_acknowledgementDue = true;
+            m_acknowledgeByMs = m_nowMs + m_profile.acknowledgeWithinMs;
+        }
+        if (mode.text)
+            return "\r\n+CDS: " + reportFields(report, mode) + "\r\n";
+        return "\r\n+CDS: " + QByteArray::number(gsm::tpduLength(report.pdu)) + "\r\n" + report.pdu.toLatin1() + "\r\n";
+    }
+    if (routing == 2) {
+        const std::optional<int> index = m_storage.store(QStringLiteral("SR"), report);
+        if (!index)
+            return {};
+        const char *announced = m_profile.announcesReportsInSm ? "SM" : "SR";
+        return QByteArray("\r\n+CDSI: \"") + announced + "\"," + QByteArray::number(*index) + "\r\n";
+    }
+    return {};
 }
 
 std::optional<QByteArray> MessageStoreCommands::execute(const QByteArray &name, const AtRequest &request,
@@ -235,17 +293,12 @@ QList<QByteArray> MessageStoreCommands::entryLines(const QByteArray &prefix, con
         return {prefix + QByteArray::number(status) + ",," + length, message.pdu.toLatin1()};
     }
     const QByteArray statusName = quoted(kStatusNames.at(status));
-    const QByteArray address = quotedNumber(message.address, mode.characterSet);
-    const QByteArray stamp = quoted(gsm::textModeTimestamp(message.timestamp));
-    if (message.report) {
-        // <stat>,<fo>,<mr>,<ra>,<tora>,<scts>,<dt>,<st>
-        const int type = message.address.startsWith(QLatin1Char('+')) ? 145 : 129;
-        return {prefix + statusName + ",6," + QByteArray::number(message.reference) + ',' + address + ','
-                + QByteArray::number(type) + ',' + stamp + ',' + quoted(gsm::textModeTimestamp(message.discharged))
-                + ',' + QByteArray::number(message.status)};
-    }
+    if (message.report)
+        return {prefix + statusName + ',' + reportFields(message, mode)};
     // <stat>,<oa>,<alpha>,<scts>, then the text
-    return {prefix + statusName + ',' + address + ",," + stamp, textData(message, mode.characterSet)};
+    return {prefix + statusName + ',' + quotedNumber(message.address, mode.characterSet) + ",,"
+                + quoted(gsm::textModeTimestamp(message.timestamp)),
+            textData(message, mode.characterSet)};
 }
 
 QByteArray MessageStoreCommands::listMessages(const AtRequest &request, const MessageMode &mode)
@@ -333,6 +386,7 @@ QByteArray MessageStoreCommands::acknowledge(const AtRequest &request, const Mes
     if (request.read)
         return cmsError(kCmsOperationNotAllowed);
     // Only service 1 expects acknowledgements, and only for what went straight to the client.
+    expireAcknowledgement();
     if (m_service != 1 || !m_acknowledgementDue)
         return cmsError(kCmsNoAcknowledgementExpected);
     m_acknowledgementDue = false;

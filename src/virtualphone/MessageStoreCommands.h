@@ -5,6 +5,7 @@
 
 #include "virtualphone/AtRequest.h"
 #include "virtualphone/MessageStorage.h"
+#include "virtualphone/ReportSchedule.h"
 #include "virtualphone/VirtualPhoneProfile.h"
 
 #include <QByteArray>
@@ -29,6 +30,15 @@ public:
     // The answer to one of these commands; nullopt for any other command.
     std::optional<QByteArray> execute(const QByteArray &name, const AtRequest &request, const MessageMode &mode);
 
+    // The phone's clock, in milliseconds since it started.
+    void advanceTo(qint64 nowMs) { m_nowMs = nowMs; }
+    // Reports wait while a "+CDS" under service 1 is not yet acknowledged:
+    // until when, at most; nullopt when they can go.
+    std::optional<qint64> reportsHeldUntil() const;
+    // A report the network delivers now, routed as AT+CNMI's <ds> says: the
+    // unsolicited line for the client, empty when none goes.
+    QByteArray deliverReport(const DueReport &report, const MessageMode &mode);
+
 private:
     QByteArray messageService(const AtRequest &request);
     QByteArray preferredStorage(const AtRequest &request);
@@ -42,8 +52,13 @@ private:
     QList<QByteArray> entryLines(const QByteArray &prefix, const StoredMessage &message,
                                  const MessageMode &mode) const;
     QByteArray storageCounts() const;
+    // An acknowledgement missed turns routing off (<mt> and <ds> 0), as 27.005 has it.
+    void expireAcknowledgement();
+    StoredMessage reportEntry(const QString &serviceCentre, int reference, const QString &recipient,
+                              const QDateTime &submitted, const QDateTime &discharged, int status) const;
 
     VirtualPhoneProfile m_profile;
+    QString m_serviceCentre; // the phone's own, for what the network sends it
     MessageStorage m_storage;
     int m_service = 0;
     // AT+CPMS: read and delete, write and send, receive.
@@ -52,7 +67,9 @@ private:
     QString m_receiveMemory = QStringLiteral("SM");
     QList<int> m_indications {0, 0, 0, 0, 0}; // AT+CNMI: mode, mt, bm, ds, bfr
     QList<QList<int>> m_offeredIndications;   // what AT+CNMI=? lists, per parameter
-    bool m_acknowledgementDue = false;        // a message or report went straight to the client under service 1
+    bool m_acknowledgementDue = false;        // a report went straight to the client under service 1
+    qint64 m_acknowledgeByMs = 0;
+    qint64 m_nowMs = 0;
 };
 
 } // namespace corvane

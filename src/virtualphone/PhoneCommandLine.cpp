@@ -152,6 +152,25 @@ QString holdReport(const QString &value, QList<HeldReport> *held)
     return {};
 }
 
+// A TP-ST, in decimal or 0x hex.
+bool reportStatus(const QString &text, int *status)
+{
+    bool ok = false;
+    *status = text.trimmed().toInt(&ok, 0);
+    return ok && *status >= 0 && *status <= 255;
+}
+
+// --report-status-for NUMBER=STATUS
+QString reportStatusFor(const QString &value, QHash<QString, int> *statuses)
+{
+    int status = 0;
+    const QString number = value.section(QLatin1Char('='), 0, 0);
+    if (!isNumber(number) || !reportStatus(value.section(QLatin1Char('='), 1), &status))
+        return QStringLiteral("--report-status-for needs NUMBER=STATUS, the status 0 to 255");
+    statuses->insert(number, status);
+    return {};
+}
+
 } // namespace
 
 PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, PhoneOptions *options, QString *text)
@@ -230,6 +249,25 @@ PhoneCommandLineResult parsePhoneCommandLine(const QStringList &arguments, Phone
         textOption("cnmi-modes", "AT+CNMI=? answer after \"+CNMI: \".", "list", &p.cnmiModes),
         numberOption("storage-slots", "Slots of each message memory, SM, ME and SR (default 30).", "n", 1,
                      &p.storageSlots),
+        flagOption("no-reports", "Send no delivery reports, even for messages that ask for one.",
+                   &p.sendsReports, false),
+        numberOption("report-after", "Deliver each report <ms> after its message (default 0).", "ms", 0,
+                     &p.reportAfterMs),
+        {QCommandLineOption(QStringLiteral("report-status"),
+                            QStringLiteral("TP-ST of the reports, e.g. 0 delivered, 0x45 failed (default 0)."),
+                            QStringLiteral("status")),
+         [&p](const QString &value) {
+             return reportStatus(value, &p.reportStatus) ? QString()
+                                                         : QStringLiteral("--report-status needs 0 to 255");
+         }},
+        {QCommandLineOption(QStringLiteral("report-status-for"),
+                            QStringLiteral("TP-ST of the reports on messages to <number> (repeatable)."),
+                            QStringLiteral("number=status")),
+         [&p](const QString &value) { return reportStatusFor(value, &p.reportStatusFor); }},
+        flagOption("announce-reports-in-sm", "Announce reports stored in SR as +CDSI: \"SM\",<index>.",
+                   &p.announcesReportsInSm),
+        numberOption("acknowledge-within", "Under AT+CSMS=1, turn routing off when a +CDS is not acknowledged "
+                     "within <ms> (default 5000).", "ms", 1, &p.acknowledgeWithinMs),
         {QCommandLineOption(QStringLiteral("hold-message"),
                             QStringLiteral("Hold a received message in SM (repeatable)."), QStringLiteral("sender:text")),
          [&p](const QString &value) { return holdMessage(value, &p.heldMessages); }},

@@ -19,6 +19,7 @@ constexpr char kCtrlZ = 0x1a;
 constexpr char kEscape = 0x1b;
 constexpr int kMaxLine = 1024;
 constexpr int kMaxData = 2048;
+constexpr int kStatusReportRequest = 0x20; // TP-SRR in the first octet
 
 using answers::cmsError;
 using answers::error;
@@ -90,6 +91,7 @@ PhoneDialogue::PhoneDialogue(const VirtualPhoneProfile &profile, MessageRecorder
     , m_injections(profile)
     , m_status(profile)
     , m_store(profile)
+    , m_reports(profile)
     , m_echo(profile.echo)
     , m_characterSet(profile.characterSets.isEmpty() ? QStringLiteral("IRA") : profile.characterSets.first().toUpper())
 {
@@ -118,6 +120,30 @@ bool PhoneDialogue::isIdle() const
 QByteArray PhoneDialogue::nextUnsolicited()
 {
     return "\r\n+CMTI: \"SM\"," + QByteArray::number(++m_unsolicitedIndex) + "\r\n";
+}
+
+void PhoneDialogue::advanceTo(qint64 nowMs)
+{
+    m_nowMs = nowMs;
+    m_store.advanceTo(nowMs);
+}
+
+std::optional<qint64> PhoneDialogue::nextReportDueMs() const
+{
+    const std::optional<qint64> due = m_reports.nextDueMs();
+    // Under service 1 the next "+CDS" waits for the last one's acknowledgement, or its end.
+    const std::optional<qint64> held = m_store.reportsHeldUntil();
+    if (due && held)
+        return std::max(*due, *held);
+    return due;
+}
+
+QByteArray PhoneDialogue::deliverDueReports()
+{
+    QByteArray lines;
+    while (nextReportDueMs() && *nextReportDueMs() <= m_nowMs)
+        lines += m_store.deliverReport(*m_reports.takeDue(m_nowMs), {m_textMode, m_characterSet});
+    return lines;
 }
 
 void PhoneDialogue::dropLine()
@@ -513,6 +539,7 @@ bool PhoneDialogue::decodePduData(ReceivedMessage *message) const
     message->serviceCentre = decoded->smsc;
     message->coding = decoded->ucs2 ? QStringLiteral("ucs2") : QStringLiteral("7bit");
     message->messageClass = decoded->flash ? 0 : -1;
+    message->reportRequested = (decoded->firstOctet & kStatusReportRequest) != 0;
     if (decoded->concatenated) {
         message->concatReference = decoded->concatReference;
         message->concatTotal = decoded->concatTotal;
@@ -532,6 +559,7 @@ bool PhoneDialogue::decodeTextData(ReceivedMessage *message) const
     message->coding = ucs2 ? QStringLiteral("ucs2") : QStringLiteral("7bit");
     message->messageClass = (m_dcs & 0xC0) == 0 && (m_dcs & 0x10) ? (m_dcs & 0x03) : -1;
     message->data = QString::fromLatin1(m_data);
+    message->reportRequested = (m_firstOctet & kStatusReportRequest) != 0;
     if (m_dataOverflow)
         return false;
 
@@ -593,6 +621,7 @@ void PhoneDialogue::finishSubmission(QList<PhoneOutput> &out)
         return;
     }
     m_messageReference = (m_messageReference + 1) % 256;
+    m_reports.messageTaken(message, m_messageReference, m_nowMs);
     answer(out, "\r\n+CMGS: " + QByteArray::number(m_messageReference) + "\r\n" + ok(), delay);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The AT dialogue of a phone (3GPP TS 27.005 / 27.007), as a pure function of
-// the bytes received: no descriptor, no thread, no clock. The caller writes
-// each output after its delay and closes the line when told to hang up.
+// the bytes received and the time it is told: no descriptor, no thread, no
+// clock of its own. The caller writes each output after its delay, closes the
+// line when told to hang up, and writes the delivery reports that fall due.
 
 #include "virtualphone/ExchangeInjections.h"
 #include "virtualphone/AtRequest.h"
 #include "virtualphone/MessageRecorder.h"
 #include "virtualphone/MessageStoreCommands.h"
 #include "virtualphone/PhoneStatusCommands.h"
+#include "virtualphone/ReportSchedule.h"
 #include "virtualphone/VirtualPhoneProfile.h"
 
 #include <QByteArray>
@@ -35,6 +37,14 @@ public:
     // written now cannot land inside an answer.
     bool isIdle() const;
     QByteArray nextUnsolicited();
+
+    // The phone's clock, in milliseconds since it started; the caller moves it on.
+    void advanceTo(qint64 nowMs);
+    // When the next delivery report falls due, if one is owed.
+    std::optional<qint64> nextReportDueMs() const;
+    // The unsolicited lines of the reports due by now, each stored or written
+    // as the client's routing says. Called while idle.
+    QByteArray deliverDueReports();
 
     // The client closed the line: what it had half sent is dropped; the
     // phone's settings stay as they were.
@@ -68,6 +78,8 @@ private:
     ExchangeInjections m_injections;
     PhoneStatusCommands m_status;
     MessageStoreCommands m_store;
+    ReportSchedule m_reports;
+    qint64 m_nowMs = 0;
 
     State m_state = State::Command;
     bool m_echo;

@@ -238,7 +238,11 @@ bool VirtualPhone::offerFreshLine()
 void VirtualPhone::run()
 {
     const int every = m_profile.unsolicitedEveryMs;
-    auto nextUnsolicited = Clock::now() + std::chrono::milliseconds(every);
+    const auto started = Clock::now();
+    auto nextUnsolicited = started + std::chrono::milliseconds(every);
+    auto clock = [&] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+    };
     bool clientPresent = true;
     char buffer[512];
 
@@ -246,6 +250,12 @@ void VirtualPhone::run()
         int timeout = -1;
         if (every > 0)
             timeout = millisecondsUntil(nextUnsolicited);
+        if (const std::optional<qint64> due = m_dialogue->nextReportDueMs()) {
+            // A report due while a command is half received waits for the line to be free.
+            const int wait = m_dialogue->isIdle() ? int(std::clamp<qint64>(*due - clock(), 0, INT_MAX))
+                                                  : kReconnectPollMs;
+            timeout = timeout < 0 ? wait : std::min(timeout, wait);
+        }
         pollfd fds[2] = {{m_terminal->masterFd(), POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
         if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
             return;
@@ -257,6 +267,7 @@ void VirtualPhone::run()
             const ssize_t n = ::read(m_terminal->masterFd(), buffer, sizeof buffer);
             if (n > 0) {
                 clientPresent = true;
+                m_dialogue->advanceTo(clock());
                 for (const PhoneOutput &output : m_dialogue->receive(QByteArray(buffer, n))) {
                     if (output.delayMs > 0 && !pause(output.delayMs))
                         return;
@@ -283,6 +294,14 @@ void VirtualPhone::run()
             freeLineForNextClient();
             if (!pause(kReconnectPollMs))
                 return;
+        }
+
+        // Reports are stored as they come, whether or not a client is there to be told.
+        if (m_dialogue->isIdle() || !clientPresent) {
+            m_dialogue->advanceTo(clock());
+            const QByteArray reports = m_dialogue->deliverDueReports();
+            if (clientPresent && !reports.isEmpty())
+                writeAll(reports);
         }
 
         if (every > 0 && Clock::now() >= nextUnsolicited) {

@@ -1,6 +1,7 @@
 #pragma once
 // How a virtual phone behaves, and what it records of the messages it is given.
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -98,6 +99,16 @@ struct VirtualPhoneProfile
     unsigned noiseSeed = 1;           // the noise is the same for the same seed
     int promptLatencyMs = 0;          // added before the AT+CMGS prompts of latePrompts
     QSet<int> latePrompts;            // 1-based order of the AT+CMGS commands; empty: every one
+
+    // Delivery reports, for each accepted message that asks for one (TP-SRR),
+    // go as AT+CNMI's <ds> says when they come: 1 "+CDS" with the report,
+    // 2 stored in "SR" and announced by "+CDSI", 0 not at all.
+    bool sendsReports = true;         // false: the network sends none
+    int reportAfterMs = 0;            // after the message was taken
+    int reportStatus = 0;             // TP-ST: 0 delivered, 0x40-0x7F failed for good, 0x60-0x6F given up
+    QHash<QString, int> reportStatusFor; // TP-ST for one destination, over reportStatus
+    bool announcesReportsInSm = false; // "+CDSI: \"SM\",n" for a report stored in "SR"
+    int acknowledgeWithinMs = 5000;   // under AT+CSMS=1, a "+CDS" not acknowledged by then turns routing off
 };
 
 // One message as the phone received it. A submission is one PDU or one
@@ -116,6 +127,7 @@ struct ReceivedMessage
     int concatSequence = 1;
     QString text;
     QString data;                     // PDU hex or text-mode data as received (empty for reassembled messages)
+    bool reportRequested = false;     // TP-SRR: the PDU's first octet, or AT+CSMP's in text mode
 
     bool isConcatenated() const { return concatReference >= 0; }
 };

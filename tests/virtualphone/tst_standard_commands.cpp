@@ -1,15 +1,10 @@
 // The commands every 27.007 / 27.005 phone answers, in their test, read and
 // set forms, and their failures under each AT+CMEE setting.
-#include "PhoneLine.h"
+#include "PhoneClient.h"
 #include "PhoneProfiles.h"
-
-#include "virtualphone/VirtualPhone.h"
 
 #include <QtTest>
 
-#include <memory>
-
-using corvane::VirtualPhone;
 using corvane::VirtualPhoneProfile;
 
 Q_DECLARE_METATYPE(VirtualPhoneProfile)
@@ -18,29 +13,6 @@ namespace {
 
 const QByteArray kOk = "\r\nOK\r\n";
 const QByteArray kError = "\r\nERROR\r\n";
-
-struct Client
-{
-    std::unique_ptr<VirtualPhone> phone;
-    PhoneLine line;
-
-    bool start(const VirtualPhoneProfile &profile)
-    {
-        phone = std::make_unique<VirtualPhone>(profile);
-        return phone->start() && line.open(phone->devicePath());
-    }
-
-    // Sends each command and checks only that it ended.
-    bool prepare(const QByteArrayList &commands)
-    {
-        for (const QByteArray &command : commands) {
-            if (!PhoneLine::isComplete(line.exchange(command + "\r")))
-                return false;
-        }
-        return true;
-    }
-};
-
 } // namespace
 
 class StandardCommandsTest : public QObject
@@ -171,9 +143,8 @@ void StandardCommandsTest::forms()
     QFETCH(QByteArrayList, before);
     QFETCH(QByteArray, command);
 
-    Client client;
-    QVERIFY(client.start(profile));
-    QVERIFY(client.prepare(before));
+    PhoneClient client;
+    QVERIFY(client.start(profile, before));
     QTEST(client.line.exchange(command + "\r"), "expected");
 }
 
@@ -238,18 +209,16 @@ void StandardCommandsTest::failuresFollowCmee()
     const QByteArray plain = cmsAnswer ? numeric : kError;
     const QByteArray expected[] = {plain, numeric, verbose};
     for (int mode = 0; mode <= 2; ++mode) {
-        Client client;
-        QVERIFY(client.start(quiet()));
-        QVERIFY(client.prepare(QByteArrayList {"AT+CMEE=" + QByteArray::number(mode)} + before));
+        PhoneClient client;
+        QVERIFY(client.start(quiet(), QByteArrayList {"AT+CMEE=" + QByteArray::number(mode)} + before));
         QCOMPARE(client.line.exchange(command + "\r"), expected[mode]);
     }
 }
 
 void StandardCommandsTest::radioOffRefusesMessages()
 {
-    Client client;
-    QVERIFY(client.start(quiet()));
-    QVERIFY(client.prepare({"AT+CFUN=0"}));
+    PhoneClient client;
+    QVERIFY(client.start(quiet(), {"AT+CFUN=0"}));
     const QByteArray pdu = "00110005912143F50000FF0361F118";
     QCOMPARE(client.line.exchange("AT+CMGS=14\r"), QByteArray("\r\n> "));
     QVERIFY(client.line.write(pdu));
@@ -327,15 +296,14 @@ void StandardCommandsTest::storedMessages()
     QFETCH(QByteArrayList, before);
     QFETCH(QByteArray, command);
 
-    Client client;
-    QVERIFY(client.start(storedProfile()));
-    QVERIFY(client.prepare(before));
+    PhoneClient client;
+    QVERIFY(client.start(storedProfile(), before));
     QTEST(client.line.exchange(command + "\r"), "expected");
 }
 
 void StandardCommandsTest::readingMarksRead()
 {
-    Client client;
+    PhoneClient client;
     QVERIFY(client.start(storedProfile()));
     QVERIFY(client.line.exchange("AT+CMGR=1\r").startsWith("\r\n+CMGR: 0,,24\r\n"));
     QVERIFY(client.line.exchange("AT+CMGR=1\r").startsWith("\r\n+CMGR: 1,,24\r\n"));
@@ -347,7 +315,7 @@ void StandardCommandsTest::readingMarksRead()
 
 void StandardCommandsTest::deleting()
 {
-    Client client;
+    PhoneClient client;
     QVERIFY(client.start(storedProfile()));
     QCOMPARE(client.line.exchange("AT+CMGD=1\r"), kOk);
     QCOMPARE(client.line.exchange("AT+CMGR=1\r"), kOk);

@@ -110,6 +110,9 @@ void VirtualPhoneProgramTest::options_data()
                                                << "one message";
     QTest::newRow("held report of a bad reference") << QStringList {"--hold-report", "256:123"} << 2
                                                     << "--hold-report needs";
+    QTest::newRow("report status out of range") << QStringList {"--report-status", "300"} << 2 << "--report-status";
+    QTest::newRow("report status without a number") << QStringList {"--report-status-for", "=1"} << 2
+                                                    << "--report-status-for needs";
     QTest::newRow("link over a file") << QStringList {"--link", "@file"} << 1 << "not a symbolic link";
 }
 
@@ -152,7 +155,10 @@ void VirtualPhoneProgramTest::everyProfileFieldHasAnOption()
                                  "--late-prompts", "1", "--sim-state", "SIM PIN",
                                  "--registration", "5", "--cnmi-modes", "(0,1)", "--storage-slots", "4",
                                  "--hold-message", "+4477:Hi: there", "--hold-message", "123:€",
-                                 "--hold-report", "7:+4477", "--hold-report", "8:123:0x45"};
+                                 "--hold-report", "7:+4477", "--hold-report", "8:123:0x45", "--no-reports",
+                                 "--report-after", "300", "--report-status", "0x46", "--report-status-for",
+                                 "+4477=0x41", "--report-status-for", "123=0", "--announce-reports-in-sm",
+                                 "--acknowledge-within", "700"};
     QCOMPARE(parsePhoneCommandLine(arguments, &options, &text), PhoneCommandLineResult::Run);
     const VirtualPhoneProfile &p = options.profile;
     QCOMPARE(p.echo, false);
@@ -192,6 +198,9 @@ void VirtualPhoneProgramTest::everyProfileFieldHasAnOption()
     QCOMPARE(QList<int>({p.heldReports.at(0).reference, p.heldReports.at(1).reference, p.heldReports.at(1).status}),
              QList<int>({7, 8, 0x45}));
     QCOMPARE(p.heldReports.at(1).recipient, QStringLiteral("123"));
+    QVERIFY(!p.sendsReports && p.announcesReportsInSm);
+    QCOMPARE(QList<int>({p.reportAfterMs, p.reportStatus, p.acknowledgeWithinMs}), QList<int>({300, 0x46, 700}));
+    QCOMPARE(p.reportStatusFor, (QHash<QString, int> {{"+4477", 0x41}, {"123", 0}}));
     QCOMPARE(options.link, QStringLiteral("/x/p"));
     QCOMPARE(options.receivedPath, QStringLiteral("r.jsonl"));
 
