@@ -21,6 +21,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QMap>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -79,6 +84,12 @@ private slots:
     void unicodeSwitchingReevaluates();
 
     void tabMovesFocusAndTypesNothing();
+    void mnemonicsAreUnique();
+    void windowShortcuts();
+    void tableRowKeys_data();
+    void tableRowKeys();
+    void tableContextMenuHasTheRowActions();
+    void fitsASmallScreenWhateverTheRows();
 
     void loadFile_data();
     void loadFile();
@@ -196,7 +207,7 @@ void MainWindowTest::startUpFillsListsAndPublishesWindow()
     auto *type = m_main->get<QComboBox>("_Msg_TypeComboBox");
     QCOMPARE(type->currentIndex(), 1);
     QVERIFY(items(type).contains("Notification"));
-    QCOMPARE(m_main->button("_Fill_Msg_btn")->text(), QStringLiteral("Apply this\r\nmessage to\r\nlist items"));
+    QCOMPARE(m_main->button("_Fill_Msg_btn")->text(), QStringLiteral("A&pply this message to list items"));
     QVERIFY(m_main->get<QLineEdit>("_HIDE_messageEdit")->isHidden());
 
     for (const char *name : {"_Fill_Msg_btn", "_sent_items_btn", "_templates_btn", "_exclusion_wizard_btn", "_export_btn"})
@@ -379,7 +390,7 @@ void MainWindowTest::clearSelectedRemovesEverySelectedRow()
     QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : 3"));
     const QModelIndexList selected = selection->selectedRows();
     QCOMPARE(selected.size(), 1);
-    QCOMPARE(selected.first().row(), 0);
+    QCOMPARE(selected.first().row(), 1); // the row in the place of the first one cleared
     QVERIFY(!panel->isVisible());
     QCOMPARE(m_prompter->messages(), QStringList());
 
@@ -718,20 +729,149 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
     m_main->typeNumberAndAdd(QStringLiteral("0044102"));
     m_main->composer()->setPlainText(QStringLiteral("Hello"));
     m_main->numberField()->setFocus();
+    // The layout, column by column, top to bottom.
+    const QStringList layout = {"_numberEdit", "_add_btn", "idTableView", "_load_btn", "_update_sel_msgs_btn",
+                                "_clear_sel_btn", "_clear_all_btn", "_reset_btn", "_select_not_sent_btn",
+                                "_select_not_confirmed_btn", "_select_partly_sent_btn", "_send_selected_btn",
+                                "idExclusionTableView", "_exclusion_wizard_btn", "_messageEdit", "_Fill_Msg_btn",
+                                "_Msg_TypeComboBox", "_Skip_Duplicate_Chk", "_Exclusion_Chk", "_Save_Sent_Item_Chk",
+                                "_Save_Templates_Chk", "_Unicode_SMS_Chk", "_Delayed_Delivry_Chk",
+                                "_delayed_msg_count_combo", "_delayed_time_combo", "_NO_Device_Ticker",
+                                "_search_device_btn", "_sent_btn", "_sent_items_btn", "_templates_btn", "_export_btn",
+                                "_about_btn", "_help_btn", "_exit_btn"};
+    QStringList expected;
+    for (const QString &name : layout.mid(1)) {
+        auto *w = m_main->window->findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        if (w->isEnabled() && w->isVisibleTo(m_main->window.get()) && (w->focusPolicy() & Qt::TabFocus))
+            expected << name;
+    }
+    QVERIFY(expected.contains(QStringLiteral("_update_sel_msgs_btn")));
     QStringList visited;
-    while (visited.size() < 20 && !visited.contains(QStringLiteral("_sent_btn"))) {
+    while (visited.size() < 40 && !visited.contains(QStringLiteral("_exit_btn"))) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, QStringList({"_add_btn", "idTableView", "_messageEdit", "_Skip_Duplicate_Chk", "_Exclusion_Chk",
-                                   "_Save_Sent_Item_Chk", "_Save_Templates_Chk", "_Unicode_SMS_Chk",
-                                   "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
+    QCOMPARE(visited, expected);
     QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
 
     m_main->composer()->setFocus();
     QTest::keyClick(m_main->composer(), Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), m_main->table());
+    QCOMPARE(QApplication::focusWidget()->objectName(), expected.at(expected.indexOf("_messageEdit") - 1));
     QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
+}
+
+void MainWindowTest::mnemonicsAreUnique()
+{
+    QMap<QChar, QString> owners;
+    const QStringList withShortcutsOnly = {"_sent_btn", "_help_btn", "_exit_btn", "_NO_Device_Ticker"};
+    for (QAbstractButton *button : m_main->window->findChildren<QAbstractButton *>()) {
+        if ((!qobject_cast<QPushButton *>(button) && !qobject_cast<QCheckBox *>(button))
+            || button->window() != m_main->window.get())
+            continue;
+        const QString text = button->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (withShortcutsOnly.contains(button->objectName()))
+            continue;
+        QVERIFY2(at >= 0 && at + 1 < text.size(), qPrintable(button->objectName() + " has no mnemonic"));
+        const QChar key = text.at(at + 1).toLower();
+        QVERIFY2(!owners.contains(key), qPrintable(QStringLiteral("%1 and %2 share Alt+%3")
+                                                       .arg(owners.value(key), button->objectName(), key)));
+        owners.insert(key, button->objectName());
+    }
+}
+
+void MainWindowTest::windowShortcuts()
+{
+    // Ctrl+Q is Exit, with its question.
+    m_prompter->answer(false);
+    QTest::keyClick(m_main->window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(m_prompter->questions(), QStringList{kExitQuestion});
+    QVERIFY(m_main->window->isVisible());
+
+    // F1 is Help.
+    QString name;
+    ModalDriver driver;
+    driver.whenShown([&](QWidget *modal) {
+        name = modal->objectName();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(m_main->window.get(), Qt::Key_F1);
+    QTRY_VERIFY(driver.shown());
+    QCOMPARE(name, QStringLiteral("Help_Support"));
+}
+
+void MainWindowTest::tableRowKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("F2") << int(Qt::Key_F2);
+}
+
+void MainWindowTest::tableRowKeys()
+{
+    QFETCH(int, key);
+    for (const char *number : {"0044101", "0044102", "0044103", "0044104"})
+        m_main->typeNumberAndAdd(QString::fromLatin1(number));
+    m_main->table()->setFocus();
+    m_main->table()->selectRow(1);
+
+    // Return or F2 opens the row's editor on that row.
+    QString opened;
+    ModalDriver driver;
+    driver.whenShown([&](QWidget *modal) {
+        opened = modal->findChild<QLineEdit *>(QStringLiteral("m_num_str"))->text();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(m_main->table(), Qt::Key(key));
+    QTRY_VERIFY(driver.shown());
+    QCOMPARE(opened, QStringLiteral("0044102"));
+
+    // Delete takes the row away and selects the one that came in its place.
+    m_main->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main->window.get()));
+    m_main->table()->setFocus();
+    m_main->table()->selectRow(1);
+    QTest::keyClick(m_main->table(), Qt::Key_Delete);
+    QCOMPARE(m_main->numbers(), (QStringList{"0044101", "0044103", "0044104"}));
+    QCOMPARE(corvane::selectedRows(m_main->table()), QList<int>{1});
+    QCOMPARE(m_main->window->focusWidget(), m_main->table()); // Delete can go on
+    m_main->table()->selectRow(2);
+    QTest::keyClick(m_main->table(), Qt::Key_Delete);
+    QCOMPARE(m_main->numbers(), (QStringList{"0044101", "0044103"}));
+    QCOMPARE(corvane::selectedRows(m_main->table()), QList<int>{1}); // the last row went: the new last one
+}
+
+void MainWindowTest::fitsASmallScreenWhateverTheRows()
+{
+    const int before = m_main->window->minimumSizeHint().width();
+    QVERIFY2(before <= 960, qPrintable(QString::number(before)));
+    QList<RecipientEntry> rows;
+    for (int i = 0; i < 100000; ++i)
+        rows.append(RecipientEntry{QStringLiteral("0044%1").arg(100000 + i), QStringLiteral("Hi")});
+    m_main->window->nsListDataObject()->append(rows);
+    QCOMPARE(m_main->numbers().size(), 100000);
+    QCOMPARE(m_main->window->minimumSizeHint().width(), before);
+    QCOMPARE(m_main->button("_Fill_Msg_btn")->text().count(QLatin1Char('\n')), 0);
+}
+
+void MainWindowTest::tableContextMenuHasTheRowActions()
+{
+    m_main->typeNumberAndAdd(QStringLiteral("0044101"));
+    m_main->table()->selectRow(0);
+    QStringList actions;
+    QTimer::singleShot(0, m_main->window.get(), [&] {
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        for (QAction *action : menu->actions())
+            actions << action->text().remove(QLatin1Char('&'));
+        menu->close();
+    });
+    emit m_main->table()->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(actions.contains(QStringLiteral("Edit Row...")));
+    QVERIFY(actions.contains(QStringLiteral("Clear Selected")));
+    QVERIFY(actions.contains(QStringLiteral("Edit Messages...")));
+    QVERIFY(actions.contains(QStringLiteral("Send Selected")));
 }
 
 // --- loading numbers ---
