@@ -4,6 +4,7 @@
 // for the life of the application. The controller is split by concern into
 // several source files (see the groups below).
 
+#include "gsm/NationalLanguage.h"
 #include "gsm/PartCount.h"
 
 #include <QList>
@@ -172,6 +173,9 @@ private:
     void notePreviousComposerMessage();
     void connectComposerControls();
     void showCharacterChanges(const QString &text);
+    // The "Language tables" choice, and what follows its change.
+    corvane::gsm::NationalLanguage languageTables() const;
+    void languageTablesChanged();
     // Wires the search button and the no-device link to the device wizard.
     void connectDeviceControls();
     // Makes the progress window and the fill question and wires Send and the

@@ -2,8 +2,10 @@
 
 #include "ui_CorvaneAppDelegate.h"
 
+#include "core/DeveloperLog.h"
 #include "core/SharedState.h"
 #include "core/TextHelpers.h"
+#include "recipients/LanguageTablesChoice.h"
 #include "recipients/MessageLength.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
 #include "recipients/ui/MessageView.h"
@@ -12,6 +14,26 @@ void CorvaneAppDelegate::connectComposerControls()
 {
     connect(m_ui->_messageEdit, &QPlainTextEdit::textChanged, this, &CorvaneAppDelegate::textDidChange);
     connect(m_ui->_Unicode_SMS_Chk, &QCheckBox::toggled, this, &CorvaneAppDelegate::Unicode_Chk);
+    for (const corvane::gsm::NationalLanguage language : corvane::gsm::nationalLanguages())
+        m_ui->_Language_Tables_Combo->addItem(corvane::gsm::languageName(language));
+    m_ui->_Language_Tables_Combo->setCurrentText(corvane::gsm::languageName(corvane::readLanguageTablesChoice()));
+    connect(m_ui->_Language_Tables_Combo, &QComboBox::currentTextChanged, this,
+            &CorvaneAppDelegate::languageTablesChanged);
+}
+
+corvane::gsm::NationalLanguage CorvaneAppDelegate::languageTables() const
+{
+    return corvane::gsm::languageNamed(m_ui->_Language_Tables_Combo->currentText())
+        .value_or(corvane::gsm::NationalLanguage::None);
+}
+
+void CorvaneAppDelegate::languageTablesChanged()
+{
+    QString error;
+    if (!corvane::writeLanguageTablesChoice(languageTables(), &error))
+        Show_NSLog_Message(corvane::logFiles(), QtWarningMsg,
+                           QStringLiteral("The language tables choice is not kept: %1").arg(error));
+    textDidChange();
 }
 
 QString CorvaneAppDelegate::composerText() const
@@ -25,17 +47,20 @@ void CorvaneAppDelegate::textDidChange()
     // label and the notice happen once for each edit.
     if (corvane::cutInsertionToLimit(m_ui->_messageEdit))
         Message_IS = composerText();
-    const QString text = composerText();
     const QString previous = m_ui->_Msg_char_count->text();
-    m_ui->_Msg_char_count->setText(Long_SMS_Calculation(text, previous, true));
-    showCharacterChanges(text);
+    m_ui->_Msg_char_count->setText(Long_SMS_Calculation(composerText(), previous, true));
+    // A message that needs the chosen tables shows its SMS both ways.
+    const QString tablesLabel = corvane::tablesLengthLabelText(composerText(), languageTables(), partRules());
+    if (!tablesLabel.isEmpty())
+        m_ui->_Msg_char_count->setText(tablesLabel);
+    showCharacterChanges(composerText());
 }
 
 // Apart from the length label, whose text the long-message notice reads.
 void CorvaneAppDelegate::showCharacterChanges(const QString &text)
 {
     const QString notice =
-        corvane::characterChangeText(text, m_ui->_Unicode_SMS_Chk->checkState() == Qt::Checked);
+        corvane::characterChangeText(text, m_ui->_Unicode_SMS_Chk->checkState() == Qt::Checked, languageTables());
     m_ui->_Msg_changes_label->setText(notice);
     m_ui->_Msg_changes_label->setVisible(!notice.isEmpty());
 }

@@ -51,6 +51,7 @@ const QList<QPair<corvane::PhoneDetail, QString>> &detailCaptions()
         {PhoneDetail::Operator, QStringLiteral("Operator")},
         {PhoneDetail::Revision, QStringLiteral("Revision")},
         {PhoneDetail::ServiceCentre, QStringLiteral("Phone's SMSC")},
+        {PhoneDetail::SimCard, QStringLiteral("SIM card")},
     };
     return captions;
 }

@@ -1,5 +1,7 @@
 #include "cli/SendArguments.h"
 
+#include "gsm/NationalLanguage.h"
+
 #include "core/DataFolder.h"
 #include "sending/SendReport.h"
 
@@ -15,10 +17,13 @@ const QString kDescription = QStringLiteral(
     "The message "
     "comes from --message or --message-file (UTF-8; one final line end is not part of it); it is cut to "
     "1600 characters.\n\n"
-    "--report FILE writes each row's outcome as CSV (number,outcome,answer,time); --from-report FILE --only "
+    "--report FILE writes each row's outcome as CSV (number,outcome,answer,time,delivery,delivery_time,"
+    "delivery_answer); --from-report FILE --only "
     "not-sent,not-attempted sends again to exactly the rows that did not go. The outcomes are sent, not-sent, "
     "not-confirmed (handed to the phone without an answer: it may have gone), excluded, skipped and "
-    "not-attempted.\n\n"
+    "not-attempted. With --delivery-reports the delivery column says delivered, completed (the centre is done "
+    "but cannot confirm delivery), not-delivered (why in delivery_answer) or waiting (no report came yet); "
+    "--only not-delivered takes those rows.\n\n"
     "Progress goes to standard error. Ctrl-C (or SIGTERM, SIGHUP) stops after the message in progress; a "
     "second one ends at once.\n\n"
     "Exit status: 0 every row sent or deliberately skipped; 1 a row not sent (refused, line failure, stop) "
@@ -54,6 +59,12 @@ struct Options
     QCommandLineOption unicode{QStringLiteral("unicode"), QStringLiteral("Send as Unicode (UCS2).")};
     QCommandLineOption unicodeIfNeeded{QStringLiteral("unicode-if-needed"),
                                        QStringLiteral("Send as Unicode only when 7-bit would change characters.")};
+    QCommandLineOption languageTables{
+        QStringLiteral("language-tables"),
+        QStringLiteral("National language tables for 7-bit text: None (default), Turkish, Spanish or Portuguese. "
+                       "A message they carry takes fewer SMS than Unicode; the recipients' phones must support "
+                       "them."),
+        QStringLiteral("NAME")};
     QCommandLineOption sendInterval{QStringLiteral("send-interval"),
                                     QStringLiteral("Start a message or part no sooner than MS milliseconds after the "
                                                    "previous one began (default 2000)."),
@@ -74,6 +85,13 @@ struct Options
                              QStringLiteral("SECONDS")};
     QCommandLineOption smsc{QStringLiteral("smsc"), QStringLiteral("Use this service-centre number instead of the phone's."),
                             QStringLiteral("NUMBER")};
+    QCommandLineOption deliveryReports{QStringLiteral("delivery-reports"),
+                                       QStringLiteral("Ask the service centre for a delivery report of every "
+                                                      "message; --report then tells each row's delivery.")};
+    QCommandLineOption waitReports{QStringLiteral("wait-reports"),
+                                   QStringLiteral("After the last row, wait up to MINUTES (1 to 1440) for the "
+                                                  "delivery reports (with --delivery-reports)."),
+                                   QStringLiteral("MINUTES")};
     QCommandLineOption report{QStringLiteral("report"),
                               QStringLiteral("Write each row's outcome to FILE (CSV) when the job ends."),
                               QStringLiteral("FILE")};
@@ -86,6 +104,11 @@ struct Options
     QCommandLineOption resourceDir{QStringLiteral("resource-dir"),
                                    QStringLiteral("Keep the data folder in DIR instead of the usual place."),
                                    QStringLiteral("DIR")};
+    QCommandLineOption pinFile{QStringLiteral("pin-file"),
+                               QStringLiteral("When the SIM card asks for its PIN, give the first line of FILE (or "
+                                              "the environment variable CORVANE_PIN). The PIN is never taken from "
+                                              "the command line, where other users could read it."),
+                               QStringLiteral("FILE")};
     QCommandLineOption log{QStringLiteral("log"),
                            QStringLiteral("Write every AT command, answer and loaded line to standard error (for a "
                                           "bug report: numbers and message texts included).")};
@@ -95,7 +118,8 @@ struct Options
         return {help,       version,  listDevices,   probe,      device, demo, numbers, to,
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
                 exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
-                unicodeIfNeeded, sendInterval, report, fromReport, only, log};
+                unicodeIfNeeded, languageTables, sendInterval, deliveryReports, waitReports, report, fromReport, only,
+                pinFile, log};
     }
 };
 
@@ -171,7 +195,7 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     // silently win.
     for (const QCommandLineOption &single : {o.probe, o.device, o.message, o.messageFile, o.pauseEvery, o.pause,
                                              o.smsc, o.resourceDir, o.sendInterval, o.report, o.fromReport,
-                                             o.only}) {
+                                             o.only, o.waitReports, o.pinFile}) {
         if (parser.values(single).size() > 1)
             return fail(QStringLiteral("--%1 is given more than once.").arg(single.names().constLast()));
     }
@@ -212,6 +236,10 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     if (parser.isSet(o.smsc) && r.serviceCentre.isEmpty())
         return fail(QStringLiteral("Custom SMSC No. details should not be blanked."));
 
+    r.pinFile = parser.value(o.pinFile);
+    if (parser.isSet(o.pinFile) && r.pinFile.isEmpty())
+        return fail(QStringLiteral("--pin-file needs a file name."));
+
     r.reportFile = parser.value(o.report);
     if (parser.isSet(o.report) && r.reportFile.isEmpty())
         return fail(QStringLiteral("--report needs a file name."));
@@ -234,12 +262,33 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     SendOptions &opt = r.options;
     opt.unicode = parser.isSet(o.unicode);
     r.unicodeIfNeeded = parser.isSet(o.unicodeIfNeeded);
+    if (parser.isSet(o.languageTables)) {
+        const std::optional<gsm::NationalLanguage> language = gsm::languageNamed(parser.value(o.languageTables));
+        if (!language) {
+            QStringList names;
+            for (const gsm::NationalLanguage known : gsm::nationalLanguages())
+                names << gsm::languageName(known);
+            return fail(QStringLiteral("--language-tables: \"%1\" is no language with tables (%2).")
+                            .arg(parser.value(o.languageTables), names.join(QStringLiteral(", "))));
+        }
+        opt.languageTables = *language;
+    }
     if (parser.isSet(o.sendInterval)) {
         bool ok = false;
         r.sendIntervalMs = parser.value(o.sendInterval).toInt(&ok);
         if (!ok || r.sendIntervalMs < 0)
             return fail(QStringLiteral("--send-interval takes a whole number of milliseconds, 0 or more, not \"%1\".")
                             .arg(parser.value(o.sendInterval)));
+    }
+    opt.deliveryReports = parser.isSet(o.deliveryReports);
+    if (parser.isSet(o.waitReports)) {
+        bool ok = false;
+        opt.waitReportsMinutes = parser.value(o.waitReports).toInt(&ok);
+        if (!ok || opt.waitReportsMinutes < 1 || opt.waitReportsMinutes > 1440)
+            return fail(QStringLiteral("--wait-reports takes whole minutes from 1 to 1440, not \"%1\".")
+                            .arg(parser.value(o.waitReports)));
+        if (!opt.deliveryReports)
+            return fail(QStringLiteral("--wait-reports waits for the reports --delivery-reports asks for: give both."));
     }
     opt.flash = parser.isSet(o.flash);
     opt.skipDuplicates = parser.isSet(o.skipDuplicates);

@@ -32,6 +32,7 @@ struct SendRequest
     QString fromReport;         // --from-report: numbers are the report's rows with an outcome of onlyOutcomes
     QSet<Outcome> onlyOutcomes; // --only
     bool developerLog = false;  // --log: the line-by-line developer log as well
+    QString pinFile;            // --pin-file: the SIM card's PIN (never given as an argument itself)
     // unicode, flash, skip, exclusion, save options and the delayed-delivery
     // texts in the form of the window's two lists.
     SendOptions options;

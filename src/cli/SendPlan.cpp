@@ -2,6 +2,7 @@
 
 #include "device/CustomSmsc.h"
 #include "device/DeviceTexts.h"
+#include "gsm/MessageParts.h"
 #include "gsm/SevenBitText.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/MessageLength.h"
@@ -61,7 +62,8 @@ void chooseCoding(const corvane::SendRequest &request, const QString &message, c
 {
     if (options->unicode)
         return;
-    const QList<corvane::gsm::CharacterChange> changes = corvane::gsm::changesIn7Bit(message);
+    const corvane::gsm::ShiftTables tables = corvane::gsm::bestShiftTables(message, options->languageTables);
+    const QList<corvane::gsm::CharacterChange> changes = corvane::gsm::changesIn7Bit(message, tables);
     if (changes.isEmpty())
         return;
     if (request.unicodeIfNeeded) {
@@ -70,7 +72,7 @@ void chooseCoding(const corvane::SendRequest &request, const QString &message, c
     }
     notes->append(QStringLiteral("Warning: %1 character(s) of the message will not arrive as typed in 7-bit: %2. "
                                  "Use --unicode or --unicode-if-needed to send them as typed.")
-                      .arg(corvane::gsm::changedCharacterCount(message))
+                      .arg(corvane::gsm::changedCharacterCount(message, tables))
                       .arg(corvane::gsm::describeChanges(changes)));
 }
 

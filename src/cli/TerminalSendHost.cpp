@@ -5,6 +5,7 @@
 #include "stores/ExclusionStore.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace corvane::sendtext;
 
@@ -170,9 +171,50 @@ void corvane::TerminalSendHost::pauseProgress(int remainingMilliseconds)
     drawBar(pauseTimeText(remainingMilliseconds));
 }
 
+std::optional<QString> corvane::TerminalSendHost::askSimPin(int triesLeft)
+{
+    const QString tries = triesLeft >= 0 ? QStringLiteral(" (%1 tries left)").arg(triesLeft) : QString();
+    if (!m_simPin) {
+        writeLine(QStringLiteral("The SIM card asks for its PIN%1: give it with --pin-file FILE or in the environment "
+                                 "variable CORVANE_PIN.")
+                      .arg(tries));
+        return std::nullopt;
+    }
+    writeLine(QStringLiteral("The SIM card asks for its PIN%1; giving it once.").arg(tries));
+    return std::exchange(m_simPin, std::nullopt);
+}
+
+void corvane::TerminalSendHost::waitingForNetwork(int secondsLeft)
+{
+    // A line every five seconds is a countdown a log file can hold too.
+    if (secondsLeft % 5 == 0 || !m_waitShown)
+        writeLine(kWaitingForNetwork.arg(secondsLeft));
+    m_waitShown = true;
+}
+
 void corvane::TerminalSendHost::pauseEnded()
 {
     clearBar();
+}
+
+void corvane::TerminalSendHost::reportWaitProgress(int remainingMilliseconds, int rowsWaiting)
+{
+    if (!m_reportWaitShown) {
+        if (m_current)
+            finishRow(RowOutcome::Sent);
+        writeLine(QStringLiteral("Waiting up to %1 for delivery reports (Ctrl-C stops waiting).")
+                      .arg(reportWaitText(remainingMilliseconds)));
+        m_reportWaitShown = true;
+    }
+    drawBar(QStringLiteral("delivery reports: %1 rows waiting, %2 left")
+                .arg(rowsWaiting)
+                .arg(reportWaitText(remainingMilliseconds)));
+}
+
+void corvane::TerminalSendHost::reportWaitEnded()
+{
+    clearBar();
+    m_reportWaitShown = false;
 }
 
 void corvane::TerminalSendHost::closeProgress()
@@ -223,6 +265,20 @@ QString corvane::TerminalSendHost::summaryText(const SendSummary &summary) const
                  .arg(failed)
                  .arg(notAttempted);
     lines += failures;
+    int delivered = 0, completed = 0, notDelivered = 0, waiting = 0;
+    for (const RowResult &row : summary.rows) {
+        delivered += row.delivery == Outcome::Delivered ? 1 : 0;
+        completed += row.delivery == Outcome::DeliveryCompleted ? 1 : 0;
+        notDelivered += row.delivery == Outcome::NotDelivered ? 1 : 0;
+        waiting += row.delivery == Outcome::AwaitingReport ? 1 : 0;
+    }
+    if (delivered + completed + notDelivered + waiting > 0) {
+        lines << QStringLiteral("Delivery reports: delivered %1, completed %2, not delivered %3, still waiting %4.")
+                     .arg(delivered)
+                     .arg(completed)
+                     .arg(notDelivered)
+                     .arg(waiting);
+    }
     if (summary.end == SendSummary::End::Stopped) {
         const QString stopped = m_reports.isEmpty()
             ? QStringLiteral("Stopped before the first row; %1 of %2 rows were not attempted.")

@@ -51,8 +51,15 @@ public:
     void pauseStarted(const QString &fullText, int milliseconds) override;
     void pauseProgress(int remainingMilliseconds) override;
     void pauseEnded() override;
+    void reportWaitProgress(int remainingMilliseconds, int rowsWaiting) override;
+    void reportWaitEnded() override;
     void closeProgress() override;
     void reportRows(const QList<RowResult> &rows) override { m_jobRows = rows; }
+    std::optional<QString> askSimPin(int triesLeft) override;
+    void waitingForNetwork(int secondsLeft) override;
+
+    // The PIN the SIM card gets if it asks for one (from --pin-file or CORVANE_PIN).
+    void setSimPin(const std::optional<QString> &pin) { m_simPin = pin; }
 
     // Every row of the job with its outcome, as the job reported it; empty
     // when the job ended before it opened the line.
@@ -85,6 +92,9 @@ private:
     std::optional<RowReport> m_current;
     int m_rowCount = 0;
     bool m_barShown = false;
+    std::optional<QString> m_simPin;
+    bool m_waitShown = false;
+    bool m_reportWaitShown = false;
 };
 
 // 0: every row sent or deliberately skipped; 1: a row not sent (refused by the

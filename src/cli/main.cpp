@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -156,8 +157,22 @@ int runSend(corvane::SendRequest request, QIODevice &err)
         }
     }
 
+    // The PIN is read before the device is opened: a file that cannot be read sends nothing.
+    std::optional<QString> simPin;
+    if (!request.pinFile.isEmpty()) {
+        QFile file(request.pinFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            writeLine(err, QStringLiteral("corvane-send: --pin-file %1: %2").arg(request.pinFile, file.errorString()));
+            return 2;
+        }
+        simPin = QString::fromUtf8(file.readLine(64)).trimmed();
+    } else if (qEnvironmentVariableIsSet("CORVANE_PIN")) {
+        simPin = qEnvironmentVariable("CORVANE_PIN").trimmed();
+    }
+
     MFCSMS modem;
     corvane::TerminalSendHost host(plan.inputs, err, isatty(STDERR_FILENO) == 1, request.allowBlank);
+    host.setSimPin(simPin);
     host.setOnSending([] { setInterruptBlocked(false); });
     installStopOnInterrupt();
 

@@ -2,10 +2,13 @@
 
 #include "gsm/GsmAlphabet.h"
 #include "gsm/PDU.h"
+#include "gsm/PartCount.h"
 #include "gsm/SevenBitText.h"
 
 #include <QRandomGenerator>
 #include <atomic>
+#include <compare>
+#include <optional>
 
 namespace corvane::gsm {
 namespace {
@@ -23,9 +26,9 @@ int dataCodingScheme(bool flash, bool unicode)
     return (flash ? 0x10 : 0x00) | (unicode ? 0x08 : 0x00);
 }
 
-QList<QString> splitBySeptets(const QString &text, int septetsPerPiece)
+QList<QString> splitBySeptets(const QString &text, int septetsPerPiece, ShiftTables tables)
 {
-    const QString message = delivered7BitText(text);
+    const QString message = delivered7BitText(text, tables);
     QList<QString> pieces;
     const qsizetype size = message.size();
     qsizetype start = 0;
@@ -33,7 +36,7 @@ QList<QString> splitBySeptets(const QString &text, int septetsPerPiece)
         qsizetype end = start;
         int septets = 0;
         while (end < size) {
-            const int cost = extensionSeptet(message.at(end).unicode()) ? 2 : 1;
+            const int cost = alphabetSeptet(message.at(end).unicode(), tables.locking) ? 1 : 2;
             if (septets + cost > septetsPerPiece)
                 break;
             septets += cost;
@@ -64,13 +67,15 @@ QList<QString> splitByUnits(const QString &message, int unitsPerPiece)
     return pieces;
 }
 
-QList<QString> splitIntoParts(const QString &message, bool unicode)
+QList<QString> splitIntoParts(const QString &message, bool unicode, ShiftTables tables)
 {
-    return unicode ? splitByUnits(message, Ucs2UnitsPerPart) : splitBySeptets(message, SeptetsPerPart);
+    if (unicode)
+        return splitByUnits(message, Ucs2UnitsPerPart);
+    return splitBySeptets(message, partSizes({false, PartRoute::Phone, tables}).perPart, tables);
 }
 
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
-                      bool flash, bool unicode)
+                      bool flash, bool unicode, ShiftTables tables)
 {
     if (unicode && message.size() > SingleMessageUcs2Units)
         return false;
@@ -78,14 +83,37 @@ bool fitsInOneMessage(const QString &message, const QString &number, const QStri
     bool fits = false;
     {
         PDU encoder;
+        encoder.setShiftTables(tables);
         // Extension characters count two septets; one message holds 160 of
-        // them whatever room the octet test would leave.
-        const bool septetsFit = unicode || encoder.MapTo7BitAlphabet(message).size() <= SingleMessageSeptets;
+        // them (less a header's room) whatever room the octet test would leave.
+        const bool septetsFit = unicode || septetCount(message, tables) <= partSizes({false, PartRoute::Phone, tables}).single;
         const int octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
         fits = septetsFit && octets >= 0 && octets <= MaxSingleTpduOctets;
     }
     PDU_DefaultInstance = previous;
     return fits;
+}
+
+ShiftTables bestShiftTables(const QString &message, NationalLanguage language)
+{
+    // Compared in this order; a later choice must be better to win.
+    struct Cost {
+        int changed = 0;
+        int parts = 0;
+        int septets = 0;
+        auto operator<=>(const Cost &) const = default;
+    };
+    ShiftTables best;
+    std::optional<Cost> bestCost;
+    for (const ShiftTables &tables : shiftTableChoices(language)) {
+        const Cost cost{changedCharacterCount(message, tables), partCount(message, {false, PartRoute::Phone, tables}),
+                        septetCount(message, tables)};
+        if (!bestCost || cost < *bestCost) {
+            best = tables;
+            bestCost = cost;
+        }
+    }
+    return best;
 }
 
 int tpduLength(const QString &pduHex)

@@ -6,6 +6,8 @@
 // The encoder keeps its working state in the process-wide globals below, so
 // one message is encoded at a time (the send job is the only caller).
 
+#include "gsm/NationalLanguage.h"
+
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -40,6 +42,12 @@ public:
     static PDU *defaultInstance();
     void awakeFromNib() {}
 
+    // The tables 7-bit text is written in from now on (the default ones at
+    // first). National tables are named in a user-data header, so even a
+    // single message built with them carries one.
+    void setShiftTables(corvane::gsm::ShiftTables tables) { m_tables = tables; }
+    corvane::gsm::ShiftTables shiftTables() const { return m_tables; }
+
     // Character level.
     int32_t MapChar(const QString &text, bool blnEscapeChar);
     QList<int> MapTo7BitAlphabet(const QString &text);
@@ -71,4 +79,17 @@ public:
                            const QString &strSMSCAddress, int16_t intActualPDULength,
                            bool blnIncludeSMSC, bool flash_msg, int32_t tot_msg,
                            int32_t curr_msg, bool unicode);
+
+    // TP-SRR in the first octet of what this encoder builds from now on: the
+    // service centre then sends a delivery report for the message.
+    void setStatusReportRequest(bool on) { m_statusReportRequest = on; }
+    bool statusReportRequest() const { return m_statusReportRequest; }
+
+private:
+    int withReportRequest(int firstOctet) const { return m_statusReportRequest ? firstOctet | 0x20 : firstOctet; }
+    // Septets packed after fillBits zero bits, as hexadecimal octets.
+    QString packSeptets(const QList<int> &septets, int fillBits);
+
+    corvane::gsm::ShiftTables m_tables;
+    bool m_statusReportRequest = false;
 };

@@ -20,6 +20,15 @@ int unitsAfterHeader(int headerOctets)
     return (kUserDataOctets - headerOctets) / 2;
 }
 
+// Octets of the elements that name the national tables (7-bit only).
+int tableElementOctets(const PartRules &rules)
+{
+    if (rules.unicode)
+        return 0;
+    return (rules.tables.locking != NationalLanguage::None ? 3 : 0)
+        + (rules.tables.single != NationalLanguage::None ? 3 : 0);
+}
+
 } // namespace
 
 int concatenatedHeaderOctets(const PartRules &rules)
@@ -27,7 +36,13 @@ int concatenatedHeaderOctets(const PartRules &rules)
     // Header length octet, then the element: identifier, length, reference
     // (two octets or one), total, sequence number.
     const int referenceOctets = rules.route == PartRoute::Phone ? 2 : 1;
-    return 1 + 2 + referenceOctets + 2;
+    return 1 + 2 + referenceOctets + 2 + tableElementOctets(rules);
+}
+
+int singleHeaderOctets(const PartRules &rules)
+{
+    const int elements = tableElementOctets(rules);
+    return elements == 0 ? 0 : 1 + elements;
 }
 
 PartSizes partSizes(const PartRules &rules)
@@ -35,7 +50,7 @@ PartSizes partSizes(const PartRules &rules)
     const int header = concatenatedHeaderOctets(rules);
     if (rules.unicode)
         return {unitsAfterHeader(0), unitsAfterHeader(header)};
-    return {septetsAfterHeader(0), septetsAfterHeader(header)};
+    return {septetsAfterHeader(singleHeaderOctets(rules)), septetsAfterHeader(header)};
 }
 
 int partCount(const QString &message, const PartRules &rules)
@@ -46,9 +61,9 @@ int partCount(const QString &message, const PartRules &rules)
             return 1;
         return int(splitByUnits(message, sizes.perPart).size());
     }
-    if (splitBySeptets(message, sizes.single).size() == 1)
+    if (splitBySeptets(message, sizes.single, rules.tables).size() == 1)
         return 1;
-    return int(splitBySeptets(message, sizes.perPart).size());
+    return int(splitBySeptets(message, sizes.perPart, rules.tables).size());
 }
 
 } // namespace corvane::gsm

@@ -3,6 +3,7 @@
 
 #include "gsm/MessageParts.h"
 #include "gsm/PDU.h"
+#include "gsm/PartCount.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ struct ConcatenatedMessage {
     bool valid = false;
     QString message;
     bool unicode = false;
+    corvane::gsm::ShiftTables tables;
     QList<QString> parts;
     QList<int> offsets;       // where each part's packed data starts in tp_ud
     QList<int> lengths;       // hex digits of each part
@@ -38,6 +40,18 @@ QString fieldsBeforeUserData(PDU &pdu, const QString &smsc, int firstOctet,
     return pdu.EncodeSMSCAddress(smsc) + octetText(firstOctet) + QStringLiteral("00")
         + pdu.EncodeDestinationAddress(destination) + QStringLiteral("00")
         + octetText(corvane::gsm::dataCodingScheme(flash, unicode)) + QStringLiteral("FF");
+}
+
+// Septets that a header of this many octets fills, and the fill bits that
+// bring the text to the next septet boundary.
+int headerSeptets(int headerOctets)
+{
+    return (headerOctets * 8 + 6) / 7;
+}
+
+int fillBits(int headerOctets)
+{
+    return headerSeptets(headerOctets) * 7 - headerOctets * 8;
 }
 
 } // namespace
@@ -90,15 +104,22 @@ QString PDU::EncodePDU(const QString &message, const QString &strDestinationAddr
     Q_UNUSED(blnIncludeSMSC);
     QString userData;
     int userDataLength = 0;
+    int firstOctet = 0x11;
     if (unicode) {
         userData = EncodeUserData_16_bit(message);
         userDataLength = int(message.size()) * 2;
     } else {
+        // National tables are named in a header; the text follows on a septet boundary.
+        const int headerOctets = corvane::gsm::singleHeaderOctets({false, corvane::gsm::PartRoute::Phone, shiftTables()});
         const QList<int> septets = MapTo7BitAlphabet(message);
-        userData = EncodeUserData(septets);
-        userDataLength = int(septets.size());
+        if (headerOctets > 0) {
+            firstOctet = 0x51;
+            userData = octetText(headerOctets - 1) + corvane::gsm::shiftTableElements(shiftTables());
+        }
+        userData += packSeptets(septets, fillBits(headerOctets));
+        userDataLength = headerSeptets(headerOctets) + int(septets.size());
     }
-    return fieldsBeforeUserData(*this, strSMSCAddress, 0x11, strDestinationAddress, flash_msg, unicode)
+    return fieldsBeforeUserData(*this, strSMSCAddress, withReportRequest(firstOctet), strDestinationAddress, flash_msg, unicode)
         + octetText(userDataLength) + userData;
 }
 
@@ -110,12 +131,16 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
     Q_UNUSED(intActualPDULength);
     Q_UNUSED(blnIncludeSMSC);
     ConcatenatedMessage &current = currentMessage();
-    const bool sameMessage = current.valid && current.unicode == unicode && current.message == message;
+    const corvane::gsm::ShiftTables tables = unicode ? corvane::gsm::ShiftTables{} : shiftTables();
+    const int headerOctets = unicode ? 7 : corvane::gsm::concatenatedHeaderOctets({false, corvane::gsm::PartRoute::Phone, tables});
+    const bool sameMessage = current.valid && current.unicode == unicode && current.tables == tables
+        && current.message == message;
     if (curr_msg == 1 || !sameMessage) {
         current = ConcatenatedMessage{};
         current.message = message;
         current.unicode = unicode;
-        current.parts = corvane::gsm::splitIntoParts(message, unicode);
+        current.tables = tables;
+        current.parts = corvane::gsm::splitIntoParts(message, unicode, tables);
         tp_ud.clear();
         for (const QString &part : std::as_const(current.parts)) {
             QString packed;
@@ -125,7 +150,7 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
                 carried = int(part.size()) * 2;
             } else {
                 const QList<int> septets = MapTo7BitAlphabet(part);
-                packed = EncodeUserData(septets);
+                packed = packSeptets(septets, fillBits(headerOctets));
                 carried = int(septets.size());
             }
             current.offsets.append(int(tp_ud.size()));
@@ -142,9 +167,11 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
 
     const int index = curr_msg - 1;
     const QString slice = Mid_String(tp_ud, current.offsets.at(index), current.lengths.at(index));
-    const int headerLength = unicode ? 7 : 8; // 7 octets, or the 8 septets they fill
-    const QString header = QStringLiteral("060804") + octetText(current.reference >> 8)
-        + octetText(current.reference) + octetText(tot_msg) + octetText(curr_msg);
-    return fieldsBeforeUserData(*this, strSMSCAddress, 0x51, strDestinationAddress, flash_msg, unicode)
+    // In 7-bit the header's length counts the septets it fills.
+    const int headerLength = unicode ? headerOctets : headerSeptets(headerOctets);
+    const QString header = octetText(headerOctets - 1) + QStringLiteral("0804") + octetText(current.reference >> 8)
+        + octetText(current.reference) + octetText(tot_msg) + octetText(curr_msg)
+        + corvane::gsm::shiftTableElements(tables);
+    return fieldsBeforeUserData(*this, strSMSCAddress, withReportRequest(0x51), strDestinationAddress, flash_msg, unicode)
         + octetText(headerLength + current.carried.at(index)) + header + slice;
 }

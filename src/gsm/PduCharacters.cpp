@@ -58,10 +58,10 @@ PDU *PDU::defaultInstance()
 namespace {
 
 // Septet of one UTF-16 unit; sets escap_char as MapChar does.
-int mapUnit(char16_t unit)
+int mapUnit(char16_t unit, corvane::gsm::ShiftTables tables)
 {
     bool escaped = false;
-    const int code = corvane::gsm::sendingSeptet(unit, &escaped);
+    const int code = corvane::gsm::sendingSeptet(unit, &escaped, tables);
     escap_char = escaped ? 1 : 0;
     return code;
 }
@@ -74,16 +74,16 @@ int32_t PDU::MapChar(const QString &text, bool blnEscapeChar)
     if (text.isEmpty())
         return 0;
     const bool pair = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate();
-    return mapUnit(corvane::gsm::delivered7BitText(text.left(pair ? 2 : 1)).at(0).unicode());
+    return mapUnit(corvane::gsm::delivered7BitText(text.left(pair ? 2 : 1), m_tables).at(0).unicode(), m_tables);
 }
 
 QList<int> PDU::MapTo7BitAlphabet(const QString &text)
 {
     QList<int> septets;
-    const QString sent = corvane::gsm::delivered7BitText(text);
+    const QString sent = corvane::gsm::delivered7BitText(text, m_tables);
     septets.reserve(sent.size() + sent.size() / 8);
     for (const QChar ch : sent) {
-        const int code = mapUnit(ch.unicode());
+        const int code = mapUnit(ch.unicode(), m_tables);
         if (escap_char == 1)
             septets.append(corvane::gsm::EscapeSeptet);
         septets.append(code);
@@ -93,10 +93,15 @@ QList<int> PDU::MapTo7BitAlphabet(const QString &text)
 
 QString PDU::EncodeUserData(const QList<int> &septets)
 {
+    return packSeptets(septets, 0);
+}
+
+QString PDU::packSeptets(const QList<int> &septets, int fillBits)
+{
     QString out;
-    out.reserve((septets.size() * 7 + 7) / 8 * 2);
+    out.reserve((septets.size() * 7 + fillBits + 7) / 8 * 2);
     uint32_t bits = 0;
-    int count = 0;
+    int count = fillBits;
     for (const int septet : septets) {
         bits |= static_cast<uint32_t>(septet & 0x7F) << count;
         count += 7;
@@ -106,7 +111,7 @@ QString PDU::EncodeUserData(const QList<int> &septets)
             count -= 8;
         }
     }
-    if (count > 0)
+    if (count > 0 && !(septets.isEmpty() && count == fillBits))
         appendOctet(out, bits & 0xFF);
     return out;
 }

@@ -9,18 +9,18 @@ namespace corvane::gsm {
 
 namespace {
 
-bool inTables(char32_t character)
+bool inTables(char32_t character, ShiftTables tables)
 {
     if (character > 0xFFFF)
         return false;
     const auto unit = static_cast<char16_t>(character);
-    return alphabetSeptet(unit) || extensionSeptet(unit);
+    return alphabetSeptet(unit, tables.locking) || extensionSeptet(unit, tables.single);
 }
 
 // Calls visit(character, sent) for every code point of the message, with
 // what 7-bit sends for it.
 template <typename Visit>
-void forEachCharacter(const QString &message, Visit visit)
+void forEachCharacter(const QString &message, ShiftTables tables, Visit visit)
 {
     for (qsizetype i = 0; i < message.size(); ++i) {
         const bool pair = message.at(i).isHighSurrogate() && i + 1 < message.size() && message.at(i + 1).isLowSurrogate();
@@ -28,7 +28,7 @@ void forEachCharacter(const QString &message, Visit visit)
         const char32_t code = pair ? QChar::surrogateToUcs4(message.at(i), message.at(i + 1)) : message.at(i).unicode();
         if (pair)
             ++i;
-        if (inTables(code))
+        if (inTables(code, tables))
             visit(character, character);
         else
             visit(character, transliterated(code).value_or(QStringLiteral("?")));
@@ -47,18 +47,18 @@ QString shownCharacter(const QString &character)
 
 } // namespace
 
-QString delivered7BitText(const QString &message)
+QString delivered7BitText(const QString &message, ShiftTables tables)
 {
     QString text;
     text.reserve(message.size());
-    forEachCharacter(message, [&text](const QString &, const QString &sent) { text.append(sent); });
+    forEachCharacter(message, tables, [&text](const QString &, const QString &sent) { text.append(sent); });
     return text;
 }
 
-QList<CharacterChange> changesIn7Bit(const QString &message)
+QList<CharacterChange> changesIn7Bit(const QString &message, ShiftTables tables)
 {
     QList<CharacterChange> changes;
-    forEachCharacter(message, [&changes](const QString &typed, const QString &sent) {
+    forEachCharacter(message, tables, [&changes](const QString &typed, const QString &sent) {
         if (typed == sent)
             return;
         for (CharacterChange &change : changes) {
@@ -72,12 +72,20 @@ QList<CharacterChange> changesIn7Bit(const QString &message)
     return changes;
 }
 
-int changedCharacterCount(const QString &message)
+int changedCharacterCount(const QString &message, ShiftTables tables)
 {
     int count = 0;
-    for (const CharacterChange &change : changesIn7Bit(message))
+    for (const CharacterChange &change : changesIn7Bit(message, tables))
         count += change.occurrences;
     return count;
+}
+
+int septetCount(const QString &message, ShiftTables tables)
+{
+    int septets = 0;
+    for (const QChar c : delivered7BitText(message, tables))
+        septets += alphabetSeptet(c.unicode(), tables.locking) ? 1 : 2;
+    return septets;
 }
 
 QString describeChanges(const QList<CharacterChange> &changes)

@@ -191,18 +191,20 @@ std::optional<StatusReport> decodeStatusReportPdu(QStringView hex, int tpduLengt
 std::optional<StatusReport> parseTextStatusReport(QByteArrayView line, QString *error)
 {
     QByteArrayView text = line.trimmed();
-    bool stored = false;
+    int leading = 0; // fields before the report's own: <stat>, and <index> before it in a listing
     if (text.startsWith("+CDS:")) {
         text = text.sliced(5);
     } else if (text.startsWith("+CMGR:")) {
         text = text.sliced(6);
-        stored = true;
+        leading = 1;
+    } else if (text.startsWith("+CMGL:")) {
+        text = text.sliced(6);
+        leading = 2;
     } else {
-        return failure(error, QStringLiteral("neither +CDS nor +CMGR"));
+        return failure(error, QStringLiteral("neither +CDS, +CMGR nor +CMGL"));
     }
     QList<QByteArray> fields = resultFields(text);
-    if (stored && !fields.isEmpty())
-        fields.removeFirst();
+    fields.remove(0, std::min<qsizetype>(leading, fields.size()));
     if (fields.size() != 7)
         return failure(error, QStringLiteral("%1 fields, not 7").arg(fields.size()));
 

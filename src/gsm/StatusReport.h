@@ -52,7 +52,8 @@ struct StatusReport
 std::optional<StatusReport> decodeStatusReportPdu(QStringView hex, int tpduLength = -1, QString *error = nullptr);
 
 // The text-mode form: "+CDS: <fo>,<mr>,[<ra>],[<tora>],<scts>,<dt>,<st>", or
-// the same fields after "+CMGR: <stat>," of a stored report.
+// the same fields after "+CMGR: <stat>," or "+CMGL: <index>,<stat>," of a
+// stored report.
 std::optional<StatusReport> parseTextStatusReport(QByteArrayView line, QString *error = nullptr);
 
 } // namespace corvane::gsm

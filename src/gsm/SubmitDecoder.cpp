@@ -40,7 +40,7 @@ std::optional<Coding> codingOf(int dcs)
     return coding;
 }
 
-QString septetsToText(const QByteArray &userData, int firstSeptet, int septetCount)
+QString septetsToText(const QByteArray &userData, int firstSeptet, int septetCount, ShiftTables tables)
 {
     QList<int> septets;
     septets.reserve(septetCount - firstSeptet);
@@ -56,14 +56,14 @@ QString septetsToText(const QByteArray &userData, int firstSeptet, int septetCou
     text.reserve(septets.size());
     for (qsizetype i = 0; i < septets.size(); ++i) {
         if (septets.at(i) != EscapeSeptet) {
-            text.append(QChar(defaultAlphabetChar(septets.at(i))));
+            text.append(QChar(defaultAlphabetChar(septets.at(i), tables.locking)));
             continue;
         }
         // An escape with nothing after it in this message stands for nothing.
         if (i + 1 == septets.size())
             break;
         const int next = septets.at(++i);
-        text.append(QChar(extensionChar(next).value_or(defaultAlphabetChar(next))));
+        text.append(QChar(extensionChar(next, tables.single).value_or(defaultAlphabetChar(next, tables.locking))));
     }
     return text;
 }
@@ -97,6 +97,14 @@ QString readUserDataHeader(const QByteArray &userData, DecodedSubmit *out, qsize
             out->concatReference = (at(0) << 8) | at(1);
             out->concatTotal = at(2);
             out->concatSequence = at(3);
+        } else if ((id == 0x24 || id == 0x25) && length == 1) {
+            // A language this decoder lacks reads as the default tables.
+            const std::optional<NationalLanguage> language = languageWithIdentifier(at(0));
+            const NationalLanguage known = language.value_or(NationalLanguage::None);
+            if (id == 0x24 && hasSingleShiftTable(known))
+                out->tables.single = known;
+            if (id == 0x25 && hasLockingShiftTable(known))
+                out->tables.locking = known;
         }
         pos = data + length;
     }
@@ -164,7 +172,7 @@ std::optional<DecodedSubmit> decodeSubmitPdu(const QString &hex, QString *errorO
         const int firstSeptet = int((headerOctets * 8 + 6) / 7);
         if (firstSeptet > out.userDataLength)
             return fail(QStringLiteral("user-data header longer than the user data"));
-        out.text = septetsToText(userData, firstSeptet, out.userDataLength);
+        out.text = septetsToText(userData, firstSeptet, out.userDataLength, out.tables);
         break;
     }
     case Alphabet::Ucs2: {

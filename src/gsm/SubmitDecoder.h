@@ -3,6 +3,8 @@
 // the service-centre field, the TPDU fields, a concatenation header and the
 // user data (7-bit with the standard extension table, or UCS2).
 
+#include "gsm/NationalLanguage.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -23,7 +25,8 @@ struct DecodedSubmit {
     int concatReference = 0; // 8- or 16-bit reference from IE 0x00 / 0x08
     int concatTotal = 0;
     int concatSequence = 0;
-    QString text;            // decoded user data (7-bit with extension table, or UCS2)
+    ShiftTables tables;      // national tables named in the header (elements 0x25, 0x24)
+    QString text;            // decoded user data (7-bit in its tables, or UCS2)
 };
 
 // hex is the whole text written after the AT+CMGS prompt (service-centre field + TPDU).

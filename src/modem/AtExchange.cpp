@@ -41,9 +41,16 @@ constexpr int kStartupAttempts = 2;
 
 } // namespace
 
+QString MFCSMS::masked(const QString &text) const
+{
+    if (m_secret.isEmpty())
+        return text;
+    return QString(text).replace(QString::fromLatin1(m_secret), QStringLiteral("****"));
+}
+
 bool MFCSMS::writeBytes(const QByteArray &bytes)
 {
-    const QString line = QStringLiteral("Write \"%1\"\n").arg(QString::fromUtf8(bytes));
+    const QString line = masked(QStringLiteral("Write \"%1\"\n").arg(QString::fromUtf8(bytes)));
     if (line.size() > 12)
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg, line);
     return m_port && m_port->write(bytes);
@@ -66,7 +73,7 @@ void MFCSMS::hearUnsolicited(const QList<corvane::UnsolicitedLine> &lines)
         const QString text = line.second.isEmpty()
                                  ? QString::fromLatin1(line.line)
                                  : QString::fromLatin1(line.line + " / " + line.second);
-        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Unsolicited \"%1\"").arg(text));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, masked(QStringLiteral("Unsolicited \"%1\"").arg(text)));
         for (corvane::UnsolicitedListener *listener : std::as_const(m_listeners))
             listener->unsolicitedLine(line);
     }
@@ -75,7 +82,8 @@ void MFCSMS::hearUnsolicited(const QList<corvane::UnsolicitedLine> &lines)
 void MFCSMS::logLateLines(const QList<QByteArray> &lines)
 {
     for (const QByteArray &line : lines)
-        Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Late \"%1\"").arg(QString::fromLatin1(line)));
+        Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
+                           masked(QStringLiteral("Late \"%1\"").arg(QString::fromLatin1(line))));
 }
 
 void MFCSMS::dropPending(const QByteArray &bytes)
@@ -148,7 +156,7 @@ MFCSMS::Answer MFCSMS::readAnswer(AnswerKind kind, const QByteArray &echo, int l
         m_failedResyncs = 0;
     }
 
-    const QString text = Trim_Str(decodeAnswer(answer.reply.answer));
+    const QString text = masked(Trim_Str(decodeAnswer(answer.reply.answer)));
     setM_sLastResponse(text);
     Show_NSLog_Message(corvane::logModem(), QtDebugMsg, QStringLiteral("Read \"%1\"\n").arg(text));
     return answer;
@@ -208,10 +216,10 @@ bool MFCSMS::readOk()
 
 bool MFCSMS::Check_Connection(int32_t fileDescriptor)
 {
+    bool echoed = false;
     for (int attempt = 1; attempt <= kStartupAttempts; ++attempt) {
-        // Noise or a slow start may have spoilt the first try.
-        if (attempt > 1)
-            resynchronise();
+        // Noise or a slow start may have spoilt the first try: the line is
+        // brought back in step before the second (the read that gave up asked for it).
         setM_sLastResponse(QString());
         if (!Write_Command(fileDescriptor, "AT\r\n"))
             return false;
@@ -219,13 +227,13 @@ bool MFCSMS::Check_Connection(int32_t fileDescriptor)
         const Answer answer = readAnswer(AnswerKind::Command, QByteArray(), deadline);
         if (answer.reply.state == corvane::AtReplyState::Ok)
             return true;
-        // A phone that echoes the command but says nothing else still answers.
-        if (m_sLastResponse() == QLatin1String("AT"))
-            return true;
         if (answer.complete)
             return false; // a final answer, not noise: the phone refuses
+        // A phone that echoes the command but says nothing else still answers
+        // (once it has had its second try: a slow one answers it).
+        echoed = echoed || m_sLastResponse() == QLatin1String("AT");
     }
-    return false;
+    return echoed;
 }
 
 int32_t MFCSMS::PDU_or_Text_SMS(int32_t fileDescriptor)

@@ -179,6 +179,9 @@ AtReply parseAtReply(QByteArrayView received, const AtCommandContext &context)
     {
         qsizetype index = -1; // in reply.unsolicited
     } awaitingSecond;
+    // A stored message's own lines follow its "+CMGR:" or "+CMGL:" line: the
+    // PDU in PDU mode, the text in text mode. They answer the command.
+    bool messageBodyFollows = false;
     qsizetype finalEnd = -1;     // where the final code that stands ends
     qsizetype answerStart = position; // where the answer that stands began
 
@@ -252,7 +255,11 @@ AtReply parseAtReply(QByteArrayView received, const AtCommandContext &context)
             finalEnd = next;
             continue;
         }
-        const LineKind kind = kindOf(line, shape);
+        LineKind kind = kindOf(line, shape);
+        if (kind == LineKind::Information)
+            messageBodyFollows = line.startsWith("+CMGR:") || line.startsWith("+CMGL:");
+        else if (kind == LineKind::Unsolicited && messageBodyFollows && !at::isKnownUnsolicited(line))
+            kind = LineKind::Information;
         if (kind == LineKind::Unsolicited) {
             reply.unsolicited.append(UnsolicitedLine{line.toByteArray(), {}});
             if (at::hasSecondLine(line))

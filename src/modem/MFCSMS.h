@@ -4,7 +4,10 @@
 // windows: what it hands to a window goes through the small sink interfaces
 // below, which the caller implements.
 
+#include "gsm/NationalLanguage.h"
+#include "gsm/StatusReport.h"
 #include "modem/AtResponseParser.h"
+#include "modem/SimAndNetwork.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <termios.h>
 
@@ -32,7 +36,7 @@ public:
     virtual void Insert_port_in_List(const QString &path) = 0;
 };
 
-enum class PhoneDetail { Manufacturer, Model, Imei, Imsi, Battery, Signal, Operator, Revision, ServiceCentre };
+enum class PhoneDetail { Manufacturer, Model, Imei, Imsi, Battery, Signal, Operator, Revision, ServiceCentre, SimCard };
 
 // Receives each display text of the phone queries; called on the querying thread.
 class PhoneDetailSink
@@ -193,6 +197,12 @@ public:
     int lastSubmitParts() const;
     int lastSubmitPartsConfirmed() const;
 
+    // The national language whose tables 7-bit PDUs may use (None at first):
+    // each message goes in the tables that carry it best (the default ones
+    // where they do). Text mode has no header to name them and never uses them.
+    void setLanguageTables(corvane::gsm::NationalLanguage language);
+    corvane::gsm::NationalLanguage languageTables() const;
+
     // What text mode will do to these messages on this phone, told before a
     // send: a long message goes as separate SMS that the recipient's phone
     // does not join, and on a phone that reads 7-bit text line by line (no
@@ -204,6 +214,7 @@ public:
         int fewestPieces = 0;  // the SMS of the shortest and the longest of them
         int mostPieces = 0;
         bool lineEndsChange = false;
+        bool tablesUnused = false; // a message needs the language tables, which text mode cannot name
     };
     TextModeForecast forecastTextMode(const QList<QPair<QString, QString>> &numbersAndMessages,
                                       const QString &smsc_num, bool flash_sms, bool unicode_sms);
@@ -211,6 +222,11 @@ public:
     // pieces are the text as it is sent (delivered7BitText).
     static QStringList textModePieces(const QString &number, const QString &message, const QString &smsc_num,
                                       bool flash_sms, bool unicode_sms);
+    // Every message from now on asks the service centre for a delivery
+    // report (TP-SRR: in the PDU's first octet, or AT+CSMP's in text mode).
+    void setStatusReportRequest(bool on) { m_statusReportRequest = on; }
+    bool statusReportRequest() const { return m_statusReportRequest; }
+
     // The observer of every part from now on (not owned; null: none).
     void setSubmissionObserver(corvane::SubmissionObserver *observer);
     // The parts the next Send_PDU_SMS or Send_Text_SMS sends; it applies to
@@ -219,6 +235,36 @@ public:
     // The concatenation reference of the last message's parts; -1 for one
     // SMS or separate SMS.
     int lastSubmitReference() const;
+
+    // The SIM before the first message: its state, with the PIN tries left
+    // where the phone tells them (AT+CMEE=1, AT+CPIN?, AT+CPINR).
+    corvane::SimStatus simStatus();
+    // Gives the PIN (4 to 8 digits; nothing else is ever written). The PIN
+    // is masked in the log and forgotten afterwards; false with the phone's
+    // answer in lastSubmitAnswer() when it was refused.
+    bool enterPin(const QString &pin);
+    // AT+CREG? and, unless that says registered, AT+CEREG?.
+    corvane::Registration networkRegistration();
+
+    // TP-MR of each part of the last submission the phone confirmed, in the
+    // order they went (-1 for a part it gave none for).
+    QList<int> lastSubmitMessageReferences() const;
+
+    // Delivery reports. Routes the reports the phone receives to the line
+    // for a job that waits for them (AT+CNMI=? and AT+CNMI?): 1 "+CDS", 2
+    // "+CDSI", 0 when the phone offers neither or refuses.
+    int routeDeliveryReports();
+    // Leaves the routing so that reports coming later are stored by the
+    // phone, not routed to a line nobody reads; once per routeDeliveryReports.
+    void leaveDeliveryReportRouting();
+    // One AT, to hear what the phone sent meanwhile (the listeners get it).
+    bool listenForReports();
+    // The report stored at memory:index (what "+CDSI" named), read with that
+    // storage selected and the previous one put back, then deleted; a report
+    // announced in "SM" and missing there is looked for in "SR".
+    std::optional<corvane::gsm::StatusReport> takeStoredReport(const QByteArray &memory, int index);
+    // Every report stored in "SR", each deleted once read.
+    QList<corvane::gsm::StatusReport> takeAllStoredReports();
 
     bool Check_Msg_Sending_Supported(int32_t fileDescriptor);
     bool More_SMS_Comnd(int32_t fileDescriptor);
@@ -250,12 +296,20 @@ private:
     void hearUnsolicited(const QList<corvane::UnsolicitedLine> &lines);
     void logLateLines(const QList<QByteArray> &lines);
     void dropPending(const QByteArray &bytes);
+    // text with the PIN in hand replaced, for the log and the last answer.
+    QString masked(const QString &text) const;
     bool readOk();
+    // The command's information lines; *ok when it ended in OK.
+    QList<QByteArray> ask(const QByteArray &command, bool *ok);
+    bool selectReadingStorage(const QByteArray &memory, QByteArray *previous);
+    void restoreReadingStorage(const QByteArray &memory, const QByteArray &previous);
 
     corvane::SubmitOutcome submit(const QByteArray &announcement, const QByteArray &data);
     corvane::SubmitOutcome submitPdu(const QString &pdu);
     corvane::SubmitOutcome submitText(const QString &number, const QByteArray &data, const QString &characterSet);
     corvane::SubmitOutcome finishSubmission(const QByteArray &data);
+    // "AT+CSMP=17,255,0,<dcs>", 49 in place of 17 when reports are asked for.
+    QByteArray textParameters(int codingScheme) const;
     // One part through the observer: told before, send() does the dialogue, told after.
     corvane::SubmitOutcome submitPart(const corvane::SubmissionPart &part,
                                       const std::function<corvane::SubmitOutcome()> &send);
@@ -282,6 +336,7 @@ private:
     int m_startupTimeoutMs = 4000;
     corvane::AtCommandContext m_context; // the command whose answer the next read awaits
     QByteArray m_carry;                  // read after the last answer: the start of what follows
+    QByteArray m_secret;                 // the PIN while it is on the line: never logged
     QList<corvane::UnsolicitedListener *> m_listeners;
     int m_sendPaceMs = 2000;
     QElapsedTimer m_lastSubmissionStart;
@@ -292,9 +347,13 @@ private:
     QString m_lastAnswer;
     int m_lastParts = 0;
     int m_lastPartsConfirmed = 0;
+    bool m_statusReportRequest = false;
     bool m_refusesUnicodeText = false; // this phone refused UCS2 in text mode since the line opened
+    corvane::gsm::NationalLanguage m_languageTables = corvane::gsm::NationalLanguage::None;
     int m_lastReference = -1;
     int m_lastMessageReference = -1; // TP-MR of the part just answered
+    QList<int> m_lastMessageReferences; // of each part of the last submission the phone confirmed
+    QByteArray m_reportRoutingOnLeaving; // the AT+CNMI that stores reports once the job is over
     corvane::SubmissionObserver *m_observer = nullptr;
     corvane::PartSelection m_selection; // of the submission in hand
     corvane::PartSelection m_nextSelection;

@@ -21,6 +21,7 @@ QStringList ownTexts(PhoneDetail field)
     case PhoneDetail::Operator: return {"AT+COPS", "+COPS"};
     case PhoneDetail::Revision: return {"AT+GMR", "+GMR", "AT+CGMR", "+CGMR"};
     case PhoneDetail::ServiceCentre: return {"AT+CSCA", "+CSCA"};
+    case PhoneDetail::SimCard: return {"AT+CPIN", "+CPIN"};
     }
     return {};
 }

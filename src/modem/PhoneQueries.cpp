@@ -87,5 +87,9 @@ bool MFCSMS::Read_Ph_Values(int32_t fileDescriptor, corvane::PhoneDetailSink *si
         else if (query.failureText)
             show(query.field, QString::fromLatin1(query.failureText));
     }
+    // A SIM that waits for its PIN explains a phone that sends nothing.
+    const corvane::SimStatus sim = simStatus();
+    if (sim.state != corvane::SimState::Unknown)
+        show(PhoneDetail::SimCard, corvane::simStateText(sim));
     return true;
 }

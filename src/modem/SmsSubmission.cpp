@@ -178,6 +178,7 @@ void MFCSMS::beginSubmission()
     m_lastParts = 1;
     m_lastPartsConfirmed = 0;
     m_lastReference = -1;
+    m_lastMessageReferences.clear();
     m_lastAnswer.clear();
     m_selection = m_nextSelection;
     m_nextSelection = corvane::PartSelection();
@@ -196,6 +197,8 @@ SubmitOutcome MFCSMS::submitPart(const corvane::SubmissionPart &part, const std:
     }
     m_lastMessageReference = -1;
     const SubmitOutcome outcome = send();
+    if (outcome == SubmitOutcome::Sent)
+        m_lastMessageReferences.append(m_lastMessageReference);
     if (m_observer) {
         m_observer->partAnswered(
             part, corvane::PartAnswer{outcome, outcome == SubmitOutcome::Sent ? QString() : m_lastAnswer,
@@ -288,8 +291,12 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
 {
     beginSubmission();
     PDU encoder;
-    const bool single = corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, unicode_sms);
-    const int parts = single ? 1 : int(corvane::gsm::splitIntoParts(message, unicode_sms).size());
+    encoder.setStatusReportRequest(m_statusReportRequest);
+    const corvane::gsm::ShiftTables tables =
+        unicode_sms ? corvane::gsm::ShiftTables{} : corvane::gsm::bestShiftTables(message, m_languageTables);
+    encoder.setShiftTables(tables);
+    const bool single = corvane::gsm::fitsInOneMessage(message, number, smsc_num, flash_sms, unicode_sms, tables);
+    const int parts = single ? 1 : int(corvane::gsm::splitIntoParts(message, unicode_sms, tables).size());
     m_lastParts = parts;
     if (m_selection.partCount > 0 && m_selection.partCount != parts)
         return finish(SubmitOutcome::Rejected, kOtherCut.arg(parts).arg(m_selection.partCount));
@@ -376,6 +383,16 @@ void MFCSMS::restoreCharacterSet(const QString &previousSet)
     setM_sLastResponse(answer);
 }
 
+void MFCSMS::setLanguageTables(corvane::gsm::NationalLanguage language)
+{
+    m_languageTables = language;
+}
+
+corvane::gsm::NationalLanguage MFCSMS::languageTables() const
+{
+    return m_languageTables;
+}
+
 QStringList MFCSMS::textModePieces(const QString &number, const QString &message, const QString &smsc_num,
                                    bool flash_sms, bool unicode_sms)
 {
@@ -399,16 +416,26 @@ MFCSMS::TextModeForecast MFCSMS::forecastTextMode(const QList<QPair<QString, QSt
             ++forecast.longMessages;
         }
         lineEnds = lineEnds || (!unicode_sms && corvane::gsm::delivered7BitText(message).contains(kLineEnd));
+        forecast.tablesUnused = forecast.tablesUnused
+            || (!unicode_sms && !corvane::gsm::bestShiftTables(message, m_languageTables).isDefault());
     }
     // A UCS2 body is hexadecimal in every set; 7-bit text only in UCS2 or HEX.
     forecast.lineEndsChange = lineEnds && !hexSetOffered(offeredCharacterSets());
     return forecast;
 }
 
+QByteArray MFCSMS::textParameters(int codingScheme) const
+{
+    // First octet: SMS-SUBMIT with a relative validity period, and TP-SRR
+    // when delivery reports are asked for.
+    const int first = m_statusReportRequest ? 17 | 0x20 : 17;
+    return "AT+CSMP=" + QByteArray::number(first) + ",255,0," + QByteArray::number(codingScheme) + "\r\n";
+}
+
 SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &message, const QString &smsc_num,
                                        bool flash_sms)
 {
-    if (!Write_Command(0, flash_sms ? "AT+CSMP=17,255,0,16\r\n" : "AT+CSMP=17,255,0,0\r\n"))
+    if (!Write_Command(0, textParameters(flash_sms ? 16 : 0)))
         return SubmitOutcome::LineFailure;
     readOk();
     // Every character of the text is in the GSM tables from here on.
@@ -460,7 +487,7 @@ SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message
                                : offered.contains(QLatin1String("UCS2")) ? QStringLiteral("UCS2")
                                                                          : QString();
         if ((wanted.isEmpty() || useCharacterSet(wanted, &previousSet))
-            && Write_Command(0, flash_sms ? "AT+CSMP=17,255,0,24\r\n" : "AT+CSMP=17,255,0,8\r\n")) {
+            && Write_Command(0, textParameters(flash_sms ? 24 : 8))) {
             if (readOk()) {
                 outcome = submitText(number, ucs2Hex(piece), wanted);
             } else {

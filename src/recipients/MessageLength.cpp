@@ -1,6 +1,7 @@
 #include "recipients/MessageLength.h"
 
 #include "core/TextHelpers.h"
+#include "gsm/MessageParts.h"
 #include "gsm/SevenBitText.h"
 
 namespace {
@@ -47,12 +48,13 @@ QString corvane::longSmsNoticeText(const QString &message, const gsm::PartRules 
         .arg(gsm::partSizes(unicode).perPart);
 }
 
-QString corvane::characterChangeText(const QString &message, bool unicode)
+QString corvane::characterChangeText(const QString &message, bool unicode, gsm::NationalLanguage language)
 {
-    if (unicode)
+    if (sendsAsUnicode(message, unicode, language))
         return {};
-    const QList<gsm::CharacterChange> changes = gsm::changesIn7Bit(message);
-    const int changed = gsm::changedCharacterCount(message);
+    const gsm::ShiftTables tables = gsm::bestShiftTables(message, language);
+    const QList<gsm::CharacterChange> changes = gsm::changesIn7Bit(message, tables);
+    const int changed = gsm::changedCharacterCount(message, tables);
     if (changed == 0)
         return {};
     const QString list = gsm::describeChanges(changes);
@@ -61,4 +63,25 @@ QString corvane::characterChangeText(const QString &message, bool unicode)
         : QStringLiteral("%1 characters will not arrive as typed: %2. Turn on Unicode SMS to keep them.")
               .arg(changed)
               .arg(list);
+}
+
+bool corvane::sendsAsUnicode(const QString &message, bool unicodeAsked, gsm::NationalLanguage language)
+{
+    if (!unicodeAsked || language == gsm::NationalLanguage::None)
+        return unicodeAsked;
+    return gsm::changedCharacterCount(message, gsm::bestShiftTables(message, language)) > 0;
+}
+
+QString corvane::tablesLengthLabelText(const QString &message, gsm::NationalLanguage language,
+                                      const gsm::PartRules &rules)
+{
+    const QString text = cutToMessageLimit(message);
+    const gsm::ShiftTables tables = gsm::bestShiftTables(text, language);
+    if (tables.isDefault())
+        return {};
+    return QStringLiteral("%1 Characters (%2 SMS with %3 tables, %4 as Unicode)")
+        .arg(text.size())
+        .arg(gsm::partCount(text, {false, rules.route, tables}))
+        .arg(gsm::languageName(language))
+        .arg(gsm::partCount(text, {true, rules.route, {}}));
 }

@@ -24,7 +24,7 @@ QList<int> corvane::rowsToSendAgain(const QStringList &numbers, const QList<Reci
     QList<int> rows;
     for (qsizetype i = 0; i < count; ++i) {
         const RecipientStatus &current = statuses.at(i);
-        if (!outcomes.contains(current.outcome))
+        if (!outcomes.contains(current.outcome) && !outcomes.contains(current.delivery))
             continue;
         // A partly sent row has reached its own number: only another row counts.
         const int others = reached.value(identities.at(i)) - (reachedBy(current.outcome) ? 1 : 0);

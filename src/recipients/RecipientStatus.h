@@ -45,7 +45,7 @@ struct RecipientStatus
 };
 
 // Of the rows of a list (their numbers and statuses, in order), those whose
-// outcome is one of outcomes, less the rows whose number another row of a
+// outcome (or delivery) is one of outcomes, less the rows whose number another row of a
 // job that sent each number once has reached (sent, partly sent or not
 // confirmed): sending them again would give that number the message twice.
 QList<int> rowsToSendAgain(const QStringList &numbers, const QList<RecipientStatus> &statuses,

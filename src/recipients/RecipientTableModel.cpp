@@ -123,7 +123,7 @@ QList<int> RecipientTableModel::rowsWithStatus(const QSet<Outcome> &outcomes) co
 {
     QList<int> rows;
     for (int i = 0; i < m_list.size(); ++i) {
-        if (outcomes.contains(status(i).outcome))
+        if (outcomes.contains(status(i).outcome) || outcomes.contains(status(i).delivery))
             rows.append(i);
     }
     return rows;

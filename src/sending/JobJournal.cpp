@@ -231,6 +231,13 @@ void corvane::JobJournal::rowFinished(int row, const RowResult &result)
            false, nullptr);
 }
 
+void corvane::JobJournal::rowDelivery(int row, const RowResult &result)
+{
+    append(line({"delivery", number(row + 1), outcomeName(result.delivery).toLatin1(), timeText(result.deliveryTime),
+                 escaped(result.deliveryAnswer)}),
+           false, nullptr);
+}
+
 void corvane::JobJournal::jobEnded(JobEnd end)
 {
     const QByteArray word = end == JobEnd::Completed ? "completed" : end == JobEnd::Stopped ? "stopped" : "failed";
@@ -307,6 +314,10 @@ bool corvane::readJournal(const QString &path, JournalState *state)
             status.cut.reference = f.value(5).toInt();
             status.time = QDateTime::fromString(QString::fromLatin1(f.value(6)), Qt::ISODate);
             status.answer = unescaped(f.value(7));
+        } else if (kind == "delivery") {
+            outcomeFromName(QString::fromLatin1(f.value(2)), &status.delivery);
+            status.deliveryTime = QDateTime::fromString(QString::fromLatin1(f.value(3)), Qt::ISODate);
+            status.deliveryAnswer = unescaped(f.value(4));
         }
     }
     return !state->origin.isEmpty();

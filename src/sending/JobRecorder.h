@@ -37,6 +37,13 @@ public:
     virtual void partAnswered(int row, const SubmissionPart &part, const PartAnswer &answer) = 0;
     // The row's outcome, as soon as it is final.
     virtual void rowFinished(int row, const RowResult &result) = 0;
+    // What the delivery reports say of a sent row (result.delivery), once
+    // the job's wait for them is over; before jobEnded.
+    virtual void rowDelivery(int row, const RowResult &result)
+    {
+        (void)row;
+        (void)result;
+    }
     virtual void jobEnded(JobEnd end) = 0;
 };
 

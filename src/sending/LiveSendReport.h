@@ -32,6 +32,7 @@ public:
     bool partSubmitting(int row, const SubmissionPart &part, QString *error) override;
     void partAnswered(int row, const SubmissionPart &part, const PartAnswer &answer) override;
     void rowFinished(int row, const RowResult &result) override;
+    void rowDelivery(int row, const RowResult &result) override { setRow(row, result); }
     void jobEnded(JobEnd end) override;
 
 private:

@@ -12,7 +12,9 @@
 #include "stores/TemplateStore.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QThread>
 
@@ -20,6 +22,7 @@
 #include <climits>
 
 std::atomic<int32_t> sms_thread_var{0};
+std::atomic<bool> corvane::stopReportWait{false};
 
 using namespace corvane::sendtext;
 
@@ -192,6 +195,10 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
         m_summary.rows = notAttemptedRows(m_rows);
         m_host.reportRows(m_summary.rows);
     }
+    if (m_delivery) {
+        m_modem.leaveDeliveryReportRouting();
+        m_delivery.reset();
+    }
     if (m_modem.isPortOpen())
         m_modem.closePort();
     setActivity(false);
@@ -248,12 +255,22 @@ bool corvane::SendJob::initialiseModem()
         fail(kCouldNotInitialise);
         return false;
     }
+    if (!unlockSim())
+        return false;
     m_pause = readPauseSettings(m_in.options.delayedDelivery, m_countText, m_timeText);
+    m_modem.setLanguageTables(m_in.options.languageTables);
     m_mode = m_modem.PDU_or_Text_SMS(m_descriptor);
     // A phone that will not take the mode would refuse (or misread) every message.
     if ((m_mode == 1 && !m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor))
         || (m_mode == 2 && !m_modem.Prepare_Modem_For_Text_SMS(m_descriptor)))
         m_mode = 0;
+    m_modem.setStatusReportRequest(m_mode != 0 && m_in.options.deliveryReports);
+    m_delivery.reset();
+    if (m_mode != 0 && m_in.options.deliveryReports) {
+        m_delivery = std::make_unique<DeliveryTracker>(m_modem);
+        // A phone that routes none still gets the request: it keeps the reports itself.
+        m_modem.routeDeliveryReports();
+    }
     if (m_mode == 2)
         tellTextModeChanges();
     m_date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -274,10 +291,77 @@ void corvane::SendJob::tellTextModeChanges()
             : QStringLiteral("%1 to %2").arg(forecast.fewestPieces).arg(forecast.mostPieces);
         said << kUnlinkedLongMessages.arg(forecast.longMessages).arg(pieces);
     }
+    if (forecast.tablesUnused)
+        said << kTablesNotInTextMode;
     if (forecast.lineEndsChange)
         said << kLineEndsArriveAsCr;
     if (!said.isEmpty())
         m_host.showMessage(said.join(QStringLiteral("\n\n")), SendFocus::None);
+}
+
+bool corvane::SendJob::unlockSim()
+{
+    const SimStatus sim = m_modem.simStatus();
+    switch (sim.state) {
+    case SimState::Ready:
+    case SimState::Unknown:
+        return true;
+    case SimState::PukRequired:
+        fail(kSimPukRequired);
+        return false;
+    case SimState::NoSim:
+        fail(kNoSimCard);
+        return false;
+    case SimState::Blocked:
+        fail(kSimBlocked);
+        return false;
+    case SimState::PinRequired:
+        break;
+    }
+    std::optional<QString> pin = m_host.askSimPin(sim.pinTriesLeft);
+    if (!pin || pin->isEmpty()) {
+        fail(kSimPinNotGiven);
+        return false;
+    }
+    // One try: a PIN tried again on its own would use up the SIM's tries.
+    const bool accepted = m_modem.enterPin(*pin);
+    pin->fill(QLatin1Char('0'));
+    pin.reset();
+    if (!accepted) {
+        fail(kSimPinRefused);
+        return false;
+    }
+    return true;
+}
+
+bool corvane::SendJob::waitForNetwork()
+{
+    QElapsedTimer waited;
+    waited.start();
+    int shownSeconds = -1;
+    for (;;) {
+        const Registration registration = m_modem.networkRegistration();
+        if (registration == Registration::Registered || registration == Registration::Unknown)
+            return true;
+        const qint64 left = m_settings.registrationWaitMs - waited.elapsed();
+        if (left <= 0 || registration == Registration::Denied)
+            break;
+        const int seconds = int((left + 999) / 1000);
+        if (seconds != shownSeconds) {
+            shownSeconds = seconds;
+            m_host.waitingForNetwork(seconds);
+            m_host.setCurrentNumberText(kWaitingForNetwork.arg(seconds));
+        }
+        // Short slices, so that Stop is seen within a moment.
+        const qint64 nextAsk = waited.elapsed() + std::min<qint64>(m_settings.registrationPollMs, left);
+        while (waited.elapsed() < nextAsk) {
+            if (Stop_SMS_Sending_Now.load())
+                return false;
+            waitMs(int(std::min<qint64>(50, nextAsk - waited.elapsed())));
+        }
+    }
+    fail(kNotRegistered);
+    return false;
 }
 
 void corvane::SendJob::sendRows()
@@ -293,6 +377,8 @@ void corvane::SendJob::sendRows()
         row.duplicatesSkipped = m_in.options.skipDuplicates;
     for (RowResult &row : m_summary.rows)
         row.duplicatesSkipped = m_in.options.skipDuplicates;
+    if (m_mode != 0 && !waitForNetwork())
+        return;
 
     if (m_mode == 0) {
         m_error = true; // reported once the loop is over
@@ -302,6 +388,7 @@ void corvane::SendJob::sendRows()
     if (!startRecorders())
         return;
     sendEachRow();
+    waitForDeliveryReports();
     endRecorders();
 }
 
@@ -393,7 +480,8 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     const RecipientStatus prior = priorStatus(index);
     const bool completing =
         prior.outcome == Outcome::PartlySent && prior.partsSent > 0 && prior.partsSent < prior.parts;
-    bool unicode = opt.unicode;
+    // With language tables, a message they carry goes in 7-bit (PDU mode only).
+    bool unicode = m_mode == 1 ? sendsAsUnicode(message, opt.unicode, opt.languageTables) : opt.unicode;
     if (completing) {
         if (prior.cut.mode != m_mode) {
             static_cast<RecipientStatus &>(result) = prior;
@@ -419,6 +507,10 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     // Sent only when the phone confirmed every part.
     if (ok && outcome == SubmitOutcome::Sent) {
         result.outcome = Outcome::Sent;
+        if (m_delivery) {
+            m_delivery->addSentRow(index, number, m_modem.lastSubmitMessageReferences());
+            result.delivery = Outcome::AwaitingReport;
+        }
         return RowEnd::Sent;
     }
     if (outcome == SubmitOutcome::Rejected) {
@@ -476,6 +568,50 @@ QString corvane::SendJob::recordSentMessage(const QString &number, const QString
     if (m_templateFailures > 0)
         m_summary.storeFailures << storeFailureLine(kTemplatesLost, m_templateFailures, m_templateError);
     return failures;
+}
+
+void corvane::SendJob::waitForDeliveryReports()
+{
+    if (!m_delivery)
+        return;
+    m_delivery->collect(); // what came while the rows went
+    const qint64 waitMs = qint64(m_in.options.waitReportsMinutes) * 60000;
+    if (waitMs > 0 && m_delivery->awaitsReports() && !m_error && !Stop_SMS_Sending_Now.load()) {
+        stopReportWait.store(false);
+        QElapsedTimer clock;
+        clock.start();
+        const auto rowsWaiting = [this] {
+            int waiting = 0;
+            for (int row = 0; row < m_summary.rows.size(); ++row)
+                waiting += m_delivery->rowDelivery(row).delivery == Outcome::AwaitingReport ? 1 : 0;
+            return waiting;
+        };
+        while (m_delivery->awaitsReports() && !stopReportWait.load() && !Stop_SMS_Sending_Now.load()) {
+            const qint64 remaining = waitMs - clock.elapsed();
+            if (remaining <= 0)
+                break;
+            m_host.reportWaitProgress(int(std::min<qint64>(remaining, INT_MAX)), rowsWaiting());
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(m_settings.reportListenMs, remaining)));
+            // A line that takes no more commands brings no more reports; what came stays.
+            if (!m_modem.listenForReports() && !m_modem.isPortOpen())
+                break;
+            m_delivery->collect();
+        }
+        m_host.reportWaitEnded();
+        // Stop during the wait stops the waiting only: every row was reached.
+        Stop_SMS_Sending_Now.store(false);
+    }
+    for (int row = 0; row < m_summary.rows.size(); ++row) {
+        RowResult &result = m_summary.rows[row];
+        if (result.delivery == Outcome::None)
+            continue;
+        const RowDelivery delivery = m_delivery->rowDelivery(row);
+        result.delivery = delivery.delivery;
+        result.deliveryTime = delivery.time;
+        result.deliveryAnswer = delivery.answer;
+        for (JobRecorder *recorder : std::as_const(m_recorders))
+            recorder->rowDelivery(row, result);
+    }
 }
 
 bool corvane::SendJob::holdWhileStopIsAsked()

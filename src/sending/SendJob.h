@@ -6,6 +6,7 @@
 
 #include "recipients/ExclusionNumbers.h"
 #include "sending/DelayedDelivery.h"
+#include "sending/DeliveryTracker.h"
 #include "sending/JobRecorder.h"
 #include "sending/RowResult.h"
 #include "sending/SendJobHost.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class MFCSMS;
 
@@ -24,6 +26,9 @@ class MFCSMS;
 extern std::atomic<int32_t> sms_thread_var;
 
 namespace corvane {
+
+// Set by Stop Waiting: the job ends its wait for delivery reports.
+extern std::atomic<bool> stopReportWait;
 
 // The job's fixed waits; tests shorten them.
 struct SendJobSettings
@@ -34,6 +39,11 @@ struct SendJobSettings
     int pauseSecondMs = 1000;          // one second of a delayed-delivery pause
     double probeReadTimeoutSeconds = 1.0;
     double sendReadTimeoutSeconds = 5.0;
+    // How long a phone that is not registered on a network is waited for
+    // before the first message, and how often it is asked meanwhile.
+    int registrationWaitMs = 30000;
+    int registrationPollMs = 1000;
+    int reportListenMs = 1000; // while waiting for delivery reports, the phone is heard this often
 };
 
 // A row the phone or the network refused, with the phone's answer.
@@ -103,6 +113,10 @@ private:
     // Each returns false when the job ends there (summary already set).
     bool checkPreconditions();
     bool initialiseModem();
+    // The SIM unlocked (asking for the PIN when it needs one), and the phone
+    // on a network; false with the job failed when not.
+    bool unlockSim();
+    bool waitForNetwork();
     // Says before the rows what text mode will do to their messages.
     void tellTextModeChanges();
     void sendRows();
@@ -113,6 +127,9 @@ private:
     // Appends the sent record and the template the options ask for; the
     // reason when a store could not be written, else empty.
     QString recordSentMessage(const QString &number, const QString &message);
+    // Hears delivery reports until every row has a final one, the wait is
+    // over or stopped, then puts each sent row's delivery in its result.
+    void waitForDeliveryReports();
     // False when Stop was answered Yes meanwhile.
     bool holdWhileStopIsAsked();
     void pauseIfDue();
@@ -146,6 +163,7 @@ private:
     QString m_templateError;
     bool m_activityOn = false;
     bool m_error = false;
+    std::unique_ptr<DeliveryTracker> m_delivery; // while a job that asked for reports runs
     QList<JobRecorder *> m_recorders;
     int m_currentRow = -1;
     QString m_recordError; // why a recorder withheld a part

@@ -11,6 +11,7 @@
 //   showProgressInitialising, block until the interface has done them;
 // - the other progress calls may be queued, but must keep their order.
 
+#include "gsm/NationalLanguage.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientEntry.h"
 #include "recipients/RecipientStatus.h"
@@ -18,12 +19,17 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace corvane {
 
 // The main window's send options, as its controls show them when Send is pressed.
 struct SendOptions
 {
     bool unicode = false;          // "Unicode SMS" is on
+    // "Language tables": with one chosen, a message its tables carry goes in
+    // 7-bit even when Unicode is on (PDU mode).
+    gsm::NationalLanguage languageTables = gsm::NationalLanguage::None;
     bool flash = false;            // the message type is exactly "Notification"
     bool skipDuplicates = false;
     bool exclusion = false;
@@ -32,6 +38,8 @@ struct SendOptions
     bool delayedDelivery = false;
     QString delayedCountText;      // the texts of the two delayed-delivery lists, untrimmed
     QString delayedTimeText;
+    bool deliveryReports = false;  // "Request delivery reports": every message asks for one
+    int waitReportsMinutes = 0;    // "Wait for delivery reports: N minutes" after the last row; 0: no wait
 };
 
 // Everything the job reads, taken at one moment.
@@ -111,9 +119,27 @@ public:
     // The pause is over or stopped: countdown stopped, pause text empty,
     // caption and current number shown again.
     virtual void pauseEnded() = 0;
+    // After the last row, the job waits for delivery reports: once a second,
+    // the time still to go and the rows without a final report. The window
+    // shows "Waiting for delivery reports" with the countdown and turns Stop
+    // into Stop Waiting (stopReportWait, no question: nothing is left to send).
+    virtual void reportWaitProgress(int remainingMilliseconds, int rowsWaiting)
+    {
+        (void)remainingMilliseconds;
+        (void)rowsWaiting;
+    }
+    virtual void reportWaitEnded() {}
     // The progress window's modal run ends and the window is hidden. Called
     // once per job that showed it, before any completion message.
     virtual void closeProgress() = 0;
+
+    // The SIM card asks for its PIN: the host asks for it (never showing it,
+    // never keeping it), saying how many tries are left where triesLeft is 0
+    // or more. nullopt: none given, nothing is sent.
+    virtual std::optional<QString> askSimPin(int triesLeft) { (void)triesLeft; return std::nullopt; }
+    // While the job waits for the phone to register on a network: the whole
+    // seconds still to wait, each time they change.
+    virtual void waitingForNetwork(int secondsLeft) { (void)secondsLeft; }
 
     // What became of each row of the job (in the order of rows()): once the
     // row loop is over, before the progress window closes and the completion

@@ -11,10 +11,19 @@
 namespace {
 
 const QString kShortHeader = QStringLiteral("number,outcome,answer,time");
-const QString kHeader =
+const QString kCutHeader =
     kShortHeader + QStringLiteral(",parts,parts-sent,reference,coding,skip-duplicates,message-sha256");
+const QString kHeader = kCutHeader + QStringLiteral(",delivery,delivery_time,delivery_answer");
 constexpr int kShortWidth = 4;
-constexpr int kWidth = 10;
+constexpr int kCutWidth = 10;
+constexpr int kWidth = 13;
+
+bool isDeliveryOutcome(corvane::Outcome outcome)
+{
+    using corvane::Outcome;
+    return outcome == Outcome::Delivered || outcome == Outcome::DeliveryCompleted || outcome == Outcome::NotDelivered
+        || outcome == Outcome::AwaitingReport;
+}
 
 // Only a row that reached the phone says how its message was cut.
 bool reachedThePhone(corvane::Outcome outcome)
@@ -81,8 +90,9 @@ QByteArray corvane::sendReportLine(const ReportRow &row)
     } else {
         text += QStringLiteral(",,,,,");
     }
-    text += QLatin1String(row.duplicatesSkipped ? "yes" : "no") + QLatin1Char(',') + row.messageDigest
-        + QLatin1String("\r\n");
+    text += QLatin1String(row.duplicatesSkipped ? "yes" : "no") + QLatin1Char(',') + row.messageDigest;
+    text += QLatin1Char(',') + outcomeName(row.delivery) + QLatin1Char(',') + isoTime(row.deliveryTime)
+        + QLatin1Char(',') + csvField(row.deliveryAnswer) + QLatin1String("\r\n");
     return text.toUtf8();
 }
 
@@ -189,21 +199,31 @@ QList<corvane::ReportRow> corvane::readSendReport(const QString &path, QString *
     if (!parseCsv(text, &records))
         return fail(QStringLiteral("a quoted field is not closed."));
     const QString header = records.isEmpty() ? QString() : records.first().join(QLatin1Char(','));
-    if (header != kHeader && header != kShortHeader)
+    // Reports written before the delivery columns, or before the cut ones, are read too.
+    if (header != kHeader && header != kCutHeader && header != kShortHeader)
         return fail(QStringLiteral("the first line is not \"%1\".").arg(kHeader));
-    const qsizetype width = header == kHeader ? kWidth : kShortWidth;
+    const qsizetype width = header == kHeader ? kWidth : header == kCutHeader ? kCutWidth : kShortWidth;
     QList<ReportRow> rows;
     for (qsizetype i = 1; i < records.size(); ++i) {
         const QStringList &fields = records.at(i);
         ReportRow row;
         if (fields.size() != width)
             return fail(QStringLiteral("record %1 has %2 fields instead of %3.").arg(i + 1).arg(fields.size()).arg(width));
-        if (!outcomeFromName(fields.at(1), &row.outcome) || row.outcome == Outcome::None)
+        // The outcome column holds what the job made of the row, the delivery column what the reports said.
+        if (!outcomeFromName(fields.at(1), &row.outcome) || row.outcome == Outcome::None
+            || isDeliveryOutcome(row.outcome))
             return fail(QStringLiteral("record %1 has the unknown outcome \"%2\".").arg(i + 1).arg(fields.at(1)));
+        if (width >= kWidth && !fields.at(10).isEmpty()
+            && (!outcomeFromName(fields.at(10), &row.delivery) || !isDeliveryOutcome(row.delivery)))
+            return fail(QStringLiteral("record %1 has the unknown delivery \"%2\".").arg(i + 1).arg(fields.at(10)));
         row.number = fields.at(0);
         row.answer = fields.at(2);
         row.time = QDateTime::fromString(fields.at(3), Qt::ISODate);
-        if (width == kWidth) {
+        if (width >= kWidth) {
+            row.deliveryTime = QDateTime::fromString(fields.at(11), Qt::ISODate);
+            row.deliveryAnswer = fields.at(12);
+        }
+        if (width >= kCutWidth) {
             row.parts = fields.at(4).isEmpty() ? 1 : fields.at(4).toInt();
             row.partsSent = fields.at(5).toInt();
             bool hasReference = false;

@@ -4,8 +4,12 @@
 // the time in ISO 8601 with its offset. The first four columns are
 // "number,outcome,answer,time"; the ones after them tell how a message was
 // cut, so a partly sent one can be completed: "parts,parts-sent,reference,
-// coding,skip-duplicates,message-sha256". A report is read back to send
-// again to the rows with chosen outcomes; one of four columns is read too.
+// coding,skip-duplicates,message-sha256", and at the end what the delivery
+// reports said: "delivery,delivery_time,delivery_answer". delivery is
+// "delivered", "completed", "not-delivered" (the reason in delivery_answer),
+// "waiting" (asked for, none came yet), or empty when the job asked for no
+// reports. A report is read back to send again to the rows with chosen
+// outcomes; one of four or of ten columns is read too.
 
 #include "sending/RowResult.h"
 

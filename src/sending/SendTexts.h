@@ -35,10 +35,27 @@ inline const QString kTemplateNotSaved = QStringLiteral("the template could not 
 inline const QString kSentItemsLost = QStringLiteral("Sent items not saved: %1 (%2)");
 inline const QString kTemplatesLost = QStringLiteral("Templates not saved: %1 (%2)");
 
+// The SIM and the network, before the first message.
+inline const QString kSimPinNotGiven =
+    QStringLiteral("The SIM card asks for its PIN, and none was given. Nothing was sent.");
+inline const QString kSimPinRefused = QStringLiteral(
+    "The phone did not accept the PIN. Nothing was sent.\n\nCheck the PIN before you try again: after the last "
+    "wrong try the SIM card locks and asks for its PUK.");
+inline const QString kSimPukRequired = QStringLiteral(
+    "The SIM card is locked and asks for its PUK. Unlock it in a phone first. Nothing was sent.");
+inline const QString kNoSimCard = QStringLiteral("The phone has no SIM card. Nothing was sent.");
+inline const QString kSimBlocked =
+    QStringLiteral("The SIM card is blocked or cannot be read. Nothing was sent.");
+inline const QString kNotRegistered = QStringLiteral("The phone is not registered on a network.");
+inline const QString kWaitingForNetwork = QStringLiteral("Waiting for the phone to register on a network: %1 s");
+
 // Told before a text-mode send.
 inline const QString kUnlinkedLongMessages = QStringLiteral(
     "This phone sends in text mode, where a long message goes as separate SMS that the recipient's phone "
     "does not join into one: %1 of the messages will each arrive as %2 separate SMS.");
+inline const QString kTablesNotInTextMode = QStringLiteral(
+    "This phone sends in text mode, where national language tables cannot be used: the characters that "
+    "need them will not arrive as typed.");
 inline const QString kLineEndsArriveAsCr = QStringLiteral(
     "This phone reads message text line by line: each line end written as CR LF arrives as a single CR.");
 

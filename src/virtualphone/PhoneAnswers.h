@@ -24,6 +24,10 @@ QString cmeErrorText(int code);
 // +CME ERROR numbers this phone gives.
 inline constexpr int kCmeOperationNotAllowed = 3;
 inline constexpr int kCmeOperationNotSupported = 4;
+inline constexpr int kCmeSimNotInserted = 10;
+inline constexpr int kCmeSimPukRequired = 12;
+inline constexpr int kCmeSimFailure = 13;
+inline constexpr int kCmeIncorrectPassword = 16;
 inline constexpr int kCmeNoNetworkService = 30;
 inline constexpr int kCmeNetworkNotAllowed = 32;
 inline constexpr int kCmeIncorrectParameters = 50;

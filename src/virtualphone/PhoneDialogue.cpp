@@ -269,6 +269,7 @@ void PhoneDialogue::receiveDataByte(char c, QList<PhoneOutput> &out)
 QByteArray PhoneDialogue::execute(const QByteArray &line)
 {
     m_recorder.addCommand(QString::fromLatin1(line));
+    m_status.commandReceived();
     if (line.size() > kMaxLine || !line.toUpper().startsWith("AT"))
         return error();
     const QByteArray body = line.mid(2);
@@ -599,6 +600,8 @@ void PhoneDialogue::finishSubmission(QList<PhoneOutput> &out)
         answer(out, cmsError(textMode ? 305 : 304), delay);
         return;
     }
+    if (++m_messagesEnded == m_profile.loseRegistrationAt)
+        m_status.loseRegistration();
     if (!m_status.canSend()) {
         answer(out, cmsError(answers::kCmsNoNetworkService), delay);
         return;

@@ -101,6 +101,7 @@ private:
     int m_dcs = 0;
     int m_moreMessages = 0;
     int m_submissionOrder = 0;
+    int m_messagesEnded = 0; // every message end, refused or not
     int m_promptOrder = 0;
     int m_accepted = 0;
     int m_messageReference = 0;

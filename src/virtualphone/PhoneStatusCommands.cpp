@@ -18,7 +18,21 @@ constexpr int kEutranAccess = 7;
 
 PhoneStatusCommands::PhoneStatusCommands(const VirtualPhoneProfile &profile)
     : m_profile(profile)
+    , m_simState(profile.simState)
+    , m_pinTries(profile.pinTries)
+    , m_searchingLeft(profile.searchingForCommands)
 {
+}
+
+void PhoneStatusCommands::commandReceived()
+{
+    if (m_searchingLeft > 0)
+        --m_searchingLeft;
+}
+
+void PhoneStatusCommands::loseRegistration()
+{
+    m_searchingLeft = m_profile.regainAfterCommands;
 }
 
 std::optional<QByteArray> PhoneStatusCommands::execute(const QByteArray &name, const AtRequest &request)
@@ -29,6 +43,8 @@ std::optional<QByteArray> PhoneStatusCommands::execute(const QByteArray &name, c
         return functionality(request);
     if (name == "+CPIN")
         return pin(request);
+    if (name == "+CPINR")
+        return pinTries(request);
     if (name == "+CREG")
         return registration(request, false);
     if (name == "+CEREG")
@@ -55,8 +71,10 @@ bool PhoneStatusCommands::canSend() const
 
 int PhoneStatusCommands::registrationStatus() const
 {
-    if (!m_radioOn || m_selection == Selection::Deregistered)
+    if (!m_radioOn || m_selection == Selection::Deregistered || m_simState != QLatin1String("READY"))
         return 0;
+    if (m_searchingLeft > 0)
+        return 2;
     return m_profile.registration;
 }
 
@@ -96,14 +114,39 @@ QByteArray PhoneStatusCommands::pin(const AtRequest &request)
 {
     if (request.test)
         return ok();
-    if (request.read)
-        return info(QStringLiteral("+CPIN: ") + m_profile.simState);
+    if (request.read) {
+        if (m_simState == QLatin1String("NO SIM"))
+            return failure(kCmeSimNotInserted);
+        if (m_simState == QLatin1String("BLOCKED"))
+            return failure(kCmeSimFailure);
+        return info(QStringLiteral("+CPIN: ") + m_simState);
+    }
     if (!request.set)
         return failure(kCmeOperationNotSupported);
     // A PIN given while none is asked for is refused, as 27.007 has it.
-    if (m_profile.simState == QLatin1String("READY"))
+    if (m_simState != QLatin1String("SIM PIN"))
         return failure(kCmeOperationNotAllowed);
-    return failure(kCmeOperationNotSupported);
+    QString given = request.parameters().first().trimmed();
+    if (given.size() >= 2 && given.startsWith(QLatin1Char('"')) && given.endsWith(QLatin1Char('"')))
+        given = given.mid(1, given.size() - 2);
+    if (given == m_profile.pin) {
+        m_simState = QStringLiteral("READY");
+        m_pinTries = m_profile.pinTries;
+        return ok();
+    }
+    if (--m_pinTries <= 0) {
+        m_simState = QStringLiteral("SIM PUK");
+        return failure(kCmeSimPukRequired);
+    }
+    return failure(kCmeIncorrectPassword);
+}
+
+// AT+CPINR="SIM PIN": +CPINR: SIM PIN,<tries left>,<tries in all>.
+QByteArray PhoneStatusCommands::pinTries(const AtRequest &request) const
+{
+    if (!m_profile.reportsPinTries || request.test || request.read)
+        return request.test && m_profile.reportsPinTries ? ok() : failure(kCmeOperationNotSupported);
+    return info(QStringLiteral("+CPINR: SIM PIN,%1,%2").arg(m_pinTries).arg(m_profile.pinTries));
 }
 
 QByteArray PhoneStatusCommands::registration(const AtRequest &request, bool eps)

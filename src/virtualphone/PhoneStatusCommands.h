@@ -24,13 +24,19 @@ public:
 
     // A failure of a 27.007 command, in the form AT+CMEE chose.
     QByteArray failure(int cmeCode) const;
-    // Registered on a network (home or roaming) with the radio on: messages can go.
+    // Registered on a network (home or roaming) with the radio on and the SIM
+    // unlocked: messages can go.
     bool canSend() const;
+    // A command came: a phone searching the network counts it.
+    void commandReceived();
+    // The network is gone for the profile's regainAfterCommands commands.
+    void loseRegistration();
 
 private:
     QByteArray errorReporting(const AtRequest &request);
     QByteArray functionality(const AtRequest &request);
     QByteArray pin(const AtRequest &request);
+    QByteArray pinTries(const AtRequest &request) const;
     QByteArray registration(const AtRequest &request, bool eps);
     QByteArray signalQuality(const AtRequest &request) const;
     QByteArray operatorSelection(const AtRequest &request);
@@ -48,6 +54,9 @@ private:
     Selection m_selection = Selection::Automatic;
     int m_operatorFormat = 0;
     std::pair<int, int> m_flowControl {2, 2};
+    QString m_simState;
+    int m_pinTries;
+    int m_searchingLeft;
 };
 
 } // namespace corvane

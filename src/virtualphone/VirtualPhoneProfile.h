@@ -72,7 +72,14 @@ struct VirtualPhoneProfile
     QString operatorName = QStringLiteral("0,0,\"Corvane Mobile\"");
     QString revision = QStringLiteral("VP1.0.0");
     QString serviceCentre = QStringLiteral("\"+447700900123\",145"); // empty: "+CSCA: \"\",129"
-    QString simState = QStringLiteral("READY"); // AT+CPIN? answer after "+CPIN: "
+    QString simState = QStringLiteral("READY"); // AT+CPIN? answer after "+CPIN: "; "NO SIM" answers
+                                      // +CME ERROR 10, "BLOCKED" +CME ERROR 13 (SIM failure)
+    QString pin = QStringLiteral("1234"); // what AT+CPIN="<pin>" unlocks "SIM PIN" with
+    int pinTries = 3;                 // tries left; the last wrong one leaves the SIM asking for its PUK
+    bool reportsPinTries = true;      // AT+CPINR="SIM PIN" tells them
+    int searchingForCommands = 0;     // the phone searches the network (stat 2) for its first N commands
+    int loseRegistrationAt = -1;      // at the Nth submission it loses the network (+CMS ERROR 331)...
+    int regainAfterCommands = 3;      // ... and searches for this many commands
     int registration = 1;             // <stat> of AT+CREG? and AT+CEREG? while the radio is on: 1 home, 5 roaming,
                                       // 0 not registered, 2 searching, 3 denied; only 1 and 5 can send
     QString cnmiModes = QStringLiteral("(0-2),(0-3),(0,2),(0-2),(0,1)"); // AT+CNMI=? list after "+CNMI: "

@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/ui/PleaseWait_Modeless.h"
 #include "recipients/ExclusionNumbers.h"
+#include "recipients/LanguageTablesChoice.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -77,6 +79,7 @@ private slots:
     void composerLabelAndNoticeOnce();
     void composerSaysWhatSevenBitChanges();
     void typingGoesOnWhileTheNoticeWaits();
+    void languageTablesCountBothWaysAndAreKept();
     void composerCutsPasteTo1600_data();
     void composerCutsPasteTo1600();
     void composerCutTakesTheExcessFromTheInsertion_data();
@@ -564,6 +567,35 @@ void MainWindowTest::composerSaysWhatSevenBitChanges()
     QVERIFY(changes->isHidden());
 }
 
+// With Turkish tables the label counts the message both ways, the letters
+// the tables carry are no change, and the choice is kept for the next start.
+void MainWindowTest::languageTablesCountBothWaysAndAreKept()
+{
+    auto *tables = m_main->get<QComboBox>("_Language_Tables_Combo");
+    QLabel *changes = m_main->get<QLabel>("_Msg_changes_label");
+    QCOMPARE(m_main->get<QLabel>("_language_tables_label")->buddy(), tables);
+    QCOMPARE(tables->currentText(), QStringLiteral("None"));
+    NoticeCloser notices;
+    m_main->window->show();
+    const QString turkish = QStringLiteral("\u015Eimdi \u0131s\u0131t\u0131c\u0131 a\u00E7\u0131k. ").repeated(10).left(200);
+    m_main->composer()->setPlainText(turkish);
+    QVERIFY(!changes->isHidden());
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("200 Characters (Each Message will now consume 2 SMS)"));
+
+    tables->setCurrentText(QStringLiteral("Turkish"));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("200 Characters (2 SMS with Turkish tables, 4 as Unicode)"));
+    QVERIFY(changes->isHidden());
+    QCOMPARE(corvane::readLanguageTablesChoice(), corvane::gsm::NationalLanguage::Turkish);
+    QCOMPARE(fileMode(corvane::languageTablesChoicePath()), 0600);
+    // Text the default alphabet carries needs no tables.
+    m_main->composer()->setPlainText(QStringLiteral("plain"));
+    QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("5 Characters"));
+
+    MainWindowFixture again(m_dir->filePath(QStringLiteral("Resources")));
+    again.window->applicationDidFinishLaunching();
+    QCOMPARE(again.get<QComboBox>("_Language_Tables_Combo")->currentText(), QStringLiteral("Turkish"));
+}
+
 void MainWindowTest::composerLabelAndNoticeOnce()
 {
     NoticeCloser notices;
@@ -735,7 +767,7 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
                                 "_select_not_confirmed_btn", "_select_partly_sent_btn", "_send_selected_btn",
                                 "idExclusionTableView", "_exclusion_wizard_btn", "_messageEdit", "_Fill_Msg_btn",
                                 "_Msg_TypeComboBox", "_Skip_Duplicate_Chk", "_Exclusion_Chk", "_Save_Sent_Item_Chk",
-                                "_Save_Templates_Chk", "_Unicode_SMS_Chk", "_Delayed_Delivry_Chk",
+                                "_Save_Templates_Chk", "_Unicode_SMS_Chk", "_Language_Tables_Combo", "_Delayed_Delivry_Chk",
                                 "_delayed_msg_count_combo", "_delayed_time_combo", "_NO_Device_Ticker",
                                 "_search_device_btn", "_sent_btn", "_sent_items_btn", "_templates_btn", "_export_btn",
                                 "_about_btn", "_help_btn", "_exit_btn"};
@@ -764,7 +796,9 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
 void MainWindowTest::mnemonicsAreUnique()
 {
     QMap<QChar, QString> owners;
-    const QStringList withShortcutsOnly = {"_sent_btn", "_help_btn", "_exit_btn", "_NO_Device_Ticker"};
+    // Send, Help and Exit have their shortcuts; the window's letters are all
+    // in use, and About is the one button left without.
+    const QStringList withShortcutsOnly = {"_sent_btn", "_help_btn", "_exit_btn", "_NO_Device_Ticker", "_about_btn"};
     for (QAbstractButton *button : m_main->window->findChildren<QAbstractButton *>()) {
         if ((!qobject_cast<QPushButton *>(button) && !qobject_cast<QCheckBox *>(button))
             || button->window() != m_main->window.get())
@@ -778,6 +812,15 @@ void MainWindowTest::mnemonicsAreUnique()
         QVERIFY2(!owners.contains(key), qPrintable(QStringLiteral("%1 and %2 share Alt+%3")
                                                        .arg(owners.value(key), button->objectName(), key)));
         owners.insert(key, button->objectName());
+    }
+    for (QLabel *label : m_main->window->findChildren<QLabel *>()) {
+        const qsizetype at = label->text().indexOf(QLatin1Char('&'));
+        if (!label->buddy() || label->window() != m_main->window.get() || at < 0)
+            continue;
+        const QChar key = label->text().at(at + 1).toLower();
+        QVERIFY2(!owners.contains(key), qPrintable(QStringLiteral("%1 and %2 share Alt+%3")
+                                                       .arg(owners.value(key), label->objectName(), key)));
+        owners.insert(key, label->objectName());
     }
 }
 

@@ -106,6 +106,8 @@ private slots:
     void listsAndProbesDevices();
     void demoSendsThroughTheVirtualPhone();
     void reportAndSendingAgainWhatDidNotGo();
+    void simPinFromAFileOrTheEnvironment_data();
+    void simPinFromAFileOrTheEnvironment();
 
 private:
     // The data folder of the test, and a quick pace unless the test sets one.
@@ -294,6 +296,15 @@ void CorvaneSendTest::sevenBitChangesAreNeverSilent_data()
     QTest::newRow("warned, sent in 7-bit") << cyrillic << QStringList{} << "7bit" << QStringLiteral("Price ? 5\u20AC ok")
                                            << QStringLiteral("Warning: 2 character(s) of the message will not arrive as "
                                                              "typed in 7-bit: \"\u0416\" as \"?\", U+0009 as \" \".");
+    // The tables carry the Turkish letters: 7-bit, also when Unicode is asked for.
+    const QString turkish = QStringLiteral("G\u00FCnayd\u0131n \u0130stanbul, \u015Fimdi \u00E7ok g\u00FCzel");
+    QTest::newRow("Turkish tables") << turkish << QStringList{"--language-tables", "Turkish"} << "7bit" << turkish
+                                    << QString();
+    QTest::newRow("Turkish tables before Unicode") << turkish << QStringList{"--unicode", "--language-tables", "turkish"}
+                                                   << "7bit" << turkish << QString();
+    QTest::newRow("what the tables lack goes as Unicode if needed")
+        << turkish + QStringLiteral(" \u0416") << QStringList{"--unicode-if-needed", "--language-tables", "Turkish"}
+        << "ucs2" << turkish + QStringLiteral(" \u0416") << QString();
     // 'u' with a grave accent is in the GSM alphabet: no reason for Unicode.
     QTest::newRow("Italian needs no Unicode") << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QStringList{"--unicode-if-needed"}
                                               << "7bit" << QStringLiteral("Di pi\u00F9, \u00E8 cos\u00EC") << QString();
@@ -468,6 +479,9 @@ void CorvaneSendTest::badInputSendsNothing_data()
     QTest::newRow("an outcome that is none")
         << QStringList{"--from-report", "r.csv", "--only", "not-sent,failed", "--message", "Hi"} << none << none
         << "--only: \"failed\" is no outcome";
+    QTest::newRow("language without tables")
+        << (to + QStringList{"--message", "Hi", "--language-tables", "Klingon"}) << none << none
+        << "--language-tables: \"Klingon\" is no language with tables (None, Turkish, Spanish, Portuguese).";
     QTest::newRow("report missing") << QStringList{"--from-report", "missing.csv", "--only", "not-sent", "--message",
                                                    "Hi"}
                                     << none << none << "Cannot read the report missing.csv";
@@ -575,16 +589,18 @@ void CorvaneSendTest::listsAndProbesDevices()
 namespace {
 
 // The report's records without their header line, each without its time,
-// which is checked for ISO 8601 with an offset when the row was reached.
+// which is checked for ISO 8601 with an offset when the row was reached, and
+// without its delivery columns, empty as no reports were asked for.
 QStringList reportRecords(const QString &path)
 {
     QStringList records = fileLines(path);
     if (records.value(0)
-        != QLatin1String("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256\r"))
+        != QLatin1String("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256,"
+                         "delivery,delivery_time,delivery_answer\r"))
         return {QStringLiteral("no header: ") + records.value(0)};
     records.removeFirst();
     const QRegularExpression time(QStringLiteral(
-        R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?,\d*,\d*,\d*,[a-z0-9-]*,(yes|no),[0-9a-f]*\r$)"));
+        R"(,(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)?,\d*,\d*,\d*,[a-z0-9-]*,(yes|no),[0-9a-f]*,,,\r$)"));
     for (QString &record : records) {
         const QRegularExpressionMatch match = time.match(record);
         if (!match.hasMatch() || match.captured(1).isEmpty() != record.contains(QLatin1String(",not-attempted,")))
@@ -635,6 +651,51 @@ void CorvaneSendTest::reportAndSendingAgainWhatDidNotGo()
                                    "--report", again}));
     QVERIFY2(run.exitCode != 0, qPrintable(run.err));
     QCOMPARE(reportRecords(again), QStringList{"777,not-attempted,"});
+}
+
+void CorvaneSendTest::simPinFromAFileOrTheEnvironment_data()
+{
+    QTest::addColumn<QString>("source"); // "file", "environment", "missing file" or ""
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("file") << "file" << "2468" << 0 << "The SIM card asks for its PIN (3 tries left)";
+    QTest::newRow("environment") << "environment" << "2468" << 0 << "giving it once";
+    QTest::newRow("wrong") << "environment" << "1357" << 1 << "The phone did not accept the PIN.";
+    QTest::newRow("none") << "" << "" << 1 << "--pin-file FILE or in the environment variable CORVANE_PIN";
+    QTest::newRow("missing file") << "missing file" << "" << 2 << "--pin-file";
+}
+
+void CorvaneSendTest::simPinFromAFileOrTheEnvironment()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, pin);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    VirtualPhoneProfile profile;
+    profile.simState = QStringLiteral("SIM PIN");
+    profile.pin = QStringLiteral("2468");
+    auto phone = startPhone(profile);
+    QStringList arguments{"--device", phone->devicePath(), "--to", "111", "--message", "hi", "--log"};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("CORVANE_PIN"));
+    const QString pinFile = m_data->filePath(QStringLiteral("pin"));
+    if (source == QLatin1String("file")) {
+        QVERIFY(writeFile(pinFile, pin.toUtf8() + "\n"));
+        arguments << "--pin-file" << pinFile;
+    } else if (source == QLatin1String("missing file")) {
+        arguments << "--pin-file" << pinFile;
+    } else if (source == QLatin1String("environment")) {
+        environment.insert(QStringLiteral("CORVANE_PIN"), pin);
+    }
+    const SendRun run = runCorvaneSend(withData(arguments), environment);
+    QVERIFY2(run.exitCode == status, qPrintable(QStringLiteral("exit %1\n").arg(run.exitCode) + run.err));
+    QVERIFY2(run.err.contains(said), qPrintable(run.err));
+    // Not even the line-by-line log shows it.
+    if (!pin.isEmpty())
+        QVERIFY2(!run.err.contains(pin), qPrintable(run.err));
+    QCOMPARE(phone->messages().size(), status == 0 ? 1 : 0);
+    QCOMPARE(phone->commandLog().filter(QStringLiteral("AT+CPIN=")).size(), pin.isEmpty() ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(CorvaneSendTest)

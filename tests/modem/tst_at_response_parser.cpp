@@ -127,6 +127,17 @@ void TestAtResponseParser::answerLeavesOutWhatWasNotTheAnswer_data()
 
     QTest::newRow("echo and ok") << QByteArray("AT\r\r\nOK\r\n") << QByteArray("AT") << QByteArray("AT\r\r\nOK\r\n")
                                  << QByteArray();
+    // A stored message's PDU or text is the answer of AT+CMGR and AT+CMGL, not noise;
+    // an unsolicited line among them is still taken out.
+    QTest::newRow("stored report's PDU")
+        << QByteArray("\r\n+CMGR: 0,,25\r\n0006C80B914497112143F5622181413350006221814133500000\r\n\r\nOK\r\n")
+        << QByteArray("AT+CMGR=1")
+        << QByteArray("\r\n+CMGR: 0,,25\r\n0006C80B914497112143F5622181413350006221814133500000\r\n\r\nOK\r\n")
+        << QByteArray();
+    QTest::newRow("listing with an unsolicited line")
+        << QByteArray("\r\n+CMGL: 1,0,,3\r\n000600\r\n+CDSI: \"SR\",2\r\n+CMGL: 2,1,,3\r\n000601\r\n\r\nOK\r\n")
+        << QByteArray("AT+CMGL=4")
+        << QByteArray("\r\n+CMGL: 1,0,,3\r\n000600\r\n+CMGL: 2,1,,3\r\n000601\r\n\r\nOK\r\n") << QByteArray();
     // A +CMTI: "SM",1 would otherwise count as the mode 1 in AT+CMGF=? answers.
     QTest::newRow("unsolicited inside") << QByteArray("\r\n+CMTI: \"SM\",1\r\n\r\n+CMGF: (0)\r\n\r\nOK\r\n")
                                         << QByteArray("AT+CMGF=?") << QByteArray("\r\n+CMGF: (0)\r\n\r\nOK\r\n")

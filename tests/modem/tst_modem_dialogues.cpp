@@ -109,6 +109,7 @@ private slots:
     void unicodeOnEveryTextPhone_data();
     void unicodeOnEveryTextPhone();
     void phoneRefusingUnicodeTextIsTold();
+    void languageTablesInPduMode();
     void forecastsTextMode_data();
     void forecastsTextMode();
     void ucs2SetCarriesTheNumberToo_data();
@@ -270,11 +271,15 @@ void TestModemDialogues::readFallsBackToSilenceAndTheByteLimit()
     modem.initPort(line.slave);
     QVERIFY(modem.isPortOpen());
     modem.setReadTimeout(0.1);
+    modem.setStartupTimeout(100);
 
-    // A phone that echoes the command and says nothing else still answers.
+    // A phone that echoes the command and says nothing else still answers,
+    // once its second try (after the line is brought back in step) is over.
     QVERIFY(line.say("AT\r"));
     QVERIFY(modem.Check_Connection(0));
-    QCOMPARE(modem.m_sLastResponse(), QStringLiteral("AT"));
+    char written[64] = {};
+    const ssize_t size = ::read(line.master, written, sizeof written - 1);
+    QCOMPARE(QByteArray(written, int(std::max<ssize_t>(size, 0))), QByteArray("AT\r\n\x1b\rAT+CMGF?\r\nAT\r\n"));
 
     QVERIFY(line.say(QByteArray(5000, 'x')));
     QTest::qWait(50);
@@ -780,12 +785,35 @@ void TestModemDialogues::phoneRefusingUnicodeTextIsTold()
     QCOMPARE(fixture.phone->messages().size(), 1);
 }
 
+// The phone is given the text in the language's tables, named in the header,
+// and a long one in parts that each name them.
+void TestModemDialogues::languageTablesInPduMode()
+{
+    ModemOnPhone fixture;
+    QVERIFY(fixture.ready());
+    QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
+    fixture.modem.setLanguageTables(corvane::gsm::NationalLanguage::Turkish);
+    const QString shortText = QStringLiteral("\u015Eimdi \u0130stanbul'da \u00E7ok g\u00FCzel");
+    const QString longText = shortText.repeated(6);
+    for (const QString &message : {shortText, longText}) {
+        QVERIFY(fixture.modem.Send_PDU_SMS(0, kNumber, message, QString(), false, false));
+        QCOMPARE(fixture.phone->messages().last().text, message);
+        QCOMPARE(fixture.phone->messages().last().coding, QStringLiteral("7bit"));
+    }
+    QCOMPARE(fixture.modem.lastSubmitParts(), 2);
+    QCOMPARE(fixture.phone->submissions().size(), 3);
+    for (const corvane::ReceivedMessage &part : fixture.phone->submissions())
+        QVERIFY2(part.data.contains(QLatin1String("250101")), qPrintable(part.data));
+}
+
 void TestModemDialogues::forecastsTextMode_data()
 {
     QTest::addColumn<QStringList>("sets");
     QTest::addColumn<bool>("unicode");
     QTest::addColumn<QStringList>("messages");
-    QTest::addColumn<QList<int>>("forecast"); // long messages, fewest and most pieces, line ends change
+    // Long messages, fewest and most pieces, then 1 when line ends change, 2
+    // when the (Turkish) tables go unused.
+    QTest::addColumn<QList<int>>("forecast");
     const QStringList all {"IRA", "GSM", "UCS2", "HEX"};
     const QStringList mixed {QString(100, u'a'), QString(200, u'a'), QString(400, u'a'), QString()};
     QTest::newRow("7-bit lengths") << all << false << mixed << QList<int>{2, 2, 3, 0};
@@ -796,6 +824,7 @@ void TestModemDialogues::forecastsTextMode_data()
                                                    << QList<int>{0, 0, 0, 1};
     QTest::newRow("lone LF on a line-by-line phone") << QStringList {"IRA", "GSM"} << false << QStringList{"a\nb"}
                                                      << QList<int>{0, 0, 0, 0};
+    QTest::newRow("language tables unused") << all << false << QStringList{"\u015Eimdi"} << QList<int>{0, 0, 0, 2};
     QTest::newRow("unicode keeps CR LF") << QStringList {"IRA", "GSM"} << true << QStringList{"a\r\nb"}
                                          << QList<int>{0, 0, 0, 0};
 }
@@ -812,8 +841,10 @@ void TestModemDialogues::forecastsTextMode()
     QList<QPair<QString, QString>> rows;
     for (const QString &message : messages)
         rows.append({kNumber, message});
+    fixture.modem.setLanguageTables(corvane::gsm::NationalLanguage::Turkish);
     const MFCSMS::TextModeForecast got = fixture.modem.forecastTextMode(rows, QString(), false, unicode);
-    QCOMPARE((QList<int>{got.longMessages, got.fewestPieces, got.mostPieces, got.lineEndsChange ? 1 : 0}), forecast);
+    const int flags = (got.lineEndsChange ? 1 : 0) | (got.tablesUnused ? 2 : 0);
+    QCOMPARE((QList<int>{got.longMessages, got.fewestPieces, got.mostPieces, flags}), forecast);
     if (forecast.at(3) == 1) {
         // What the forecast says is what the phone does.
         QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, messages.first(), QString(), false, unicode));
@@ -1180,7 +1211,7 @@ void TestModemDialogues::phoneDetails_data()
         {PhoneDetail::Imei, "356938035643809"},     {PhoneDetail::Imsi, "234150999999999"},
         {PhoneDetail::Battery, "80%"},              {PhoneDetail::Signal, "High (21)"},
         {PhoneDetail::Operator, "Corvane Mobile"},  {PhoneDetail::Revision, "VP1.0.0"},
-        {PhoneDetail::ServiceCentre, "+447700900123"}};
+        {PhoneDetail::ServiceCentre, "+447700900123"}, {PhoneDetail::SimCard, "Ready"}};
 
     for (const bool echo : {true, false}) {
         VirtualPhoneProfile profile;

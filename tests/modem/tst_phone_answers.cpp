@@ -32,7 +32,8 @@ QString display(PhoneDetail field, const QString &answer)
     case PhoneDetail::Operator: return corvane::operatorText(cleaned);
     case PhoneDetail::ServiceCentre: return corvane::serviceCentreText(cleaned);
     case PhoneDetail::Manufacturer:
-    case PhoneDetail::Revision: break;
+    case PhoneDetail::Revision:
+    case PhoneDetail::SimCard: break;
     }
     return cleaned;
 }

@@ -21,6 +21,7 @@ public:
     std::function<void()> onInputs;          // runs inside inputs()
     std::function<void(int row)> onRow;      // runs inside showRow (1-based)
     std::function<void()> onPause;           // runs inside pauseStarted
+    std::function<void()> onReportWait;      // runs inside reportWaitProgress
 
     QStringList events;
     QStringList messages;
@@ -92,7 +93,23 @@ public:
         events << QStringLiteral("countdown %1").arg(remainingMilliseconds);
     }
     void pauseEnded() override { events << QStringLiteral("pause end"); }
+    void reportWaitProgress(int remainingMilliseconds, int rowsWaiting) override
+    {
+        events << QStringLiteral("report wait %1 rows").arg(rowsWaiting);
+        (void)remainingMilliseconds;
+        if (onReportWait)
+            onReportWait();
+    }
+    void reportWaitEnded() override { events << QStringLiteral("report wait end"); }
     void closeProgress() override { events << QStringLiteral("close"); }
+    std::optional<QString> askSimPin(int triesLeft) override
+    {
+        events << QStringLiteral("pin question %1").arg(triesLeft);
+        return simPin;
+    }
+    void waitingForNetwork(int secondsLeft) override { events << QStringLiteral("network wait %1").arg(secondsLeft); }
+
+    std::optional<QString> simPin; // the answer to the PIN question
     void reportRows(const QList<corvane::RowResult> &rows) override
     {
         reports << rows;

@@ -5,6 +5,8 @@
 #include "JobRig.h"
 
 #include "core/DataFolder.h"
+#include "core/DeveloperLog.h"
+#include "sending/SendTexts.h"
 #include "modem/MFCSMS.h"
 #include "sending/SendJob.h"
 #include "virtualphone/VirtualPhone.h"
@@ -46,6 +48,10 @@ private slots:
     void startupNoiseIsSurvived_data();
     void startupNoiseIsSurvived();
     void latePromptLeavesNothingBehind();
+    void simCard_data();
+    void simCard();
+    void registrationIsAwaited_data();
+    void registrationIsAwaited();
 
 private:
     std::unique_ptr<Rig> makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile);
@@ -253,6 +259,108 @@ void SendJobDialogueTest::latePromptLeavesNothingBehind()
     QCOMPARE(rig->phone.messages().first().text, QStringLiteral("In time"));
     QCOMPARE(rig->phone.messages().first().destination, QStringLiteral("5551002"));
     QCOMPARE(fileContent(Sent_Item_Path), recordsFor({{"5551002", "In time"}}));
+}
+
+void SendJobDialogueTest::simCard_data()
+{
+    QTest::addColumn<QString>("simState");
+    QTest::addColumn<bool>("pinGiven");
+    QTest::addColumn<QString>("pin");
+    QTest::addColumn<QString>("message"); // the job's closing message; empty: it sends
+    QTest::addColumn<QStringList>("pinCommands");
+
+    const QStringList none;
+    QTest::newRow("ready") << "READY" << false << "" << "" << none;
+    QTest::newRow("right pin") << "SIM PIN" << true << "2468" << "" << QStringList{"AT+CPIN=\"2468\""};
+    // One try only: a PIN tried again on its own would use up the SIM's tries.
+    QTest::newRow("wrong pin") << "SIM PIN" << true << "1111" << corvane::sendtext::kSimPinRefused
+                               << QStringList{"AT+CPIN=\"1111\""};
+    QTest::newRow("no pin given") << "SIM PIN" << false << "" << corvane::sendtext::kSimPinNotGiven << none;
+    // Nothing else than digits is written inside the quotes.
+    QTest::newRow("not a pin") << "SIM PIN" << true << "12\"\r\nAT" << corvane::sendtext::kSimPinRefused << none;
+    QTest::newRow("puk") << "SIM PUK" << true << "2468" << corvane::sendtext::kSimPukRequired << none;
+    QTest::newRow("no sim") << "NO SIM" << true << "2468" << corvane::sendtext::kNoSimCard << none;
+    QTest::newRow("blocked") << "BLOCKED" << true << "2468" << corvane::sendtext::kSimBlocked << none;
+}
+
+void SendJobDialogueTest::simCard()
+{
+    QFETCH(QString, simState);
+    QFETCH(bool, pinGiven);
+    QFETCH(QString, pin);
+    QFETCH(QString, message);
+    QFETCH(QStringList, pinCommands);
+
+    VirtualPhoneProfile profile;
+    profile.simState = simState;
+    profile.pin = QStringLiteral("2468");
+    profile.pinTries = 2;
+    auto rig = makeRig({{"5551001", "After the PIN"}, {"5551002", "After the PIN"}}, profile);
+    QVERIFY(rig);
+    if (pinGiven)
+        rig->host.simPin = pin;
+    QStringList log;
+    corvane::setDeveloperLogSink([&log](const QString &line) { log << line; });
+    QLoggingCategory::setFilterRules(QStringLiteral("corvane.modem.debug=true"));
+    const SendSummary summary = run(*rig);
+    QLoggingCategory::setFilterRules(QString());
+    corvane::setDeveloperLogSink(nullptr);
+
+    QCOMPARE(rig->phone.commandLog().filter(QStringLiteral("AT+CPIN=")), pinCommands);
+    QCOMPARE(rig->host.eventsStartingWith("pin question"),
+             simState == QLatin1String("SIM PIN") ? QStringList{"pin question 2"} : QStringList());
+    // The PIN is never written to the log, even with the whole dialogue on.
+    QVERIFY(!log.isEmpty());
+    QVERIFY(log.filter(QStringLiteral("2468")).isEmpty() && log.filter(QStringLiteral("1111")).isEmpty());
+    if (message.isEmpty()) {
+        QCOMPARE(summary.end, SendSummary::End::Completed);
+        QCOMPARE(rig->phone.messages().size(), 2);
+        return;
+    }
+    QCOMPARE(summary.end, SendSummary::End::Failed);
+    QCOMPARE(summary.message, message);
+    QVERIFY(rig->host.messages.contains(message));
+    QVERIFY(rig->phone.submissions().isEmpty());
+    for (const RowResult &row : summary.rows)
+        QCOMPARE(row.outcome, corvane::Outcome::NotAttempted);
+}
+
+void SendJobDialogueTest::registrationIsAwaited_data()
+{
+    QTest::addColumn<int>("searchingFor"); // commands
+    QTest::addColumn<bool>("sends");
+    QTest::newRow("registered") << 0 << true;
+    QTest::newRow("registers while waited for") << 12 << true;
+    QTest::newRow("never within the wait") << 100000 << false;
+}
+
+void SendJobDialogueTest::registrationIsAwaited()
+{
+    QFETCH(int, searchingFor);
+    QFETCH(bool, sends);
+    VirtualPhoneProfile profile;
+    profile.searchingForCommands = searchingFor;
+    auto rig = makeRig({{"5551001", "Once registered"}}, profile);
+    QVERIFY(rig);
+    corvane::SendJobSettings settings = jobtest::fastSettings();
+    settings.registrationWaitMs = 2500;
+    settings.registrationPollMs = 20;
+    const SendSummary summary = run(*rig, settings);
+    const QStringList countdown = rig->host.eventsStartingWith("network wait");
+    if (searchingFor > 0)
+        QCOMPARE(countdown.first(), QStringLiteral("network wait 3"));
+    else
+        QVERIFY(countdown.isEmpty());
+    if (sends) {
+        QCOMPARE(summary.end, SendSummary::End::Completed);
+        QCOMPARE(rig->phone.messages().size(), 1);
+        return;
+    }
+    QCOMPARE(countdown, (QStringList{"network wait 3", "network wait 2", "network wait 1"}));
+    QCOMPARE(summary.end, SendSummary::End::Failed);
+    QCOMPARE(summary.message, corvane::sendtext::kNotRegistered);
+    QVERIFY(rig->phone.submissions().isEmpty());
+    QCOMPARE(summary.rows.first().outcome, corvane::Outcome::NotAttempted);
 }
 
 QTEST_GUILESS_MAIN(SendJobDialogueTest)

@@ -58,7 +58,16 @@ void SendReportTest::writtenAsCsv()
         row("111", Outcome::Skipped, "line\nbreak", QDateTime(day, QTime(0, 0), Qt::UTC)),
         row("555", Outcome::NotAttempted),
         row("666", Outcome::PartlySent, "+CMS ERROR: 38", QDateTime(day, QTime(0, 0), Qt::UTC)),
+        row("777", Outcome::Sent, {}, QDateTime(day, QTime(0, 0), Qt::UTC)),
+        row("888", Outcome::Sent, {}, QDateTime(day, QTime(0, 0), Qt::UTC)),
+        row("999", Outcome::Sent, {}, QDateTime(day, QTime(0, 0), Qt::UTC)),
     };
+    rows[7].delivery = Outcome::Delivered;
+    rows[7].deliveryTime = QDateTime(day, QTime(14, 33, 5), Qt::OffsetFromUTC, 3600);
+    rows[8].delivery = Outcome::NotDelivered;
+    rows[8].deliveryTime = QDateTime(day, QTime(16, 0), Qt::OffsetFromUTC, 3600);
+    rows[8].deliveryAnswer = QStringLiteral("validity period expired (0x46)");
+    rows[9].delivery = Outcome::AwaitingReport;
     rows[0].messageDigest = corvane::messageDigest(QStringLiteral("Hi"));
     rows[0].cut = corvane::MessageCut{1, false, -1};
     rows[0].partsSent = 1;
@@ -67,21 +76,27 @@ void SendReportTest::writtenAsCsv()
     rows[6].parts = 3;
     rows[6].partsSent = 1;
     rows[6].cut = corvane::MessageCut{1, true, 513};
-    // The first four columns as they always were; how the message was cut after them.
+    // The first four columns as they always were; how the message was cut
+    // after them; what the delivery reports said at the end.
     QCOMPARE(corvane::sendReportText(rows),
-             QByteArray("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256\r\n"
+             QByteArray("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256,"
+                        "delivery,delivery_time,delivery_answer\r\n"
                         "111,sent,,2026-12-18T14:03:09+01:00,1,1,,pdu,yes,"
-                        "3639efcd08abb273b1619e82e78c29a7df02c1051b1820e99fc395dcaa3326b8\r\n"
-                        "222,not-sent,\"+CMS ERROR: 500, \"\"busy\"\"\",2026-12-18T09:00:00-05:30,1,0,,,yes,\r\n"
-                        "333,not-confirmed,,2026-12-18T00:00:00+00:00,1,0,,,yes,\r\n"
-                        "444,excluded,,2026-12-18T00:00:00+00:00,,,,,yes,\r\n"
-                        "111,skipped,\"line\nbreak\",2026-12-18T00:00:00+00:00,,,,,yes,\r\n"
-                        "555,not-attempted,,,,,,,yes,\r\n"
-                        "666,partly-sent,+CMS ERROR: 38,2026-12-18T00:00:00+00:00,3,1,513,pdu-ucs2,yes,\r\n"));
+                        "3639efcd08abb273b1619e82e78c29a7df02c1051b1820e99fc395dcaa3326b8,,,\r\n"
+                        "222,not-sent,\"+CMS ERROR: 500, \"\"busy\"\"\",2026-12-18T09:00:00-05:30,1,0,,,yes,,,,\r\n"
+                        "333,not-confirmed,,2026-12-18T00:00:00+00:00,1,0,,,yes,,,,\r\n"
+                        "444,excluded,,2026-12-18T00:00:00+00:00,,,,,yes,,,,\r\n"
+                        "111,skipped,\"line\nbreak\",2026-12-18T00:00:00+00:00,,,,,yes,,,,\r\n"
+                        "555,not-attempted,,,,,,,yes,,,,\r\n"
+                        "666,partly-sent,+CMS ERROR: 38,2026-12-18T00:00:00+00:00,3,1,513,pdu-ucs2,yes,,,,\r\n"
+                        "777,sent,,2026-12-18T00:00:00+00:00,1,0,,,yes,,delivered,2026-12-18T14:33:05+01:00,\r\n"
+                        "888,sent,,2026-12-18T00:00:00+00:00,1,0,,,yes,,not-delivered,2026-12-18T16:00:00+01:00,"
+                        "validity period expired (0x46)\r\n"
+                        "999,sent,,2026-12-18T00:00:00+00:00,1,0,,,yes,,waiting,,\r\n"));
 
     // A local time carries its own offset, whatever the zone.
     const QByteArray local = corvane::sendReportText({row("1", Outcome::Sent, {}, QDateTime::currentDateTime())});
-    QVERIFY2(QRegularExpression(R"(,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d,1,0,,,no,\r\n$)").match(QString::fromUtf8(local)).hasMatch(),
+    QVERIFY2(QRegularExpression(R"(,\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d,1,0,,,no,,,,\r\n$)").match(QString::fromUtf8(local)).hasMatch(),
              local.constData());
 }
 
@@ -101,6 +116,9 @@ void SendReportTest::readBack()
     rows[3].cut = corvane::MessageCut{2, true, -1};
     rows[3].duplicatesSkipped = true;
     rows[3].messageDigest = corvane::messageDigest(QStringLiteral("long"));
+    rows[0].delivery = Outcome::NotDelivered;
+    rows[0].deliveryTime = QDateTime(QDate(2026, 12, 18), QTime(16, 0), Qt::OffsetFromUTC, 3600);
+    rows[0].deliveryAnswer = QStringLiteral("the recipient is busy (0x61), \"again\"");
     QString error;
     QVERIFY(corvane::writeSendReport(path, rows, &error));
     const QList<corvane::ReportRow> read = corvane::readSendReport(path, &error);
@@ -112,6 +130,10 @@ void SendReportTest::readBack()
         QCOMPARE(read.at(i).answer, rows.at(i).answer);
     }
     QCOMPARE(read.at(0).time.toSecsSinceEpoch(), rows.at(0).time.toSecsSinceEpoch());
+    QCOMPARE(read.at(0).delivery, Outcome::NotDelivered);
+    QCOMPARE(read.at(0).deliveryTime, rows.at(0).deliveryTime);
+    QCOMPARE(read.at(0).deliveryAnswer, rows.at(0).deliveryAnswer);
+    QCOMPARE(read.at(1).delivery, Outcome::None);
     // What completing a partly sent row needs comes back whole.
     QVERIFY(corvane::RecipientStatus(read.at(3)) == corvane::RecipientStatus(rows.at(3)));
     QCOMPARE(read.at(3).messageDigest, rows.at(3).messageDigest);
@@ -203,6 +225,14 @@ void SendReportTest::refusesWhatIsNoReport_data()
                                      << "record 2 has the unknown outcome \"gone\"";
     QTest::newRow("short record") << QByteArray("number,outcome,answer,time\n111,sent,,\n222,sent\n")
                                   << "record 3 has 2 fields instead of 4";
+    const QByteArray header("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,"
+                            "message-sha256,delivery,delivery_time,delivery_answer\n");
+    QTest::newRow("a delivery as outcome") << header + "111,delivered,,,,,,,no,,,,\n"
+                                           << "record 2 has the unknown outcome \"delivered\"";
+    QTest::newRow("an outcome as delivery") << header + "111,sent,,,,,,,no,,sent,,\n"
+                                            << "record 2 has the unknown delivery \"sent\"";
+    QTest::newRow("delivery columns cut off") << header + "111,sent,,,,,,,no,\n"
+                                              << "record 2 has 10 fields instead of 13";
     QTest::newRow("open quote") << QByteArray("number,outcome,answer,time\n111,not-sent,\"oops,\n")
                                 << "a quoted field is not closed";
     QTest::newRow("not UTF-8") << QByteArray("number,outcome,answer,time\n\xff\xfe,sent,,\n") << "not UTF-8";

@@ -30,7 +30,9 @@ public:
     ~ModalDriver() { delete m_timer.data(); }
 
     // Arms the driver for one modal window; call before the code that shows it.
-    void whenShown(Action action, int timeoutMs = 10000)
+    // With className, only a window of that class counts (one shown over
+    // another modal window, such as the progress window).
+    void whenShown(Action action, int timeoutMs = 10000, const char *className = nullptr)
     {
         delete m_timer.data();
         auto state = m_state;
@@ -43,7 +45,7 @@ public:
         timer->setInterval(10);
         QObject::connect(timer, &QTimer::timeout, timer, [=] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->inherits("PleaseWait_Modeless"))
+            if (modal && (modal->inherits("PleaseWait_Modeless") || (className && !modal->inherits(className))))
                 modal = nullptr;
             if (modal && modal->isVisible()) {
                 timer->stop();

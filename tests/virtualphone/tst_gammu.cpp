@@ -72,6 +72,9 @@ QByteArray GammuTest::gammu(const QStringList &arguments, int *exitCode)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", m_dir->path());
+    // gammu reads its text arguments in the locale's character set; ours are
+    // UTF-8, also where the user has no locale set (a fresh minimal system).
+    environment.insert("LC_ALL", "C.UTF-8");
     process.setProcessEnvironment(environment);
     process.start(m_gammu, QStringList {"-c", m_dir->filePath("gammurc")} + arguments);
     if (!process.waitForFinished(60000)) {

@@ -152,7 +152,9 @@ void VirtualPhoneProgramTest::everyProfileFieldHasAnOption()
                                  "--inject", "before-ok@+cmgs#2=+CMTI: \"SM\",1|^RSSI:3", "--ring-at",
                                  "after-prompt", "--noise-at", "before-command@AT", "--startup-latency", "2500",
                                  "--startup-noise", "4", "--noise-seed", "11", "--prompt-latency", "6000",
-                                 "--late-prompts", "1", "--sim-state", "SIM PIN",
+                                 "--late-prompts", "1", "--pin", "2468", "--pin-tries", "2", "--no-pin-tries",
+                                 "--searching-for", "5", "--lose-registration-at", "3", "--regain-after", "4",
+                                 "--sim-state", "SIM PIN",
                                  "--registration", "5", "--cnmi-modes", "(0,1)", "--storage-slots", "4",
                                  "--hold-message", "+4477:Hi: there", "--hold-message", "123:€",
                                  "--hold-report", "7:+4477", "--hold-report", "8:123:0x45", "--no-reports",
@@ -180,6 +182,10 @@ void VirtualPhoneProgramTest::everyProfileFieldHasAnOption()
                          p.promptLatencyMs}),
              QList<int>({42, 2500, 4, 11, 6000}));
     QCOMPARE(p.latePrompts, QSet<int>({1}));
+    QCOMPARE(p.pin, QStringLiteral("2468"));
+    QVERIFY(!p.reportsPinTries);
+    QCOMPARE(QList<int>({p.pinTries, p.searchingForCommands, p.loseRegistrationAt, p.regainAfterCommands}),
+             QList<int>({2, 5, 3, 4}));
     QCOMPARE(p.injectedLines.size(), 3);
     QCOMPARE(p.injectedLines.at(0).point, corvane::ExchangePoint::BeforeOk);
     QCOMPARE(p.injectedLines.at(0).command, QStringLiteral("+CMGS"));

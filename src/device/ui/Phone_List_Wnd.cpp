@@ -434,6 +434,8 @@ QLineEdit *Phone_List_Wnd::detailField(PhoneDetail field) const
         return m_ui->_revision_edit;
     case PhoneDetail::ServiceCentre:
         return m_ui->_def_smsc_edit;
+    case PhoneDetail::SimCard:
+        return m_ui->_sim_edit;
     }
     return nullptr;
 }
@@ -442,5 +444,6 @@ QList<QLineEdit *> Phone_List_Wnd::textFields() const
 {
     return {m_ui->_comport_edit,  m_ui->_port_det_edit, m_ui->_manfacturer_edit, m_ui->_model_edit,
             m_ui->_imei_edit,     m_ui->_imsi_edit,     m_ui->_battery_edit,     m_ui->_signal_edit,
-            m_ui->_operator_edit, m_ui->_revision_edit, m_ui->_def_smsc_edit,    m_ui->_cus_smsc_edit};
+            m_ui->_operator_edit, m_ui->_revision_edit, m_ui->_def_smsc_edit,    m_ui->_cus_smsc_edit,
+            m_ui->_sim_edit};
 }

@@ -7,6 +7,7 @@
 #include "sending/SendReport.h"
 #include "sending/ui/Send_Modeless.h"
 #include "sending/ui/Send_Msg_Info.h"
+#include "sending/ui/SimPinDialog.h"
 #include "stores/ExclusionStore.h"
 
 #include <QAbstractItemView>
@@ -69,6 +70,7 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
         in.previousComposerMessage = *m_controls.previousComposerMessage;
     SendOptions &opt = in.options;
     opt.unicode = isOn(m_controls.unicode);
+    opt.languageTables = gsm::languageNamed(textOf(m_controls.languageTables)).value_or(gsm::NationalLanguage::None);
     opt.flash = textOf(m_controls.messageType) == QLatin1String("Notification");
     opt.skipDuplicates = isOn(m_controls.skipDuplicates);
     opt.exclusion = isOn(m_controls.exclusion);
@@ -126,6 +128,13 @@ bool corvane::MainWindowSendHost::askYesNo(const QString &text)
 bool corvane::MainWindowSendHost::askYesNoDefaultNo(const QString &text)
 {
     return callOnInterfaceThread(context(), [&] { return corvane::askYesNoDefaultNo(text); }, false);
+}
+
+std::optional<QString> corvane::MainWindowSendHost::askSimPin(int triesLeft)
+{
+    // Over the progress window, which covers the main window meanwhile.
+    return callOnInterfaceThread(
+        context(), [&] { return askForSimPin(m_controls.progress, triesLeft); }, std::optional<QString>());
 }
 
 int corvane::MainWindowSendHost::runFillQuestion(const QString &message)

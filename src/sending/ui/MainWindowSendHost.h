@@ -28,6 +28,7 @@ struct SendWindowControls
     QLineEdit *numberField = nullptr;
     QWidget *composer = nullptr;          // a QTextEdit or QPlainTextEdit
     QCheckBox *unicode = nullptr;
+    QComboBox *languageTables = nullptr;  // items named as gsm::languageName gives
     QCheckBox *skipDuplicates = nullptr;
     QCheckBox *exclusion = nullptr;
     QCheckBox *saveSentItems = nullptr;
@@ -71,6 +72,7 @@ public:
     void pauseEnded() override;
     void closeProgress() override;
     void reportRows(const QList<RowResult> &rows) override;
+    std::optional<QString> askSimPin(int triesLeft) override;
 
     // Interface thread only: the snapshot inputs() hands over.
     SendInputs readInputs() const;

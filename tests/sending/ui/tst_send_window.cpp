@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QFile>
@@ -97,6 +98,7 @@ private slots:
     void cancelledFillIsAskedAgain_data();
     void cancelledFillIsAskedAgain();
     void refusedRowIsNamedAndTheRestSent();
+    void simPinIsAskedInAMaskedField();
     void phoneHangsUpAfterFirstMessage();
     void phoneNeverAnswersMessageEnd();
     void stopDuringRow_data();
@@ -541,6 +543,38 @@ void SendWindowTest::refusedRowIsNamedAndTheRestSent()
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().startsWith(shown(text::kCompleted)));
     QVERIFY2(messages.first().contains(QStringLiteral("222: +CMS ERROR: 500")), qPrintable(messages.first()));
+}
+
+// The phone's SIM asks for its PIN: a masked field over the progress window,
+// with the tries the phone tells; the PIN goes to the phone once.
+void SendWindowTest::simPinIsAskedInAMaskedField()
+{
+    VirtualPhoneProfile profile;
+    profile.simState = QStringLiteral("SIM PIN");
+    profile.pin = QStringLiteral("2468");
+    profile.pinTries = 1;
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111"}, QStringLiteral("Hi"));
+
+    ModalDriver driver;
+    QString triesText;
+    bool masked = false;
+    driver.whenShown([&](QWidget *modal) {
+        auto *field = modal->findChild<QLineEdit *>(QStringLiteral("_pinEdit"));
+        QVERIFY(field);
+        masked = field->echoMode() == QLineEdit::Password;
+        triesText = modal->findChild<QLabel *>(QStringLiteral("_Tries_Label"))->text();
+        QTest::keyClicks(field, QStringLiteral("2468"));
+        QTest::keyClick(field, Qt::Key_Return);
+    }, 10000, "corvane::SimPinDialog");
+    const SendSummary summary = sendAndWait();
+
+    QVERIFY(masked);
+    QVERIFY2(triesText.contains(QStringLiteral("One try is left")), qPrintable(triesText));
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(destinations(m_phone->messages()), QStringList{"111"});
+    QCOMPARE(m_phone->commandLog().filter(QStringLiteral("AT+CPIN=")), QStringList{"AT+CPIN=\"2468\""});
 }
 
 void SendWindowTest::phoneHangsUpAfterFirstMessage()
