@@ -24,8 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 
-#include <algorithm>
-
 CorvaneAppDelegate *Main_App_wnd = nullptr;
 CorvaneAppDelegate *Corvane_DefaultInstance = nullptr;
 
@@ -159,9 +157,7 @@ void CorvaneAppDelegate::styleNoDeviceTicker()
     link->ensurePolished();
     const QFontMetrics metrics = link->fontMetrics();
     const int textWidth = metrics.horizontalAdvance(link->text()) + 2 * metrics.averageCharWidth();
-    const QMargins margins = m_ui->_device_group->layout()->contentsMargins();
-    m_ui->_device_group->setMinimumWidth(
-        std::max(m_ui->_device_group->sizeHint().width(), margins.left() + margins.right() + textWidth));
+    m_ui->_device_group->setMinimumWidth(m_ui->_device_group->sizeHint().width() + textWidth);
 
 }
 
