@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTextEdit>
 
 QString corvane::composerTextOf(const QWidget *composer)
@@ -79,6 +80,8 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
     opt.delayedDelivery = isOn(m_controls.delayedDelivery);
     opt.delayedCountText = textOf(m_controls.delayedCount);
     opt.delayedTimeText = textOf(m_controls.delayedTime);
+    opt.deliveryReports = isOn(m_controls.deliveryReports);
+    opt.waitReportsMinutes = opt.deliveryReports && m_controls.waitReports ? m_controls.waitReports->value() : 0;
     in.devicePath = sel_port_bsd_str;
     in.serviceCentre = Cus_SMS_Num_STR;
     return in;
@@ -274,6 +277,18 @@ void corvane::MainWindowSendHost::pauseEnded()
 {
     Send_Modeless *progress = m_controls.progress;
     updateOnInterfaceThread(progress, [progress] { progress->endPause(); });
+}
+
+void corvane::MainWindowSendHost::reportWaitProgress(int remainingMilliseconds, int rowsWaiting)
+{
+    Send_Modeless *progress = m_controls.progress;
+    updateOnInterfaceThread(progress, [=] { progress->showReportWait(remainingMilliseconds, rowsWaiting); });
+}
+
+void corvane::MainWindowSendHost::reportWaitEnded()
+{
+    Send_Modeless *progress = m_controls.progress;
+    updateOnInterfaceThread(progress, [progress] { progress->endReportWait(); });
 }
 
 void corvane::MainWindowSendHost::closeProgress()

@@ -10,6 +10,7 @@ class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSpinBox;
 class QWidget;
 class Send_Modeless;
 class Send_Msg_Info;
@@ -37,6 +38,8 @@ struct SendWindowControls
     QComboBox *messageType = nullptr;
     QComboBox *delayedCount = nullptr;
     QComboBox *delayedTime = nullptr;
+    QCheckBox *deliveryReports = nullptr;  // "Request delivery reports"
+    QSpinBox *waitReports = nullptr;        // "Wait for delivery reports: N minutes"
     RecipientTableModel *recipients = nullptr;
     QAbstractItemView *recipientTable = nullptr;
     ExclusionTableModel *exclusionNumbers = nullptr; // the numbers in force
@@ -70,6 +73,8 @@ public:
     void stopActivity() override;
     void pauseStarted(const QString &fullText, int milliseconds) override;
     void pauseEnded() override;
+    void reportWaitProgress(int remainingMilliseconds, int rowsWaiting) override;
+    void reportWaitEnded() override;
     void closeProgress() override;
     void reportRows(const QList<RowResult> &rows) override;
     std::optional<QString> askSimPin(int triesLeft) override;
