@@ -63,7 +63,7 @@ void CorvaneAppDelegate::connectKeyboard()
             ->setEnabled(m_ui->idTableView->selectionModel()->selectedRows().size() == 1);
         for (QPushButton *button : {m_ui->_update_sel_msgs_btn, m_ui->_clear_sel_btn, m_ui->_select_not_sent_btn,
                                     m_ui->_select_not_confirmed_btn, m_ui->_select_partly_sent_btn,
-                                    m_ui->_send_selected_btn}) {
+                                    m_ui->_select_not_delivered_btn, m_ui->_send_selected_btn}) {
             QAction *action = menu.addAction(button->text(), button, &QPushButton::click);
             action->setEnabled(button->isEnabled() && !button->isHidden());
             if (button == m_ui->_clear_sel_btn)

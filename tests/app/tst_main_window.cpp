@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/ui/PleaseWait_Modeless.h"
 #include "recipients/ExclusionNumbers.h"
+#include "recipients/HomeRegion.h"
 #include "recipients/LanguageTablesChoice.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
@@ -66,6 +67,7 @@ private slots:
     void numberHintIsAccepted();
     void addedRowTakesComposerText();
     void numberFieldKeepsTwentyDigits();
+    void homeRegionIsChosenBesideTheNumberField();
     void clearSelectedRemovesEverySelectedRow();
     void deleteKeyInTheTableClearsTheSelection();
     void clearRefusals_data();
@@ -373,6 +375,44 @@ void MainWindowTest::numberFieldKeepsTwentyDigits()
     field->clear();
     field->insert(QStringLiteral("+44 (20) 7946-0000-1111-2222-33"));
     QCOMPARE(field->text(), QStringLiteral("+44 (20) 7946-0000-1111-2222-"));
+}
+
+// The region in which numbers without "+" are read: chosen beside the
+// number field, with a hint while there is none; the list follows a change.
+void MainWindowTest::homeRegionIsChosenBesideTheNumberField()
+{
+    // Put back afterwards; the window was made with none.
+    const corvane::ScopedHomeRegion none{QString()};
+    MainWindowFixture &main = *m_main;
+    auto *regions = main.get<QComboBox>("_region_combo");
+    QLabel *hint = main.get<QLabel>("_region_hint");
+    QCOMPARE(main.get<QLabel>("_region_label")->buddy(), regions);
+    QCOMPARE(regions->currentData().toString(), QString());
+    QVERIFY(hint->isVisible());
+
+    main.typeNumberAndAdd(QStringLiteral("07700 900123")); // national, and no region to read it in
+    QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("\nPlease enter a valid phone number.")});
+    m_prompter->clear();
+
+    regions->setCurrentIndex(regions->findData(QStringLiteral("GB")));
+    QCOMPARE(corvane::homeRegion(), QStringLiteral("GB"));
+    QVERIFY(!hint->isVisible());
+    main.option("_Skip_Duplicate_Chk")->setChecked(true);
+    main.typeNumberAndAdd(QStringLiteral("07700 900123"));
+    main.typeNumberAndAdd(QStringLiteral("+44 7700 900123")); // the same phone
+    main.typeNumberAndAdd(QStringLiteral("(020) 7946 0000"));
+    QCOMPARE(main.numbers(), (QStringList{"07700900123", "02079460000"}));
+    QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("\nEntered number already exists.")});
+    // A landline keeps a hint until a job gives the row a status.
+    const QAbstractItemModel *model = main.table()->model();
+    QCOMPARE(model->index(0, 2).data().toString(), QString());
+    QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("may not receive SMS"));
+
+    // In the United States those are other phones: no hint, no duplicate.
+    regions->setCurrentIndex(regions->findData(QStringLiteral("US")));
+    QCOMPARE(model->index(1, 2).data().toString(), QString());
+    main.typeNumberAndAdd(QStringLiteral("+44 7700 900123"));
+    QCOMPARE(main.numbers().size(), 3);
 }
 
 void MainWindowTest::clearSelectedRemovesEverySelectedRow()
@@ -762,9 +802,10 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
     m_main->composer()->setPlainText(QStringLiteral("Hello"));
     m_main->numberField()->setFocus();
     // The layout, column by column, top to bottom.
-    const QStringList layout = {"_numberEdit", "_add_btn", "idTableView", "_load_btn", "_update_sel_msgs_btn",
+    const QStringList layout = {"_numberEdit", "_add_btn", "_region_combo", "idTableView", "_load_btn", "_update_sel_msgs_btn",
                                 "_clear_sel_btn", "_clear_all_btn", "_reset_btn", "_select_not_sent_btn",
-                                "_select_not_confirmed_btn", "_select_partly_sent_btn", "_send_selected_btn",
+                                "_select_not_confirmed_btn", "_select_partly_sent_btn", "_select_not_delivered_btn",
+                                "_send_selected_btn",
                                 "idExclusionTableView", "_exclusion_wizard_btn", "_messageEdit", "_Fill_Msg_btn",
                                 "_Msg_TypeComboBox", "_Skip_Duplicate_Chk", "_Exclusion_Chk", "_Save_Sent_Item_Chk",
                                 "_Save_Templates_Chk", "_Unicode_SMS_Chk", "_Language_Tables_Combo", "_Delivery_Reports_Chk",
@@ -798,8 +839,9 @@ void MainWindowTest::mnemonicsAreUnique()
 {
     QMap<QChar, QString> owners;
     // Send, Help and Exit have their shortcuts; the window's letters are all
-    // in use, and About is the one button left without.
-    const QStringList withShortcutsOnly = {"_sent_btn", "_help_btn", "_exit_btn", "_NO_Device_Ticker", "_about_btn"};
+    // in use, and About and Select Not Delivered (also in the table's menu) are without.
+    const QStringList withShortcutsOnly = {"_sent_btn", "_help_btn", "_exit_btn", "_NO_Device_Ticker", "_about_btn",
+                                           "_select_not_delivered_btn"};
     for (QAbstractButton *button : m_main->window->findChildren<QAbstractButton *>()) {
         if ((!qobject_cast<QPushButton *>(button) && !qobject_cast<QCheckBox *>(button))
             || button->window() != m_main->window.get())
@@ -932,17 +974,30 @@ void MainWindowTest::loadFile_data()
                            << QStringList{"0044123", "0044124", "44125"} << QStringList();
     QTest::newRow("windows line ends") << "" << QByteArray("0044123\r\n+44124\r\n44-125\r\n") << false
                                        << QStringList{"0044123", "0044124", "44125"} << QStringList();
+    // The fixtures hold three lines that are no number: a name, a message, a price.
+    const QString fixtureLines = QStringLiteral("\n3 lines of the file are not phone numbers and were not loaded. The "
+                                                "first:\n\nline 5: John 0044127\nline 6: 0044128, hello\nline 7: "
+                                                "Caf\u00E9 \u20AC5");
     QTest::newRow("text fixture") << "numbers.txt" << QByteArray() << false
                                   << QStringList{"0044123", "0044124", "44125", "0044126", "0044123"}
-                                  << QStringList();
+                                  << QStringList{fixtureLines};
     QTest::newRow("text fixture, skip duplicates") << "numbers.txt" << QByteArray() << true
                                                    << QStringList{"0044123", "0044124", "44125", "0044126"}
-                                                   << QStringList();
+                                                   << QStringList{fixtureLines};
     QTest::newRow("RTF fixture") << "numbers-textedit.rtf" << QByteArray() << false
                                  << QStringList{"0044123", "0044124", "44125", "0044126", "0044123"}
-                                 << QStringList();
+                                 << QStringList{fixtureLines};
     QTest::newRow("blank lines") << "" << QByteArray("\n\n  \n") << false << QStringList()
                                  << QStringList{kLoadNothing};
+    // Lines that are no number are named, with their line numbers.
+    QTest::newRow("lines that are no number") << "" << QByteArray("0044123\n\nBob\n5551002 5551003\n") << false
+                                              << QStringList{"0044123"}
+                                              << QStringList{"\n2 lines of the file are not phone numbers and were not "
+                                                             "loaded. The first:\n\nline 3: Bob\nline 4: 5551002 5551003"};
+    QTest::newRow("nothing but a name") << "" << QByteArray("Bob\n") << false << QStringList()
+                                        << QStringList{kLoadNothing + QStringLiteral("\n\n1 line of the file is not a "
+                                                                                     "phone number and was not loaded:"
+                                                                                     "\n\nline 1: Bob")};
     QTest::newRow("image") << "" << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\xff\xfe", 12) << false << QStringList()
                            << QStringList{kLoadNothing};
 }
@@ -986,7 +1041,7 @@ void MainWindowTest::loadIntoNonEmptyList_data()
     // The rows go only for rows of the file.
     QTest::newRow("Yes, panel cancelled") << "_Yes_Btn" << QByteArray() << QStringList{"555"} << 1
                                           << QStringList();
-    QTest::newRow("Yes, no usable line") << "_Yes_Btn" << QByteArray("name\n\n") << QStringList{"555"} << 1
+    QTest::newRow("Yes, no usable line") << "_Yes_Btn" << QByteArray("\n  \n\n") << QStringList{"555"} << 1
                                          << QStringList{kLoadNothing};
 }
 
