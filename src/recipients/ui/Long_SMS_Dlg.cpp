@@ -22,6 +22,7 @@ Long_SMS_Dlg::Long_SMS_Dlg(QWidget *parent) : QDialog(parent), m_ui(new Ui::Long
     m_ui->setupUi(this);
     connect(m_ui->_OK_Btn, &QPushButton::clicked, this, &Long_SMS_Dlg::OKPressed);
     m_openTimer.setSingleShot(true);
+    m_openTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may come early
     connect(&m_openTimer, &QTimer::timeout, this, [this] { corvane::runModal(this); });
     if (!g_instance)
         g_instance = this;
