@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "core/ui/Appearance.h"
 #include "core/ui/InterfaceThread.h"
+#include "core/ui/InterfaceWait.h"
 #include "core/ui/ModalRun.h"
 #include "core/ui/PleaseWait_Modeless.h"
 #include "device/CustomSmsc.h"
@@ -15,7 +16,6 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QThread>
 
 #include <algorithm>
 
@@ -106,7 +106,7 @@ int Phone_List_Wnd::Open_Ph_List_Wnd()
         ph_find_thread.store(0);
         releaseModem();
     }
-    QThread::msleep(static_cast<unsigned long>(m_pauseBeforeWizardMs));
+    corvane::waitServingEvents(std::chrono::milliseconds(m_pauseBeforeWizardMs));
     return corvane::runModal(this);
 }
 
