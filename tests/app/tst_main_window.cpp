@@ -938,6 +938,9 @@ void MainWindowTest::fitsASmallScreenWhateverTheRows()
     m_main->window->nsListDataObject()->append(rows);
     QCOMPARE(m_main->numbers().size(), 100000);
     QCOMPARE(m_main->window->minimumSizeHint().width(), before);
+    // The count still shows whole.
+    QLabel *count = m_main->countLabel();
+    QVERIFY(count->width() >= count->fontMetrics().horizontalAdvance(count->text()));
     QCOMPARE(m_main->button("_Fill_Msg_btn")->text().count(QLatin1Char('\n')), 0);
 }
 
