@@ -10,6 +10,7 @@ class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSpinBox;
 class QWidget;
 class Send_Modeless;
 class Send_Msg_Info;
@@ -29,6 +30,7 @@ struct SendWindowControls
     QWidget *composer = nullptr;          // a QTextEdit or QPlainTextEdit
     QCheckBox *unicode = nullptr;
     QComboBox *languageTables = nullptr;  // items named as gsm::languageName gives
+    QSpinBox *retries = nullptr;          // tries after a temporary refusal; null: the default
     QCheckBox *skipDuplicates = nullptr;
     QCheckBox *exclusion = nullptr;
     QCheckBox *saveSentItems = nullptr;
