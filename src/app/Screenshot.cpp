@@ -94,11 +94,14 @@ Scene mainWindow(CorvaneAppDelegate &main)
 {
     using corvane::Outcome;
     const QDateTime at(QDate(2026, 3, 9), QTime(10, 30, 12));
+    corvane::RecipientStatus partly{Outcome::PartlySent, QStringLiteral("+CMS ERROR: 38"), at.addSecs(22)};
+    partly.parts = 3;
+    partly.partsSent = 1;
     main.nsListDataObject()->setStatuses(
         {0, 1, 2, 3, 4, 5}, {{Outcome::Sent, {}, at},
                              {Outcome::Sent, {}, at.addSecs(7)},
                              {Outcome::NotSent, QStringLiteral("+CMS ERROR: 500"), at.addSecs(15)},
-                             {Outcome::Sent, {}, at.addSecs(22)},
+                             partly,
                              {Outcome::NotConfirmed, {}, at.addSecs(40)},
                              {Outcome::NotAttempted, {}, {}}});
     return {&main, nullptr, {}};

@@ -17,13 +17,14 @@ const QString kDescription = QStringLiteral(
     "The message "
     "comes from --message or --message-file (UTF-8; one final line end is not part of it); it is cut to "
     "1600 characters.\n\n"
-    "--report FILE writes each row's outcome as CSV (number,outcome,answer,time,delivery,delivery_time,"
-    "delivery_answer); --from-report FILE --only "
-    "not-sent,not-attempted sends again to exactly the rows that did not go. The outcomes are sent, not-sent, "
-    "not-confirmed (handed to the phone without an answer: it may have gone), excluded, skipped and "
-    "not-attempted. With --delivery-reports the delivery column says delivered, completed (the centre is done "
-    "but cannot confirm delivery), not-delivered (why in delivery_answer) or waiting (no report came yet); "
-    "--only not-delivered takes those rows.\n\n"
+    "--report FILE writes each row's outcome as CSV (number,outcome,answer,time, then how each message was "
+    "cut, then delivery,delivery_time,delivery_answer) and keeps it true while the job runs; --from-report FILE "
+    "--only not-sent,not-attempted sends again to exactly the rows that did not go, and --report then lists the "
+    "whole list (it may name the same file). The outcomes are sent, partly-sent (the first parts of a long "
+    "message went: sending it again sends the missing parts), not-sent, not-confirmed (handed to the phone "
+    "without an answer: it may have gone), excluded, skipped and not-attempted. With --delivery-reports the "
+    "delivery column says delivered, completed (the centre is done but cannot confirm delivery), not-delivered "
+    "(why in delivery_answer) or waiting (no report came yet); --only not-delivered takes those rows.\n\n"
     "Progress goes to standard error. Ctrl-C (or SIGTERM, SIGHUP) stops after the message in progress; a "
     "second one ends at once.\n\n"
     "Exit status: 0 every row sent or deliberately skipped; 1 a row not sent (refused, line failure, stop) "
@@ -93,7 +94,7 @@ struct Options
                                                   "delivery reports (with --delivery-reports)."),
                                    QStringLiteral("MINUTES")};
     QCommandLineOption report{QStringLiteral("report"),
-                              QStringLiteral("Write each row's outcome to FILE (CSV) when the job ends."),
+                              QStringLiteral("Write each row's outcome to FILE (CSV), kept true while the job runs."),
                               QStringLiteral("FILE")};
     QCommandLineOption fromReport{QStringLiteral("from-report"),
                                   QStringLiteral("Send to the rows of the report FILE whose outcome --only names."),
@@ -222,6 +223,9 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     }
 
     r.action = SendRequest::Action::Send;
+    // Known even when the arguments are refused: a refused run removes an older report.
+    r.reportFile = parser.value(o.report);
+    r.fromReport = parser.value(o.fromReport);
     r.resourceDir = parser.value(o.resourceDir);
     r.device = parser.value(o.device);
     if (r.device.isEmpty() && !r.demo)

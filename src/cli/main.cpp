@@ -223,6 +223,7 @@ int main(int argc, char **argv)
     if (!parsed.error.isEmpty()) {
         writeLine(err, QStringLiteral("corvane-send: ") + parsed.error);
         writeLine(err, QStringLiteral("Try corvane-send --help."));
+        removeOlderReport(parsed.request);
         return 2;
     }
 

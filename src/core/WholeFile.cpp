@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
+
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,29 +38,18 @@ QString reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool writePieces(int fd, const QList<QByteArray> &pieces)
-{
-    for (const QByteArray &piece : pieces) {
-        if (!corvane::writeAllBytes(fd, piece.constData(), piece.size()))
-            return false;
-    }
-    return true;
-}
-
 // Where no temporary file can be made: the target is overwritten in place
 // and cut to its new length only once every byte is written, so a write that
 // fails at once leaves it as it was.
-bool writeInPlace(const QString &path, const QList<QByteArray> &pieces, QString *error)
+bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         *error = path + QStringLiteral(": ") + reason(errno);
         return false;
     }
-    qsizetype size = 0;
-    for (const QByteArray &piece : pieces)
-        size += piece.size();
-    bool ok = writePieces(fd, pieces) && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
+    bool ok = corvane::writeAllBytes(fd, bytes.constData(), bytes.size()) && ::ftruncate(fd, off_t(bytes.size())) == 0
+        && ::fsync(fd) == 0;
     const int saved = errno;
     ok = ::close(fd) == 0 && ok;
     if (!ok)
@@ -65,22 +57,54 @@ bool writeInPlace(const QString &path, const QList<QByteArray> &pieces, QString 
     return ok;
 }
 
+// A temporary file beside the target, renamed over it, without waiting for
+// the disk: a rewrite that comes again within a second need not pay for it.
+bool replaceWithoutSync(const QString &path, const QByteArray &bytes, QString *error, bool *opened)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    *opened = file.open();
+    if (!*opened) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    if (QFile::exists(path))
+        file.setPermissions(QFile::permissions(path));
+    if (!corvane::writeAllBytes(int(file.handle()), bytes.constData(), bytes.size())) {
+        *error = path + QStringLiteral(": ") + reason(errno);
+        return false;
+    }
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = path + QStringLiteral(": ") + reason(errno);
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}
+
 } // namespace
 
-bool corvane::replaceFileWhole(const QString &path, const QList<QByteArray> &pieces, QString *error,
-                               WholeFileFallback fallback)
+bool corvane::replaceFileWhole(const QString &path, const QByteArray &bytes, QString *error,
+                               WholeFileFallback fallback, WholeFileSync sync)
 {
+    if (sync == WholeFileSync::Replacing) {
+        bool opened = false;
+        if (replaceWithoutSync(path, bytes, error, &opened))
+            return true;
+        if (!opened && fallback == WholeFileFallback::DirectWrite && QFile::exists(path))
+            return writeInPlace(path, bytes, error);
+        return false;
+    }
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     // Unbuffered, through the descriptor: a buffered write that a full disk
     // cuts short at commit could otherwise still be committed.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (fallback == WholeFileFallback::DirectWrite && QFile::exists(path))
-            return writeInPlace(path, pieces, error);
+            return writeInPlace(path, bytes, error);
         *error = path + QStringLiteral(": ") + file.errorString();
         return false;
     }
-    if (!writePieces(int(file.handle()), pieces)) {
+    if (!writeAllBytes(int(file.handle()), bytes.constData(), bytes.size())) {
         *error = path + QStringLiteral(": ") + reason(errno);
         file.cancelWriting();
         return false;

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QFileDevice>
-#include <QList>
 #include <QString>
 
 namespace corvane {
@@ -19,9 +18,15 @@ enum class WholeFileFallback {
     DirectWrite, // then the target itself is written, without emptying it first
 };
 
-// Writes pieces one after the other as the new content of path. False with
-// *error ("path: reason") when the content could not be written whole.
-bool replaceFileWhole(const QString &path, const QList<QByteArray> &pieces, QString *error,
-                      WholeFileFallback fallback = WholeFileFallback::None);
+enum class WholeFileSync {
+    ToDisk,    // on disk before it replaces the target (survives a power cut)
+    Replacing, // only replaced in one step: a kill or crash never leaves half
+               // a file, but after a power cut the file may be an older one
+};
+
+// Writes bytes as the new content of path. False with *error ("path:
+// reason") when the content could not be written whole.
+bool replaceFileWhole(const QString &path, const QByteArray &bytes, QString *error,
+                      WholeFileFallback fallback = WholeFileFallback::None, WholeFileSync sync = WholeFileSync::ToDisk);
 
 } // namespace corvane

@@ -6,7 +6,7 @@
 bool corvane::writeExportFile(const QString &path, const QByteArray &bytes)
 {
     QString error;
-    if (replaceFileWhole(path, {bytes}, &error, WholeFileFallback::DirectWrite))
+    if (replaceFileWhole(path, bytes, &error, WholeFileFallback::DirectWrite))
         return true;
     Show_NSLog_Message(corvane::logFiles(), QtWarningMsg, QStringLiteral("Export: ") + error);
     return false;

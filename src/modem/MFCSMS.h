@@ -61,6 +61,8 @@ struct SubmissionPart
     int part = 1;
     int parts = 1;
     int reference = -1; // the concatenation reference the parts carry (PDU mode); -1 for separate SMS
+    bool unicode = false; // the coding the parts go in: UCS2, else 7-bit (with language tables, not
+                          // always the one asked for)
 };
 
 // How one try of a part ended.

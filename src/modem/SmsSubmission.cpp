@@ -363,7 +363,7 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
         const QString pdu = encoder.EncodePDU(message, number, smsc_num, 0, true, flash_sms, unicode_sms);
         if (pdu.isEmpty())
             return finish(SubmitOutcome::Rejected, kNotEncoded);
-        const SubmitOutcome outcome = submitPart({1, 1, -1}, [&] { return submitPdu(pdu); });
+        const SubmitOutcome outcome = submitPart({1, 1, -1, unicode_sms}, [&] { return submitPdu(pdu); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
                            unicode_sms ? QStringLiteral("UNICODE Standard SMS PDU Response:: ")
                                        : QStringLiteral("Standard SMS PDU Response:: "));
@@ -391,7 +391,7 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
             continue;
         logPartHeader(part, parts);
         lastLength = int16_t(corvane::gsm::tpduLength(pdu));
-        const SubmitOutcome outcome = submitPart({part, parts, reference}, [&] { return submitPdu(pdu); });
+        const SubmitOutcome outcome = submitPart({part, parts, reference, unicode_sms}, [&] { return submitPdu(pdu); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg,
                            unicode_sms ? QStringLiteral("UNICODE Long SMS PDU Response:: ")
                                        : QStringLiteral("Long SMS PDU Response:: "));
@@ -520,7 +520,7 @@ SubmitOutcome MFCSMS::sendSevenBitText(const QString &number, const QString &mes
             continue;
         if (pieces.size() > 1)
             logPartHeader(part, int(pieces.size()));
-        outcome = submitPart({part, int(pieces.size()), -1},
+        outcome = submitPart({part, int(pieces.size()), -1, false},
                              [&] { return submitText(number, sevenBitData(pieces.at(part - 1), *set), *set); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg, pieces.size() > 1 ? QStringLiteral("Long SMS Text :: ") : QStringLiteral("Short SMS Text :: "));
         if (outcome == SubmitOutcome::Sent)
@@ -570,7 +570,7 @@ SubmitOutcome MFCSMS::sendUcs2Text(const QString &number, const QString &message
         if (pieces.size() > 1)
             logPartHeader(part, int(pieces.size()));
         const SubmitOutcome outcome =
-            submitPart({part, int(pieces.size()), -1}, [&] { return sendPiece(pieces.at(part - 1)); });
+            submitPart({part, int(pieces.size()), -1, true}, [&] { return sendPiece(pieces.at(part - 1)); });
         Show_NSLog_Message(corvane::logModem(), QtDebugMsg, pieces.size() > 1 ? QStringLiteral("UNICODE Long SMS Text Response:: ")
                                                                               : QStringLiteral("UNICODE Short SMS Text :: "));
         if (outcome != SubmitOutcome::Sent)

@@ -11,26 +11,38 @@ QList<int> corvane::rowsToSendAgain(const QStringList &numbers, const QList<Reci
         return outcome == Outcome::Sent || outcome == Outcome::PartlySent || outcome == Outcome::NotConfirmed;
     };
     const qsizetype count = qMin(numbers.size(), statuses.size());
-    // Any form of a number is the same phone.
-    QStringList identities;
-    identities.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        identities.append(numberIdentity(numbers.at(i)));
+    QList<int> candidates;
+    bool onceEach = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        // A sent row is also taken by its delivery ("not-delivered").
+        if (outcomes.contains(statuses.at(i).outcome) || outcomes.contains(statuses.at(i).delivery)) {
+            candidates.append(int(i));
+            onceEach = onceEach || statuses.at(i).duplicatesSkipped;
+        }
+    }
+    if (!onceEach)
+        return candidates;
+    // Any form of a number is the same phone; each distinct form is read once.
+    QHash<QString, QString> identityOf;
+    const auto identity = [&](const QString &number) {
+        auto it = identityOf.find(number);
+        if (it == identityOf.end())
+            it = identityOf.insert(number, numberIdentity(number));
+        return it.value();
+    };
     QHash<QString, int> reached; // rows that reached each number
     for (qsizetype i = 0; i < count; ++i) {
         if (reachedBy(statuses.at(i).outcome))
-            ++reached[identities.at(i)];
+            ++reached[identity(numbers.at(i))];
     }
     QList<int> rows;
-    for (qsizetype i = 0; i < count; ++i) {
+    for (int i : std::as_const(candidates)) {
         const RecipientStatus &current = statuses.at(i);
-        if (!outcomes.contains(current.outcome) && !outcomes.contains(current.delivery))
-            continue;
         // A partly sent row has reached its own number: only another row counts.
-        const int others = reached.value(identities.at(i)) - (reachedBy(current.outcome) ? 1 : 0);
+        const int others = reached.value(identity(numbers.at(i))) - (reachedBy(current.outcome) ? 1 : 0);
         if (current.duplicatesSkipped && others > 0)
             continue;
-        rows.append(int(i));
+        rows.append(i);
     }
     return rows;
 }

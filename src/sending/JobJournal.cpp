@@ -212,7 +212,8 @@ bool corvane::JobJournal::jobStarting(const JobStart &start, QString *error)
 
 bool corvane::JobJournal::partSubmitting(int row, const SubmissionPart &part, QString *error)
 {
-    return append(line({"submitting", number(row + 1), number(part.part), number(part.parts), number(part.reference)}),
+    return append(line({"submitting", number(row + 1), number(part.part), number(part.parts), number(part.reference),
+                        number(part.unicode ? 1 : 0)}),
                   true, error);
 }
 
@@ -304,6 +305,9 @@ bool corvane::readJournal(const QString &path, JournalState *state)
             status.partsSent = f.value(2).toInt();
             status.parts = f.value(3).toInt();
             status.cut.reference = f.value(4).toInt();
+            // The parts' own coding; a journal without it keeps the job's.
+            if (f.size() > 5)
+                status.cut.unicode = f.value(5) == "1";
             status.time = state->lastWritten;
         } else if (kind == "answer") {
             status = afterAnswer(status, f);

@@ -6,18 +6,24 @@ corvane::LiveSendReport::LiveSendReport(const QString &path, const QList<ReportR
                                         const QString &message)
     : m_path(path), m_list(list), m_jobRows(jobRows), m_digest(messageDigest(message))
 {
-    m_lines.reserve(m_list.size());
-    for (const ReportRow &row : std::as_const(m_list))
-        m_lines.append(sendReportLine(row));
+    m_text = sendReportHeader();
+    m_starts.reserve(m_list.size() + 1);
+    for (const ReportRow &row : std::as_const(m_list)) {
+        m_starts.append(m_text.size());
+        m_text += sendReportLine(row);
+    }
+    m_starts.append(m_text.size());
 }
 
 bool corvane::LiveSendReport::write()
 {
-    QList<QByteArray> pieces;
-    pieces.reserve(m_lines.size() + 1);
-    pieces << sendReportHeader() << m_lines;
+    return write(WholeFileSync::ToDisk);
+}
+
+bool corvane::LiveSendReport::write(WholeFileSync sync)
+{
     QString why;
-    if (!replaceFileWhole(m_path, pieces, &why, WholeFileFallback::DirectWrite)) {
+    if (!replaceFileWhole(m_path, m_text, &why, WholeFileFallback::DirectWrite, sync)) {
         m_failed = true;
         if (m_error.isEmpty())
             m_error = QStringLiteral("Cannot write the report ") + why;
@@ -36,7 +42,15 @@ void corvane::LiveSendReport::setRow(int jobRow, const RowResult &result)
     static_cast<RowResult &>(row) = result;
     row.number = m_list.at(index).number;
     row.messageDigest = m_digest;
-    m_lines[index] = sendReportLine(row);
+    // The line is changed where it stands; the lines after it move if its length changed.
+    const QByteArray line = sendReportLine(row);
+    const qsizetype start = m_starts.at(index);
+    const qsizetype delta = line.size() - (m_starts.at(index + 1) - start);
+    m_text.replace(start, m_starts.at(index + 1) - start, line);
+    if (delta != 0) {
+        for (qsizetype i = index + 1; i < m_starts.size(); ++i)
+            m_starts[i] += delta;
+    }
     m_dirty = true;
 }
 
@@ -62,8 +76,8 @@ bool corvane::LiveSendReport::partSubmitting(int row, const SubmissionPart &part
         inFlight.time = QDateTime::currentDateTime();
         setRow(row, inFlight);
     }
-    // What is not on disk before the part goes could be sent twice.
-    if (write())
+    // What is not in the file before the part goes could be sent twice.
+    if (write(WholeFileSync::Replacing))
         return true;
     *error = m_error + QStringLiteral(": nothing more is sent.");
     return false;
@@ -80,11 +94,10 @@ void corvane::LiveSendReport::partAnswered(int row, const SubmissionPart &part, 
     RowResult between = m_list.at(index);
     between.outcome = Outcome::PartlySent;
     between.partsSent = part.part;
-    between.cut.reference = part.reference;
-    if (between.cut.mode == 0)
-        between.cut = MessageCut{m_cut.mode, m_cut.unicode, part.reference};
+    // The coding the parts went in, which language tables may have made 7-bit.
+    between.cut = MessageCut{between.cut.mode == 0 ? m_cut.mode : between.cut.mode, part.unicode, part.reference};
     setRow(row, between);
-    write();
+    write(WholeFileSync::Replacing);
 }
 
 void corvane::LiveSendReport::rowFinished(int row, const RowResult &result)
@@ -92,7 +105,7 @@ void corvane::LiveSendReport::rowFinished(int row, const RowResult &result)
     setRow(row, result);
     // A row that went nowhere near the phone is told with the next write.
     if (row == m_inFlight && !m_failed)
-        write();
+        write(WholeFileSync::Replacing);
     m_inFlight = -1;
 }
 

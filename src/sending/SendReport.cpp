@@ -107,7 +107,7 @@ QByteArray corvane::sendReportText(const QList<ReportRow> &rows)
 bool corvane::writeSendReport(const QString &path, const QList<ReportRow> &rows, QString *error)
 {
     QString why;
-    if (replaceFileWhole(path, {sendReportText(rows)}, &why, WholeFileFallback::DirectWrite))
+    if (replaceFileWhole(path, sendReportText(rows), &why, WholeFileFallback::DirectWrite))
         return true;
     *error = QStringLiteral("Cannot write the report ") + why;
     return false;

@@ -318,7 +318,7 @@ void MainWindowTest::interruptedSendIsOfferedBack()
         start.mode = 1;
         QString error;
         QVERIFY2(journal.jobStarting(start, &error), qPrintable(error));
-        const corvane::SubmissionPart one{1, 1, -1};
+        const corvane::SubmissionPart one{1, 1, -1, false};
         QVERIFY(journal.partSubmitting(0, one, &error));
         journal.partAnswered(0, one, {corvane::SubmitOutcome::Sent, {}, 3});
         QVERIFY(journal.partSubmitting(1, one, &error));

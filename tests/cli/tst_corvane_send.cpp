@@ -7,11 +7,15 @@
 #include "core/DataFolder.h"
 #include "device/DeviceTexts.h"
 #include "recipients/RecipientTexts.h"
+#include "sending/JobJournal.h"
+#include "sending/SendReport.h"
 #include "sending/SendTexts.h"
 #include "virtualphone/VirtualPhone.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -108,6 +112,12 @@ private slots:
     void reportAndSendingAgainWhatDidNotGo();
     void simPinFromAFileOrTheEnvironment_data();
     void simPinFromAFileOrTheEnvironment();
+    void partlySentIsCompletedFromTheReport_data();
+    void partlySentIsCompletedFromTheReport();
+    void resendNeverSendsANumberTwice();
+    void reportRowsPassTheNumberRules();
+    void refusedRunLeavesNoOlderReport();
+    void killedAtAnyMomentLeavesTheTruthOnDisk();
 
 private:
     // The data folder of the test, and a quick pace unless the test sets one.
@@ -698,6 +708,266 @@ void CorvaneSendTest::simPinFromAFileOrTheEnvironment()
         QVERIFY2(!run.err.contains(pin), qPrintable(run.err));
     QCOMPARE(phone->messages().size(), status == 0 ? 1 : 0);
     QCOMPARE(phone->commandLog().filter(QStringLiteral("AT+CPIN=")).size(), pin.isEmpty() ? 0 : 1);
+}
+
+namespace {
+
+QString longMessage()
+{
+    QString message;
+    for (int i = 0; i < 60; ++i)
+        message += QStringLiteral("word %1 ").arg(i);
+    return message;
+}
+
+} // namespace
+
+// A long message whose first part went: sent again from its report, only the
+// missing parts go, with the first part's reference, and the report, read
+// whole first, may be the file it is written to.
+void CorvaneSendTest::partlySentIsCompletedFromTheReport_data()
+{
+    QTest::addColumn<QString>("modes");
+    QTest::newRow("PDU") << "(0)";
+    QTest::newRow("text") << "(1)";
+}
+
+void CorvaneSendTest::partlySentIsCompletedFromTheReport()
+{
+    QFETCH(QString, modes);
+    const bool pdu = modes == QLatin1String("(0)");
+    VirtualPhoneProfile profile;
+    profile.cmgfModes = modes;
+    profile.refuseSubmissions = {2}; // part 2 of 222's message
+    auto first = startPhone(profile);
+    const QString report = m_data->filePath(QStringLiteral("outcomes.csv"));
+    const QString messageFile = m_data->filePath(QStringLiteral("long.txt"));
+    QVERIFY(writeFile(messageFile, longMessage().toUtf8()));
+
+    SendRun run = runCorvaneSend(withData({"--device", first->devicePath(), "--message-file", messageFile, "--to",
+                                           "222", "--to", "333", "--skip-duplicates", "--report", report}));
+    QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+    QCOMPARE(reportRecords(report), (QStringList{"222,partly-sent,+CMS ERROR: 500", "333,sent,"}));
+    const int parts = corvane::readSendReport(report, &run.err).at(0).parts;
+    QVERIFY(parts >= 3);
+    const int reference = first->submissions().at(0).concatReference;
+
+    // Not Sent does not take it; another message for it is refused and the report stays.
+    const QByteArray before = [&] {
+        QFile file(report);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    auto second = startPhone();
+    run = runCorvaneSend(withData({"--device", second->devicePath(), "--message", "Other", "--from-report", report,
+                                   "--only", "not-sent,partly-sent", "--report", report}));
+    QVERIFY2(run.exitCode == 2, qPrintable(run.err));
+    QVERIFY2(run.err.contains(QLatin1String("partly sent with another message")), qPrintable(run.err));
+    QVERIFY(second->commandLog().isEmpty());
+    QFile again(report);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), before);
+    again.close();
+
+    VirtualPhoneProfile sameMode;
+    sameMode.cmgfModes = modes;
+    auto third = startPhone(sameMode);
+    run = runCorvaneSend(withData({"--device", third->devicePath(), "--message-file", messageFile, "--from-report",
+                                   report, "--only", "not-sent,partly-sent", "--report", report}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("1 of the 2 rows of %1 are taken.").arg(report)), qPrintable(run.err));
+    const QList<ReceivedMessage> went = third->submissions();
+    QCOMPARE(went.size(), parts - 1);
+    QString joined = first->submissions().at(0).text;
+    for (qsizetype i = 0; i < went.size(); ++i) {
+        joined += went.at(i).text;
+        if (pdu) {
+            QCOMPARE(went.at(i).concatReference, reference);
+            QCOMPARE(went.at(i).concatSequence, int(i) + 2);
+            QCOMPARE(went.at(i).concatTotal, parts);
+        }
+    }
+    QCOMPARE(joined, longMessage());
+    QCOMPARE(reportRecords(report), (QStringList{"222,sent,", "333,sent,"}));
+}
+
+// 111 was refused, but its later row reached it in the same job, which
+// skipped duplicates: sending the report's not-sent rows again takes nothing.
+void CorvaneSendTest::resendNeverSendsANumberTwice()
+{
+    auto first = startPhone(refusing(1));
+    const QString report = m_data->filePath(QStringLiteral("outcomes.csv"));
+    SendRun run = runCorvaneSend(withData({"--device", first->devicePath(), "--message", "Hi", "--to", "111", "--to",
+                                           "222", "--to", "111", "--skip-duplicates", "--report", report}));
+    QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+    QCOMPARE(reportRecords(report), (QStringList{"111,not-sent,+CMS ERROR: 500", "222,sent,", "111,sent,"}));
+
+    auto second = startPhone();
+    run = runCorvaneSend(withData({"--device", second->devicePath(), "--message", "Hi", "--from-report", report,
+                                   "--only", "not-sent", "--report", m_data->filePath(QStringLiteral("again.csv"))}));
+    QVERIFY2(run.err.contains(QStringLiteral("0 of the 3 rows of %1 are taken.").arg(report)), qPrintable(run.err));
+    QVERIFY(second->submissions().isEmpty());
+}
+
+// A hand-edited report row goes through the rules every number goes
+// through: "+44..." is the excluded "0044...".
+void CorvaneSendTest::reportRowsPassTheNumberRules()
+{
+    Check_Path_And_Create_Files();
+    QVERIFY(writeFile(Applied_Exclusion_Path, "Club\n"));
+    QVERIFY(writeFile(Exclusion_Folder_Path + QStringLiteral("/Club.KOLT"), "00447700900001\n"));
+    const QString report = m_data->filePath(QStringLiteral("edited.csv"));
+    QVERIFY(writeFile(report, "number,outcome,answer,time\n+44 7700 900001,not-sent,,\n+44 7700 900002,not-sent,,\n"));
+    auto phone = startPhone();
+    const QString again = m_data->filePath(QStringLiteral("again.csv"));
+    const SendRun run = runCorvaneSend(withData({"--device", phone->devicePath(), "--message", "Hi", "--from-report",
+                                                 report, "--only", "not-sent", "--exclusions", "--report", again}));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(phone->messages().size(), 1);
+    QVERIFY2(phone->messages().first().destination.endsWith(QLatin1String("7700900002")),
+             qPrintable(phone->messages().first().destination));
+    QString error;
+    const QList<corvane::ReportRow> rows = corvane::readSendReport(again, &error);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).outcome, corvane::Outcome::Excluded);
+    QCOMPARE(rows.at(1).outcome, corvane::Outcome::Sent);
+}
+
+// A run refused before it starts leaves no older report that could pass for
+// its own; the --from-report file itself, and a file that is no report, stay.
+void CorvaneSendTest::refusedRunLeavesNoOlderReport()
+{
+    const QByteArray old = "number,outcome,answer,time\r\n111,not-sent,,\r\n";
+    const QString report = m_data->filePath(QStringLiteral("outcomes.csv"));
+    const QString missing = m_data->filePath(QStringLiteral("missing.txt"));
+    QVERIFY(writeFile(report, old));
+    SendRun run = runCorvaneSend(withData({"--message-file", missing, "--to", "111", "--report", report}));
+    QVERIFY2(run.exitCode == 2, qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(report));
+
+    QVERIFY(writeFile(report, old));
+    run = runCorvaneSend(withData({"--message-file", missing, "--from-report", report, "--only", "not-sent",
+                                   "--report", report}));
+    QVERIFY2(run.exitCode == 2, qPrintable(run.err));
+    QCOMPARE(fileLines(report).size(), 2);
+
+    const QString notes = m_data->filePath(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(notes, "my notes\n"));
+    run = runCorvaneSend(withData({"--message-file", missing, "--to", "111", "--report", notes}));
+    QVERIFY2(run.exitCode == 2, qPrintable(run.err));
+    QCOMPARE(fileLines(notes), QStringList{"my notes"});
+}
+
+namespace {
+
+// Whether a row's outcome on disk can be true when the phone accepted
+// accepted of its parts: a row in flight is not confirmed, never not attempted.
+bool agrees(const corvane::RecipientStatus &status, int accepted, int parts)
+{
+    using corvane::Outcome;
+    if (status.outcome == Outcome::NotConfirmed)
+        return true;
+    if (accepted == 0)
+        return status.outcome == Outcome::NotAttempted;
+    if (accepted < parts)
+        return status.outcome == Outcome::PartlySent && status.partsSent == accepted;
+    return status.outcome == Outcome::Sent;
+}
+
+QString describeRow(const corvane::RecipientStatus &status, int accepted)
+{
+    return QStringLiteral("%1 (%2 parts sent), phone accepted %3")
+        .arg(corvane::outcomeName(status.outcome))
+        .arg(status.partsSent)
+        .arg(accepted);
+}
+
+} // namespace
+
+// kill -9 at 20 random moments of a job: the journal and the report on disk
+// agree, row by row, with what the phone accepted.
+void CorvaneSendTest::killedAtAnyMomentLeavesTheTruthOnDisk()
+{
+    VirtualPhoneProfile profile;
+    profile.submissionLatencyMs = 30;
+    const QString message = QString(200, QLatin1Char('k')); // two parts
+    QStringList numbers;
+    for (int i = 1; i <= 6; ++i)
+        numbers << QStringLiteral("--to") << QString::number(5551000 + i);
+    const auto arguments = [&](const QString &device, const QString &data, const QString &report) {
+        return QStringList{"--device", device, "--message", message, "--report", report, "--send-interval", "20",
+                           "--resource-dir", data}
+            + numbers;
+    };
+    // A whole job first: how many commands it takes, so the kills fall across it.
+    qsizetype commands = 0;
+    {
+        QTemporaryDir data;
+        auto phone = startPhone(profile);
+        const SendRun run = runCorvaneSend(arguments(phone->devicePath(), data.path(), data.filePath("r.csv")));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        commands = phone->commandLog().size();
+        QCOMPARE(phone->submissions().size(), 12);
+    }
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    for (int round = 0; round < 20; ++round) {
+        QTemporaryDir data;
+        const QString report = data.filePath(QStringLiteral("r.csv"));
+        auto phone = startPhone(profile);
+        // A moment: a command reaching the phone, and up to one submission's time after it
+        // (the answer's latency and the pace), so kills land before, during and after answers.
+        const qsizetype moment = random.bounded(int(commands)) + 1;
+        const int after = random.bounded(60);
+        const SendRun run = runCorvaneSend(arguments(phone->devicePath(), data.path(), report),
+                                           QProcessEnvironment::systemEnvironment(), [&](QProcess &process) {
+                                               while (phone->commandLog().size() < moment
+                                                      && process.state() == QProcess::Running)
+                                                   QTest::qWait(1);
+                                               QTest::qWait(after);
+                                               ::kill(pid_t(process.processId()), SIGKILL);
+                                           });
+        const QString where = QStringLiteral("round %1, seed %2, killed %3 ms after command %4 of %5")
+                                  .arg(round).arg(seed).arg(after).arg(moment).arg(commands);
+        const QList<corvane::ReceivedMessage> accepted = phone->submissions();
+        const auto acceptedFor = [&](int row) {
+            int count = 0;
+            for (const corvane::ReceivedMessage &m : accepted)
+                count += m.destination.endsWith(QString::number(5551000 + row + 1)) ? 1 : 0;
+            return count;
+        };
+
+        QString error;
+        const QList<corvane::ReportRow> rows = corvane::readSendReport(report, &error);
+        corvane::JournalState journal;
+        const QString journalFolder = data.filePath(QStringLiteral("CORVANE_DATA/Journals"));
+        const QStringList journals = QDir(journalFolder).entryList({QStringLiteral("*.journal")}, QDir::Files);
+        const bool haveJournal = journals.size() == 1 && corvane::readJournal(journalFolder + QLatin1Char('/') + journals.first(), &journal);
+        if (rows.isEmpty() || !haveJournal) {
+            // Killed before the job began its rows: then nothing may have gone.
+            QVERIFY2(accepted.isEmpty(), qPrintable(where + QStringLiteral(": no report or journal, yet the phone got ")
+                                                    + QString::number(accepted.size())));
+            continue;
+        }
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(journal.statuses.size(), 6);
+        int inFlightReport = 0;
+        int inFlightJournal = 0;
+        for (int row = 0; row < 6; ++row) {
+            const int got = acceptedFor(row);
+            QVERIFY2(agrees(rows.at(row), got, 2),
+                     qPrintable(where + QStringLiteral(", report row %1: ").arg(row + 1) + describeRow(rows.at(row), got)));
+            QVERIFY2(agrees(journal.statuses.at(row), got, 2),
+                     qPrintable(where + QStringLiteral(", journal row %1: ").arg(row + 1)
+                                + describeRow(journal.statuses.at(row), got)));
+            inFlightReport += rows.at(row).outcome == corvane::Outcome::NotConfirmed ? 1 : 0;
+            inFlightJournal += journal.statuses.at(row).outcome == corvane::Outcome::NotConfirmed ? 1 : 0;
+        }
+        // One part at a time is in flight.
+        QVERIFY2(inFlightReport <= 1 && inFlightJournal <= 1, qPrintable(where));
+        if (!run.crashed)
+            QVERIFY2(journal.finished, qPrintable(where));
+    }
 }
 
 QTEST_GUILESS_MAIN(CorvaneSendTest)

@@ -132,10 +132,11 @@ void JobJournalTest::jobWritesIntentBeforeEachPart()
     const corvane::SendSummary summary = job.summary();
     QCOMPARE(summary.end, corvane::SendSummary::End::Completed);
 
-    QCOMPARE(check.seen, (QStringList{"submitting\t1\t1\t1\t-1", "submitting\t2\t1\t1\t-1", "submitting\t3\t1\t3\t"
-                                      + QString::number(summary.rows.at(2).cut.reference),
-                                      "submitting\t3\t2\t3\t" + QString::number(summary.rows.at(2).cut.reference),
-                                      "submitting\t5\t1\t1\t-1"}));
+    // The last field is the parts' coding (0: 7-bit).
+    QCOMPARE(check.seen, (QStringList{"submitting\t1\t1\t1\t-1\t0", "submitting\t2\t1\t1\t-1\t0", "submitting\t3\t1\t3\t"
+                                      + QString::number(summary.rows.at(2).cut.reference) + "\t0",
+                                      "submitting\t3\t2\t3\t" + QString::number(summary.rows.at(2).cut.reference) + "\t0",
+                                      "submitting\t5\t1\t1\t-1\t0"}));
     const QString path = journal.path();
     QVERIFY(path.startsWith(corvane::journalFolderPath() + QLatin1Char('/')));
     QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
@@ -177,6 +178,11 @@ void JobJournalTest::interruptedJournalTellsEachRow_data()
     QTest::newRow("killed between parts")
         << sent1 + "submitting\t2\t1\t3\t40\nanswer\t2\t1\t3\tsent\t8\t\n"
         << QList<Outcome>{Outcome::Sent, Outcome::PartlySent, Outcome::NotAttempted} << 1 << 2;
+    // Language tables may send 7-bit with Unicode asked for, or the other way
+    // round: the parts' own coding is what completes the message.
+    QTest::newRow("killed between UCS2 parts")
+        << sent1 + "submitting\t2\t1\t3\t40\t1\nanswer\t2\t1\t3\tsent\t8\t\n"
+        << QList<Outcome>{Outcome::Sent, Outcome::PartlySent, Outcome::NotAttempted} << 1 << 2;
     QTest::newRow("refused, outcome line not yet written")
         << sent1 + "submitting\t2\t1\t3\t40\nanswer\t2\t1\t3\trefused\t-1\t+CMS ERROR: 500\n"
         << QList<Outcome>{Outcome::Sent, Outcome::NotSent, Outcome::NotAttempted} << 0 << 2;
@@ -199,7 +205,7 @@ void JobJournalTest::interruptedJournalTellsEachRow()
     QCOMPARE(state.statuses.at(1).partsSent, partsSent);
     QCOMPARE(state.lastRowReached, lastRow);
     if (outcomes.at(1) == Outcome::PartlySent)
-        QCOMPARE(state.statuses.at(1).cut, (corvane::MessageCut{1, false, 40}));
+        QCOMPARE(state.statuses.at(1).cut, (corvane::MessageCut{1, lines.contains("\t40\t1\n"), 40}));
 }
 
 void JobJournalTest::finishedJournalsAreKeptThirtyDays()

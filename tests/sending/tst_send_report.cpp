@@ -198,7 +198,7 @@ void SendReportTest::liveReportTellsTheRowInFlight()
         return read;
     };
     QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::NotSent, Outcome::NotAttempted}));
-    const corvane::SubmissionPart first{1, 2, 77};
+    const corvane::SubmissionPart first{1, 2, 77, false};
     QVERIFY(live.partSubmitting(0, first, &error));
     QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::NotConfirmed, Outcome::NotAttempted}));
     live.partAnswered(0, first, {corvane::SubmitOutcome::Sent, {}, 5});
