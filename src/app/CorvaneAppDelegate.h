@@ -132,6 +132,7 @@ public slots:
     void Send_Selected_Btn();
     // Select the rows whose last outcome was Not sent or Not attempted, or Not confirmed.
     void Select_Not_Sent_Btn();
+    void Select_Not_Delivered_Btn();
     void Select_Not_Confirmed_Btn();
     void Select_Partly_Sent_Btn();
     void Delayed_Delivery_Chk();
@@ -174,6 +175,7 @@ private:
     // The "Language tables" choice, and what follows its change.
     corvane::gsm::NationalLanguage languageTables() const;
     void languageTablesChanged();
+    void deliveryReportsChanged();
     // Wires the search button and the no-device link to the device wizard.
     void connectDeviceControls();
     // Makes the progress window and the fill question and wires Send and the

@@ -6,10 +6,12 @@
 
 #include "ui_CorvaneAppDelegate.h"
 
+#include "core/DeveloperLog.h"
 #include "core/Prompter.h"
 #include "core/ui/TableSelection.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
+#include "sending/DeliveryReportChoice.h"
 #include "sending/SendJob.h"
 #include "sending/ui/DelayedDeliveryOption.h"
 #include "sending/ui/MainWindowSend.h"
@@ -31,6 +33,8 @@ void CorvaneAppDelegate::connectSendControls()
     controls.messageType = m_ui->_Msg_TypeComboBox;
     controls.delayedCount = m_ui->_delayed_msg_count_combo;
     controls.delayedTime = m_ui->_delayed_time_combo;
+    controls.deliveryReports = m_ui->_Delivery_Reports_Chk;
+    controls.waitReports = m_ui->_wait_reports_spin;
     controls.recipients = m_recipients;
     controls.recipientTable = m_ui->idTableView;
     controls.exclusionNumbers = m_exclusions;
@@ -43,6 +47,16 @@ void CorvaneAppDelegate::connectSendControls()
     connect(m_ui->_select_not_confirmed_btn, &QPushButton::clicked, this,
             &CorvaneAppDelegate::Select_Not_Confirmed_Btn);
     connect(m_ui->_select_partly_sent_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Select_Partly_Sent_Btn);
+    connect(m_ui->_select_not_delivered_btn, &QPushButton::clicked, this,
+            &CorvaneAppDelegate::Select_Not_Delivered_Btn);
+    const corvane::DeliveryReportChoice reports = corvane::readDeliveryReportChoice();
+    m_ui->_Delivery_Reports_Chk->setChecked(reports.request);
+    m_ui->_wait_reports_spin->setValue(reports.waitMinutes);
+    m_ui->_wait_reports_spin->setEnabled(reports.request);
+    m_ui->_wait_reports_label->setEnabled(reports.request);
+    connect(m_ui->_Delivery_Reports_Chk, &QCheckBox::toggled, this, &CorvaneAppDelegate::deliveryReportsChanged);
+    connect(m_ui->_wait_reports_spin, qOverload<int>(&QSpinBox::valueChanged), this,
+            &CorvaneAppDelegate::deliveryReportsChanged);
     connect(m_ui->_Delayed_Delivry_Chk, &QCheckBox::toggled, this, &CorvaneAppDelegate::Delayed_Delivery_Chk);
     Delayed_Delivery_Chk();
     m_ui->_Delayed_Delivry_Chk->setEnabled(true);
@@ -78,6 +92,22 @@ void CorvaneAppDelegate::Select_Not_Sent_Btn()
 void CorvaneAppDelegate::Select_Partly_Sent_Btn()
 {
     selectRecipientRows(m_recipients->rowsToSendAgain({corvane::Outcome::PartlySent}));
+}
+
+void CorvaneAppDelegate::Select_Not_Delivered_Btn()
+{
+    selectRecipientRows(m_recipients->rowsWithStatus({corvane::Outcome::NotDelivered}));
+}
+
+void CorvaneAppDelegate::deliveryReportsChanged()
+{
+    const bool request = m_ui->_Delivery_Reports_Chk->isChecked();
+    m_ui->_wait_reports_spin->setEnabled(request);
+    m_ui->_wait_reports_label->setEnabled(request);
+    QString error;
+    if (!corvane::writeDeliveryReportChoice({request, m_ui->_wait_reports_spin->value()}, &error))
+        Show_NSLog_Message(corvane::logFiles(), QtWarningMsg,
+                           QStringLiteral("The delivery report options could not be kept: %1").arg(error));
 }
 
 void CorvaneAppDelegate::Select_Not_Confirmed_Btn()

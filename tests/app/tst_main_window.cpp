@@ -716,7 +716,8 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
     }
     QCOMPARE(visited, QStringList({"_add_btn", "idTableView", "_messageEdit", "_Skip_Duplicate_Chk", "_Exclusion_Chk",
                                    "_Save_Sent_Item_Chk", "_Save_Templates_Chk", "_Unicode_SMS_Chk",
-                                   "_Language_Tables_Combo", "_Retries_Spin", "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
+                                   "_Language_Tables_Combo", "_Delivery_Reports_Chk", "_Retries_Spin",
+                                   "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
     QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
 
     m_main->composer()->setFocus();

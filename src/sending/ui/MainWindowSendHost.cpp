@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTextEdit>
 
 QString corvane::composerTextOf(const QWidget *composer)
@@ -82,6 +83,8 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
     opt.delayedDelivery = isOn(m_controls.delayedDelivery);
     opt.delayedCountText = textOf(m_controls.delayedCount);
     opt.delayedTimeText = textOf(m_controls.delayedTime);
+    opt.deliveryReports = isOn(m_controls.deliveryReports);
+    opt.waitReportsMinutes = opt.deliveryReports && m_controls.waitReports ? m_controls.waitReports->value() : 0;
     in.devicePath = sel_port_bsd_str;
     in.serviceCentre = Cus_SMS_Num_STR;
     return in;
@@ -277,6 +280,18 @@ void corvane::MainWindowSendHost::pauseEnded()
 {
     Send_Modeless *progress = m_controls.progress;
     updateOnInterfaceThread(progress, [progress] { progress->endPause(); });
+}
+
+void corvane::MainWindowSendHost::reportWaitProgress(int remainingMilliseconds, int rowsWaiting)
+{
+    Send_Modeless *progress = m_controls.progress;
+    updateOnInterfaceThread(progress, [=] { progress->showReportWait(remainingMilliseconds, rowsWaiting); });
+}
+
+void corvane::MainWindowSendHost::reportWaitEnded()
+{
+    Send_Modeless *progress = m_controls.progress;
+    updateOnInterfaceThread(progress, [progress] { progress->endReportWait(); });
 }
 
 void corvane::MainWindowSendHost::closeProgress()

@@ -39,6 +39,8 @@ struct SendWindowControls
     QComboBox *messageType = nullptr;
     QComboBox *delayedCount = nullptr;
     QComboBox *delayedTime = nullptr;
+    QCheckBox *deliveryReports = nullptr;  // "Request delivery reports"
+    QSpinBox *waitReports = nullptr;        // "Wait for delivery reports: N minutes"
     RecipientTableModel *recipients = nullptr;
     QAbstractItemView *recipientTable = nullptr;
     ExclusionTableModel *exclusionNumbers = nullptr; // the numbers in force
@@ -72,6 +74,8 @@ public:
     void stopActivity() override;
     void pauseStarted(const QString &fullText, int milliseconds) override;
     void pauseEnded() override;
+    void reportWaitProgress(int remainingMilliseconds, int rowsWaiting) override;
+    void reportWaitEnded() override;
     void closeProgress() override;
     void reportRows(const QList<RowResult> &rows) override;
     std::optional<QString> askSimPin(int triesLeft) override;

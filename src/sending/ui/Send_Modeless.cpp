@@ -6,6 +6,8 @@
 #include "core/ui/Appearance.h"
 #include "modem/MFCSMS.h"
 #include "sending/DelayedDelivery.h"
+#include "sending/DeliveryTracker.h"
+#include "sending/SendJob.h"
 
 #include <QPointer>
 
@@ -207,8 +209,36 @@ void Send_Modeless::setPauseText(const QString &text)
     emit pauseTextShown(text);
 }
 
+void Send_Modeless::showReportWait(int remainingMilliseconds, int rowsWaiting)
+{
+    if (!m_waitingForReports) {
+        m_waitingForReports = true;
+        m_activityTimer.stop();
+        m_ui->_Curr_Progress->setValue(0);
+        m_ui->_stop_btn->setText(QStringLiteral("Stop &Waiting"));
+        m_ui->_stop_btn->setEnabled(true);
+    }
+    setPauseText(QStringLiteral("Waiting for delivery reports: %1 left, %2 of the rows have none yet.")
+                     .arg(corvane::reportWaitText(remainingMilliseconds))
+                     .arg(rowsWaiting));
+}
+
+void Send_Modeless::endReportWait()
+{
+    if (!m_waitingForReports)
+        return;
+    m_waitingForReports = false;
+    m_ui->_stop_btn->setText(QStringLiteral("Stop"));
+    setPauseText(QString());
+}
+
 void Send_Modeless::Stop_Sending_Pressed()
 {
+    // Every row went: stopping the wait loses nothing, so nothing is asked.
+    if (m_waitingForReports) {
+        corvane::stopReportWait.store(true);
+        return;
+    }
     if (corvane::stopQuestionOpen.exchange(true))
         return; // asked already
     const bool stop = Show_YES_NO_MessageBox(kStopQuestion);

@@ -45,6 +45,10 @@ public:
     void Calculate_Pause_Time(int milliseconds);
 
     // Stops both timers, closes a Stop question still unanswered and hides the window.
+    // After the last row: "Waiting for delivery reports: ..." in the pause
+    // text, and Stop becomes Stop Waiting, which asks nothing.
+    void showReportWait(int remainingMilliseconds, int rowsWaiting);
+    void endReportWait();
     void closeProgress();
     void withdrawStopQuestion();
 
@@ -91,4 +95,5 @@ private:
     // After the last countdown tick: 1 s later "0 Seconds.", 1 s after that the text goes.
     QTimer m_finishTimer;
     int m_finishStep = 0;
+    bool m_waitingForReports = false;
 };

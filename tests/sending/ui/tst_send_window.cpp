@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +114,8 @@ private slots:
     void windowCoveredAndResponsiveDuringJob();
     void statusAndSendingAgainWhatDidNotGo();
     void sendSelectedLooksAtTheSelectedRowsOnly();
+    void deliveryReportsInTheStatusColumn();
+    void stopWaitingForReports();
 
 private:
     SendSummary sendAndWait(const char *button = "_sent_btn");
@@ -988,6 +991,71 @@ void SendWindowTest::sendSelectedLooksAtTheSelectedRowsOnly()
     QCOMPARE(received, (QStringList{"222 new", "111 new"}));
     QCOMPARE(m_rig->recipients()->list().at(0).Message, QStringLiteral("a"));
     QCOMPARE(m_rig->recipients()->index(0, 2).data().toString(), QString());
+}
+
+// Asked for in the window: the wait ends once every row has its report, the
+// Status column says what each report said, Select Not Delivered picks the
+// one that failed, and the options are there again in the next window.
+void SendWindowTest::deliveryReportsInTheStatusColumn()
+{
+    VirtualPhoneProfile profile;
+    profile.reportAfterMs = 50;
+    profile.reportStatusFor.insert(QStringLiteral("222"), 0x46);
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222", "333"}, QStringLiteral("Hi"));
+    QVERIFY(!m_rig->window->findChild<QSpinBox *>(QStringLiteral("_wait_reports_spin"))->isEnabled());
+    m_rig->option("_Delivery_Reports_Chk")->setChecked(true);
+    auto *wait = m_rig->window->findChild<QSpinBox *>(QStringLiteral("_wait_reports_spin"));
+    QVERIFY(wait->isEnabled());
+    wait->setValue(30); // far longer than the test: the job ends on the last report
+
+    QCOMPARE(sendAndWait().end, SendSummary::End::Completed);
+
+    const QRegularExpression delivered(QStringLiteral("^Delivered \\d\\d:\\d\\d$"));
+    QTRY_VERIFY(delivered.match(m_rig->recipients()->index(0, 2).data().toString()).hasMatch());
+    QVERIFY(delivered.match(m_rig->recipients()->index(2, 2).data().toString()).hasMatch());
+    QCOMPARE(m_rig->recipients()->index(1, 2).data().toString(),
+             QStringLiteral("Not delivered: validity period expired (0x46)"));
+    for (const ReceivedMessage &message : m_phone->submissions())
+        QVERIFY(message.reportRequested);
+    QTest::mouseClick(m_rig->button("_select_not_delivered_btn"), Qt::LeftButton);
+    QCOMPARE(selectedRows(), QList<int>{1});
+
+    m_rig.reset();
+    m_rig = std::make_unique<SendRig>(m_data.path());
+    QVERIFY(m_rig->option("_Delivery_Reports_Chk")->isChecked());
+    QCOMPARE(m_rig->window->findChild<QSpinBox *>(QStringLiteral("_wait_reports_spin"))->value(), 30);
+    m_rig->option("_Delivery_Reports_Chk")->setChecked(false); // as the other tests expect
+}
+
+// No report comes: the progress window counts down, and Stop Waiting ends
+// the wait without a question; the rows are sent and waiting.
+void SendWindowTest::stopWaitingForReports()
+{
+    VirtualPhoneProfile profile;
+    profile.sendsReports = false;
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
+    m_rig->option("_Delivery_Reports_Chk")->setChecked(true);
+    m_rig->window->findChild<QSpinBox *>(QStringLiteral("_wait_reports_spin"))->setValue(10);
+
+    QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->progress()->pauseText().startsWith(QLatin1String("Waiting for delivery reports: ")),
+                             kJobTimeoutMs);
+    QVERIFY2(m_rig->progress()->pauseText().contains(QLatin1String("2 of the rows have none yet")),
+             qPrintable(m_rig->progress()->pauseText()));
+    auto *stop = m_rig->progress()->findChild<QPushButton *>(QStringLiteral("_stop_btn"));
+    QCOMPARE(stop->text(), QStringLiteral("Stop &Waiting"));
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
+
+    QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Completed);
+    QVERIFY(m_prompter.questions().isEmpty());
+    QCOMPARE(m_rig->recipients()->index(0, 2).data().toString(), QStringLiteral("Sent, waiting for report"));
+    QCOMPARE(stop->text(), QStringLiteral("Stop"));
+    m_rig->option("_Delivery_Reports_Chk")->setChecked(false);
 }
 
 QTEST_MAIN(SendWindowTest)
