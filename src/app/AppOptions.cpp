@@ -2,6 +2,7 @@
 
 #include "app/Screenshot.h"
 #include "device/DemoPhone.h"
+#include "recipients/HomeRegion.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -19,6 +20,9 @@ const QString kUsage = QStringLiteral(
     "                           everything on\n"
     "      --no-demo            no virtual phone (undoes an earlier --demo)\n"
     "      --resource-dir=DIR   keep the data folder CORVANE_DATA in DIR\n"
+    "      --region=CC          read numbers written without \"+\" as numbers of the\n"
+    "                           region CC (two letters, e.g. GB; \"none\" for none);\n"
+    "                           default: the territory of the system locale\n"
     "      --log                write the line-by-line developer log (device\n"
     "                           dialogue, loaded lines) to standard error as well\n"
     "      --screenshot=FILE    write a picture of a window in a sample state to FILE\n"
@@ -66,7 +70,9 @@ corvane::AppOptionsResult corvane::parseAppOptions(const QStringList &arguments,
     const QCommandLineOption screenshotWindow(QStringLiteral("screenshot-window"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption screenshotWindows(QStringLiteral("screenshot-windows"), QString());
     const QCommandLineOption log(QStringLiteral("log"), QString());
-    parser.addOptions({help, version, demo, noDemo, resourceDir, screenshot, screenshotWindow, screenshotWindows, log});
+    const QCommandLineOption region(QStringLiteral("region"), QString(), QStringLiteral("CC"));
+    parser.addOptions(
+        {help, version, demo, noDemo, resourceDir, screenshot, screenshotWindow, screenshotWindows, log, region});
     for (const QString &name : kQtValueOptions)
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
     parser.addOption(QCommandLineOption(QStringLiteral("reverse"), QString()));
@@ -103,6 +109,15 @@ corvane::AppOptionsResult corvane::parseAppOptions(const QStringList &arguments,
     if (parser.isSet(screenshotWindow))
         options->screenshotWindow = parser.value(screenshotWindow);
     options->developerLog = parser.isSet(log);
+    if (parser.isSet(region)) {
+        const QString code = parser.value(region).trimmed();
+        options->regionGiven = true;
+        options->region = code.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 ? QString() : code.toUpper();
+        if (!options->region.isEmpty() && !isKnownRegion(options->region)) {
+            *text = QStringLiteral("--region: '%1' is no region (two letters, such as GB or US, or none).").arg(code);
+            return AppOptionsResult::Error;
+        }
+    }
     return AppOptionsResult::Run;
 }
 

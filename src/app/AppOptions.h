@@ -14,6 +14,8 @@ struct AppOptions
     QString screenshot;     // --screenshot FILE
     QString screenshotWindow = QStringLiteral("main-window"); // --screenshot-window NAME
     bool developerLog = false; // --log
+    bool regionGiven = false;  // --region CC
+    QString region;            // upper case; empty for none
 };
 
 enum class AppOptionsResult { Run, Help, Version, Error };

@@ -30,6 +30,7 @@ class CorvaneAppDelegate;
 
 namespace corvane {
 class RecipientTableModel;
+class RecipientList;
 class ExclusionTableModel;
 class MainWindowSend;
 class Worker;
@@ -118,6 +119,8 @@ public slots:
     void Clear_All_Btn();
     void Reset_Btn();
     void controlTextDidChange(QObject *control);
+    // The home region chosen in the window: numbers are read again in it.
+    void homeRegionChosen(int index);
 
     // --- composer ---
     void textDidChange();
@@ -167,6 +170,7 @@ private:
     void init();
     void awakeFromNib();
     void connectRecipientControls();
+    void fillHomeRegions();
     // Rows were just added: the composer text becomes the one last applied
     // to the list unless one is recorded already.
     void notePreviousComposerMessage();
@@ -197,7 +201,7 @@ private:
     void Load_NUM_Thread(const QString &path);
     void Load_Num_Func(const QString &path);
     // False when there was no row to add.
-    bool appendLoadedNumbers(const QStringList &numbers, const QString &message);
+    bool appendLoadedNumbers(const corvane::RecipientList &whole);
     void waitForLoad();
 
     Ui::CorvaneAppDelegate *m_ui;

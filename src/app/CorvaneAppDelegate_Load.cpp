@@ -94,30 +94,35 @@ void CorvaneAppDelegate::Load_Num_Func(const QString &path)
     const QByteArray content = file.readAll();
     file.close();
 
-    const QStringList numbers = corvane::numbersFromFile(content, corvane::isRtfPath(path), in.skipDuplicates,
-                                                         in.exclusionOn, in.recipients, in.exclusions);
-    // Appends happen on the interface thread, so the table never reads a list being changed.
-    const bool added = corvane::callOnInterfaceThread([&] { return appendLoadedNumbers(numbers, in.message); });
+    const corvane::LoadedNumbers loaded = corvane::loadNumbers(content, corvane::isRtfPath(path), in.skipDuplicates,
+                                                               in.exclusionOn, in.recipients, in.exclusions);
+    // The new list is built here, index and all; the interface thread only
+    // takes it over, so the table never reads a list being changed.
+    corvane::RecipientList whole = in.recipients;
+    whole.reserve(whole.size() + loaded.numbers.size());
+    for (qsizetype i = 0; i < loaded.numbers.size(); ++i)
+        whole.append(RecipientEntry{loaded.numbers.at(i), in.message}, loaded.identities.at(i));
+    const bool added = corvane::callOnInterfaceThread([&] { return appendLoadedNumbers(whole); });
     Hide_Destroy_Modeless();
+    // A line that is no number is never dropped without a word.
+    QStringList said;
     if (!added)
-        Show_MessageBox(QString::fromLatin1(corvane::texts::kLoadAddedNothing));
+        said << QString::fromLatin1(corvane::texts::kLoadAddedNothing);
+    if (!loaded.invalid.isEmpty())
+        said << corvane::invalidLinesText(loaded.invalid);
+    if (!said.isEmpty())
+        Show_MessageBox(said.join(QLatin1String("\n\n")));
 }
 
-bool CorvaneAppDelegate::appendLoadedNumbers(const QStringList &numbers, const QString &message)
+bool CorvaneAppDelegate::appendLoadedNumbers(const corvane::RecipientList &whole)
 {
-    QList<RecipientEntry> rows;
-    rows.reserve(numbers.size());
-    for (const QString &number : numbers) {
-        const QString trimmed = Trim_Str(number);
-        if (!trimmed.isEmpty())
-            rows.append(RecipientEntry{trimmed, message});
-    }
-    if (rows.isEmpty())
+    // whole is the list the load started from (empty for a replacing load) and the file's rows.
+    if (whole.size() == (m_loadReplaces ? 0 : m_recipients->rowCount()))
         return false;
     if (m_loadReplaces)
         m_recipients->clear();
     // One insertion for the whole file keeps a long load from redrawing the table per row.
-    m_recipients->append(rows);
+    m_recipients->appendExtended(whole);
     notePreviousComposerMessage();
     return true;
 }

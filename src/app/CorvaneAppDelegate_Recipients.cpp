@@ -5,15 +5,20 @@
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
 #include "recipients/ExclusionNumbers.h"
+#include "recipients/HomeRegion.h"
 #include "recipients/MessageLength.h"
 #include "recipients/NumberRules.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/ui/NumberField.h"
 #include "recipients/RecipientTexts.h"
 
+#include <QComboBox>
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +31,8 @@ bool isOn(const QCheckBox *box)
 
 void CorvaneAppDelegate::connectRecipientControls()
 {
+    fillHomeRegions();
+    connect(m_ui->_region_combo, &QComboBox::currentIndexChanged, this, &CorvaneAppDelegate::homeRegionChosen);
     connect(m_ui->_add_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Add_Number);
     connect(m_ui->_numberEdit, &QLineEdit::returnPressed, this, &CorvaneAppDelegate::Add_Number);
     connect(m_ui->_numberEdit, &QLineEdit::textChanged, this, [this] { controlTextDidChange(m_ui->_numberEdit); });
@@ -37,6 +44,30 @@ void CorvaneAppDelegate::connectRecipientControls()
     connect(deleteKey, &QShortcut::activated, this, &CorvaneAppDelegate::Clear_Sel_Btn);
     // The label follows every change of the list, whoever makes it.
     connect(m_recipients, &corvane::RecipientTableModel::countChanged, this, &CorvaneAppDelegate::Update_List_Count);
+}
+
+void CorvaneAppDelegate::fillHomeRegions()
+{
+    const QSignalBlocker blocker(m_ui->_region_combo);
+    m_ui->_region_combo->addItem(QStringLiteral("None"), QString());
+    for (const QString &region : corvane::knownRegions())
+        m_ui->_region_combo->addItem(corvane::regionDisplayName(region), region);
+    const int current = m_ui->_region_combo->findData(corvane::homeRegion());
+    m_ui->_region_combo->setCurrentIndex(std::max(current, 0));
+    m_ui->_region_hint->setVisible(corvane::homeRegion().isEmpty());
+}
+
+void CorvaneAppDelegate::homeRegionChosen(int index)
+{
+    const QString region = m_ui->_region_combo->itemData(index).toString();
+    if (region == corvane::homeRegion())
+        return;
+    corvane::setHomeRegion(region);
+    m_ui->_region_hint->setVisible(region.isEmpty());
+    // National numbers now mean other phones: duplicates, exclusions and
+    // landline hints follow.
+    m_recipients->reindex();
+    m_exclusions->reindex();
 }
 
 void CorvaneAppDelegate::Add_Number()

@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
     corvane::startDeveloperLog(options.developerLog);
-    corvane::setHomeRegion(corvane::defaultHomeRegion());
+    corvane::setHomeRegion(options.regionGiven ? options.region : corvane::defaultHomeRegion());
 
     corvane::WidgetPrompter prompter;
     corvane::setPrompter(&prompter);

@@ -3,6 +3,7 @@
 #include "gsm/NationalLanguage.h"
 
 #include "core/DataFolder.h"
+#include "recipients/HomeRegion.h"
 #include "sending/SendReport.h"
 
 #include <QCommandLineOption>
@@ -22,13 +23,16 @@ const QString kDescription = QStringLiteral(
     "--only not-sent,not-attempted sends again to exactly the rows that did not go, and --report then lists the "
     "whole list (it may name the same file). The outcomes are sent, partly-sent (the first parts of a long "
     "message went: sending it again sends the missing parts), not-sent, not-confirmed (handed to the phone "
-    "without an answer: it may have gone), excluded, skipped and not-attempted. With --delivery-reports the "
+    "without an answer: it may have gone), excluded, skipped, not-attempted and invalid (a line of a numbers "
+    "file that is no number, its text as the answer). With --delivery-reports the "
     "delivery column says delivered, completed (the centre is done but cannot confirm delivery), not-delivered "
     "(why in delivery_answer) or waiting (no report came yet); --only not-delivered takes those rows.\n\n"
+    "Numbers may be written with spaces, dots, dashes, brackets and a leading \"+\" or \"00\"; one written "
+    "without them is a number of the home region (--region, else the system locale's territory).\n\n"
     "Progress goes to standard error. Ctrl-C (or SIGTERM, SIGHUP) stops after the message in progress; a "
     "second one ends at once.\n\n"
-    "Exit status: 0 every row sent or deliberately skipped; 1 a row not sent (refused, line failure, stop) "
-    "or a record not saved; "
+    "Exit status: 0 every row sent or deliberately skipped; 1 a row not sent (refused, line failure, stop), "
+    "a line of a numbers file that is no number, or a record not saved; "
     "2 bad arguments or input, nothing opened.\n\n"
     "Example:\n"
     "  corvane-send --device /dev/ttyUSB0 --numbers club.txt --message-file notice.txt --save-sent\n\n"
@@ -105,6 +109,10 @@ struct Options
     QCommandLineOption resourceDir{QStringLiteral("resource-dir"),
                                    QStringLiteral("Keep the data folder in DIR instead of the usual place."),
                                    QStringLiteral("DIR")};
+    QCommandLineOption region{QStringLiteral("region"),
+                              QStringLiteral("Read numbers written without \"+\" as numbers of the region CC (two "
+                                             "letters, e.g. GB; \"none\" for none)."),
+                              QStringLiteral("CC")};
     QCommandLineOption retries{QStringLiteral("retries"),
                                QStringLiteral("Try a message the network refuses for a while (congestion, no "
                                               "network for a moment) N more times, after 10 s and then 30 s "
@@ -125,7 +133,7 @@ struct Options
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
                 exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
                 unicodeIfNeeded, languageTables, sendInterval, deliveryReports, waitReports, report, fromReport, only,
-                retries, pinFile, log};
+                region, retries, pinFile, log};
     }
 };
 
@@ -201,7 +209,7 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     // silently win.
     for (const QCommandLineOption &single : {o.probe, o.device, o.message, o.messageFile, o.pauseEvery, o.pause,
                                              o.smsc, o.resourceDir, o.sendInterval, o.report, o.fromReport,
-                                             o.only, o.waitReports, o.pinFile, o.retries}) {
+                                             o.only, o.waitReports, o.region, o.pinFile, o.retries}) {
         if (parser.values(single).size() > 1)
             return fail(QStringLiteral("--%1 is given more than once.").arg(single.names().constLast()));
     }
@@ -226,6 +234,14 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     // Known even when the arguments are refused: a refused run removes an older report.
     r.reportFile = parser.value(o.report);
     r.fromReport = parser.value(o.fromReport);
+    if (parser.isSet(o.region)) {
+        r.regionGiven = true;
+        const QString region = parser.value(o.region).trimmed();
+        r.region = region.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 ? QString() : region.toUpper();
+        if (!r.region.isEmpty() && !isKnownRegion(r.region))
+            return fail(QStringLiteral("--region: \"%1\" is no region (two letters, such as GB or US, or none).")
+                            .arg(region));
+    }
     r.resourceDir = parser.value(o.resourceDir);
     r.device = parser.value(o.device);
     if (r.device.isEmpty() && !r.demo)

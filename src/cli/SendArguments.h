@@ -32,6 +32,8 @@ struct SendRequest
     QString fromReport;         // --from-report: numbers are the report's rows with an outcome of onlyOutcomes
     QSet<Outcome> onlyOutcomes; // --only
     bool developerLog = false;  // --log: the line-by-line developer log as well
+    bool regionGiven = false;   // --region
+    QString region;             // upper case; empty for none
     QString pinFile;            // --pin-file: the SIM card's PIN (never given as an argument itself)
     // unicode, flash, skip, exclusion, save options and the delayed-delivery
     // texts in the form of the window's two lists.

@@ -78,6 +78,28 @@ void chooseCoding(const corvane::SendRequest &request, const QString &message, c
 
 } // namespace
 
+QStringList corvane::invalidLineNotes(const QList<InvalidNumberLine> &lines)
+{
+    constexpr qsizetype kShown = 20;
+    QStringList notes;
+    for (qsizetype i = 0; i < lines.size() && i < kShown; ++i) {
+        const InvalidNumberLine &line = lines.at(i);
+        notes << QStringLiteral("%1: line %2: not a number: %3").arg(line.path).arg(line.line).arg(line.text);
+    }
+    if (lines.size() > kShown)
+        notes << QStringLiteral("... and %1 more lines that are not numbers.").arg(lines.size() - kShown);
+    return notes;
+}
+
+corvane::ReportRow corvane::invalidLineRow(const QString &text, const QDateTime &time)
+{
+    ReportRow row;
+    row.outcome = Outcome::Invalid;
+    row.answer = text;
+    row.time = time;
+    return row;
+}
+
 corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
 {
     SendPlan plan;
@@ -131,15 +153,20 @@ corvane::SendPlan corvane::buildSendPlan(const SendRequest &request)
         const QByteArray content = readWholeFile(path, &plan.error);
         if (!plan.error.isEmpty())
             return plan;
-        const QStringList loaded = numbersFromFile(content, isRtfPath(path), false, false, noRows, noExclusions);
-        if (loaded.isEmpty()) {
+        const LoadedNumbers loaded = loadNumbers(content, isRtfPath(path), false, false, noRows, noExclusions);
+        for (const InvalidLine &line : loaded.invalid)
+            plan.invalidLines.append(InvalidNumberLine{path, line.line, line.text});
+        if (loaded.numbers.isEmpty()) {
             plan.error = path + QStringLiteral(": ") + QString::fromLatin1(texts::kLoadAddedNothing);
             if (content.startsWith("number,outcome,") || content.startsWith("\xEF\xBB\xBFnumber,outcome,"))
                 plan.error += QStringLiteral("\n\nThis is a send report: give it with --from-report FILE --only OUTCOMES.");
             return plan;
         }
-        for (const QString &number : loaded)
+        for (const QString &number : loaded.numbers)
             addRow(number, newRow(number), true);
+        // The lines that are no number go to the report, never to the job.
+        for (const InvalidLine &line : loaded.invalid)
+            plan.reportRows.append(invalidLineRow(line.text, QDateTime::currentDateTime()));
     }
     if (!request.fromReport.isEmpty()) {
         // Read whole before anything is written: --report may name the same file.

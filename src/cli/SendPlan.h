@@ -7,9 +7,18 @@
 #include "sending/SendJobHost.h"
 #include "sending/SendReport.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 namespace corvane {
+
+// A line of a numbers file that is no number: told, counted and reported.
+struct InvalidNumberLine
+{
+    QString path;
+    int line = 0;
+    QString text;
+};
 
 struct SendPlan
 {
@@ -21,7 +30,14 @@ struct SendPlan
     QList<int> jobRows;
     QString error;      // empty when the job may run
     QStringList notes;  // things worth saying that do not stop the job
+    // In the report too, after the numbers of their file.
+    QList<InvalidNumberLine> invalidLines;
 };
+
+// "members.txt: line 3: not a number: John", for each of the first lines.
+QStringList invalidLineNotes(const QList<InvalidNumberLine> &lines);
+// The report's row for such a line: outcome invalid, its text as the answer.
+ReportRow invalidLineRow(const QString &text, const QDateTime &time);
 
 // Numbers files are read with the loader's rules and --to numbers with the
 // typing rules. Duplicates and excluded numbers are kept in the rows: the job

@@ -1,5 +1,7 @@
 #include "cli/TerminalSendHost.h"
 
+#include "recipients/NumberRules.h"
+#include "recipients/RecipientTexts.h"
 #include "sending/DelayedDelivery.h"
 #include "sending/SendTexts.h"
 #include "stores/ExclusionStore.h"
@@ -121,6 +123,11 @@ void corvane::TerminalSendHost::showRow(int rowNumber, int rowCount, const QStri
         finishRow(RowOutcome::Sent);
     m_rowCount = rowCount;
     m_current = RowReport{rowNumber, number, RowOutcome::Sending, QString()};
+    if (isLandline(number)) {
+        if (m_terminal)
+            clearBar();
+        writeLine(QString::fromUtf8(texts::kLandlineWarning).arg(number));
+    }
     drawBar(rowStateText(number, RowOutcome::Sending));
 }
 
@@ -258,12 +265,13 @@ QString corvane::TerminalSendHost::summaryText(const SendSummary &summary) const
     }
     const int notAttempted = std::max(0, summary.rowCount - int(m_reports.size()));
     QStringList lines;
-    lines << QStringLiteral("Sent: %1, skipped: %2, excluded: %3, failed: %4, not attempted: %5.")
+    lines << QStringLiteral("Sent: %1, skipped: %2, excluded: %3, failed: %4, not attempted: %5, not a number: %6.")
                  .arg(sent)
                  .arg(skipped)
                  .arg(excluded)
                  .arg(failed)
-                 .arg(notAttempted);
+                 .arg(notAttempted)
+                 .arg(m_invalidLines);
     lines += failures;
     int delivered = 0, completed = 0, notDelivered = 0, waiting = 0;
     for (const RowResult &row : summary.rows) {

@@ -33,6 +33,8 @@ public:
     // Runs on the job's thread when the job starts sending (Stop becomes
     // meaningful then: the job clears it just before).
     void setOnSending(std::function<void()> onSending) { m_onSending = std::move(onSending); }
+    // Lines of the numbers files that were no numbers: the summary counts them.
+    void setInvalidLineCount(int count) { m_invalidLines = count; }
 
     SendInputs inputs() override { return m_inputs; }
     void showMessage(const QString &text, SendFocus focus) override;
@@ -87,6 +89,7 @@ private:
     bool m_terminal;
     bool m_allowBlank;
     std::function<void()> m_onSending;
+    int m_invalidLines = 0;
     QList<RowReport> m_reports;
     QList<RowResult> m_jobRows;
     std::optional<RowReport> m_current;

@@ -101,6 +101,9 @@ int runSend(corvane::SendRequest request, QIODevice &err)
         writeLine(err, QStringLiteral("Demo: sending through the built-in virtual phone; nothing is sent."));
     }
     const corvane::SendPlan plan = corvane::buildSendPlan(request);
+    // A line that is no number is never dropped without a word.
+    for (const QString &note : corvane::invalidLineNotes(plan.invalidLines))
+        writeLine(err, note);
     if (!plan.error.isEmpty()) {
         writeLine(err, plan.error);
         removeOlderReport(request);
@@ -172,6 +175,7 @@ int runSend(corvane::SendRequest request, QIODevice &err)
 
     MFCSMS modem;
     corvane::TerminalSendHost host(plan.inputs, err, isatty(STDERR_FILENO) == 1, request.allowBlank);
+    host.setInvalidLineCount(int(plan.invalidLines.size()));
     host.setSimPin(simPin);
     host.setOnSending([] { setInterruptBlocked(false); });
     installStopOnInterrupt();
@@ -189,6 +193,8 @@ int runSend(corvane::SendRequest request, QIODevice &err)
     if (!closing.isEmpty())
         writeLine(err, closing);
     int status = corvane::exitStatusFor(summary);
+    if (!plan.invalidLines.isEmpty())
+        status = std::max(status, 1);
     if (report && !report->error().isEmpty()) {
         writeLine(err, report->error());
         status = std::max(status, 1);
@@ -254,5 +260,7 @@ int main(int argc, char **argv)
     case Action::Send:
         break;
     }
+    if (parsed.request.regionGiven)
+        corvane::setHomeRegion(parsed.request.region);
     return runSend(parsed.request, err);
 }

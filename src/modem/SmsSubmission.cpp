@@ -340,7 +340,10 @@ SubmitOutcome MFCSMS::submitText(const QString &number, const QByteArray &data, 
         address = ucs2Hex(number);
     else if (characterSet == QLatin1String("HEX"))
         address = number.toLatin1().toHex().toUpper();
-    return submit("AT+CMGS=\"" + address + "\"\r\n", data);
+    // A number with "+" is international: say so with its type (145), as the
+    // service centre is given.
+    const QByteArray type = number.startsWith(QLatin1Char('+')) ? QByteArray(",145") : QByteArray();
+    return submit("AT+CMGS=\"" + address + "\"" + type + "\r\n", data);
 }
 
 bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message, const QString &smsc_num,

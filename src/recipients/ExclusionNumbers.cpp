@@ -87,6 +87,14 @@ void ExclusionTableModel::setList(const ExclusionNumbers &numbers)
     endResetModel();
 }
 
+void ExclusionTableModel::reindex()
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    beginResetModel();
+    m_list.reindex();
+    endResetModel();
+}
+
 int ExclusionTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_list.size();

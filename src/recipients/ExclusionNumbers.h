@@ -61,6 +61,8 @@ public:
     void clear();
     // Replaces the whole list in one reset (a rebuild from the applied lists).
     void setList(const ExclusionNumbers &numbers);
+    // Reads the lines again in the home region (after it changed).
+    void reindex();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

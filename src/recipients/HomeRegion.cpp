@@ -51,6 +51,11 @@ bool corvane::setHomeRegion(const QString &region)
     return true;
 }
 
+bool corvane::isKnownRegion(const QString &region)
+{
+    return isKnown(region);
+}
+
 QString corvane::defaultHomeRegion()
 {
     return regionOfLocale(QLocale::system());

@@ -16,6 +16,9 @@ QString homeRegion();
 // region libphonenumber knows. Letter case does not matter.
 bool setHomeRegion(const QString &region);
 
+// True for a two-letter code libphonenumber knows (upper case).
+bool isKnownRegion(const QString &region);
+
 // The territory of the system locale (regionOfLocale).
 QString defaultHomeRegion();
 // The locale's territory when libphonenumber knows it, else empty (the C

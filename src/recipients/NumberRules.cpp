@@ -13,6 +13,8 @@
 #include <phonenumbers/phonenumberutil.h>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 #include <string>
 
 using i18n::phonenumbers::PhoneNumber;
@@ -106,6 +108,11 @@ const RegionInfo &regionInfo()
 // the digits with "+" as "00".
 bool plainDigits(const QString &text, QString *digits)
 {
+    // The common case, a stored form already: no copy.
+    if (allDigits(text)) {
+        *digits = text;
+        return true;
+    }
     digits->clear();
     digits->reserve(text.size() + 1);
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -208,17 +215,51 @@ struct Recipe
     int cut = 0;
 };
 
-constexpr int kRecipeDigits = 13; // "00", a calling code, and ten digits after it
+// The digits after the calling code (or of a national number) that the rules
+// look at: national and carrier prefixes are shorter.
+constexpr int kRecipeDigits = 8;
+
+// Which one- to three-digit numbers are calling codes; they are prefix-free,
+// so the first match is the code.
+const std::vector<bool> &callingCodes()
+{
+    static const std::vector<bool> codes = [] {
+        std::vector<bool> valid(1000, false);
+        std::set<int> all;
+        util().GetSupportedCallingCodes(&all);
+        for (const int code : all) {
+            if (code > 0 && code < 1000)
+                valid[size_t(code)] = true;
+        }
+        return valid;
+    }();
+    return codes;
+}
+
+// The length of the "00" and calling code a stored number begins with; 2 when none.
+qsizetype internationalPrefixLength(QStringView stored)
+{
+    int code = 0;
+    for (qsizetype length = 1; length <= 3 && 2 + length <= stored.size(); ++length) {
+        code = code * 10 + (stored.at(1 + length).unicode() - u'0');
+        if (callingCodes()[size_t(code)])
+            return 2 + length;
+    }
+    return 2;
+}
 
 QString recipeKey(const QString &stored, const RegionInfo &info)
 {
     QString key;
-    key.reserve(kRecipeDigits + 3);
+    key.reserve(kRecipeDigits + 8);
     key.append(QChar(char16_t(stored.size())));
+    qsizetype prefix = 0;
     // A national number is read in the home region; a "00" number in none.
-    if (!stored.startsWith(QLatin1String("00")))
+    if (stored.startsWith(QLatin1String("00")))
+        prefix = internationalPrefixLength(stored);
+    else
         key.append(info.region);
-    key.append(QStringView(stored).left(kRecipeDigits));
+    key.append(QStringView(stored).left(prefix + kRecipeDigits));
     return key;
 }
 
@@ -236,7 +277,10 @@ Recipe recipeFrom(const QString &stored, Reading *reading)
            && stored.at(stored.size() - 1 - kept) == identity.at(identity.size() - 1 - kept))
         ++kept;
     const int cut = int(stored.size() - kept);
-    return Recipe{true, cut <= kRecipeDigits, identity.left(identity.size() - kept), cut};
+    // Reusable when what it cuts lies within the digits the key holds.
+    const qsizetype covered =
+        (stored.startsWith(QLatin1String("00")) ? internationalPrefixLength(stored) : 0) + kRecipeDigits;
+    return Recipe{true, cut <= covered, identity.left(identity.size() - kept), cut};
 }
 
 Reading readStored(const QString &stored)
@@ -257,7 +301,7 @@ Reading readStored(const QString &stored)
     }
     Reading reading;
     const Recipe recipe = recipeFrom(stored, &reading);
-    if (recipes.size() > 100000)
+    if (recipes.size() > 200000)
         recipes.clear();
     recipes.insert(key, recipe);
     return reading;

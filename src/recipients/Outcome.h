@@ -35,7 +35,8 @@ enum OutcomeDetail {
         ": the service centre is done with the message, but cannot confirm that it was delivered.")                   \
     ROW(NotDelivered, "not-delivered", "Not delivered", AnswerDetail, "") /* the centre gave up; the answer: why */    \
     ROW(AwaitingReport, "waiting", "Sent, waiting for report", NoDetail,                                               \
-        ": a delivery report was asked for; none has come for every part yet.")
+        ": a delivery report was asked for; none has come for every part yet.")                                        \
+    ROW(Invalid, "invalid", "Not a number", AnswerDetail, "") /* a line of a numbers file; its text is the answer */
 
 enum class Outcome {
 #define CORVANE_OUTCOME_ENUM(name, word, text, detail, note) name,

@@ -88,6 +88,13 @@ bool RecipientList::containsNumberLinear(const QString &number) const
     return false;
 }
 
+void RecipientList::reserve(qsizetype count)
+{
+    m_rows.reserve(count);
+    m_identities.reserve(count);
+    m_numberCounts.reserve(count);
+}
+
 void RecipientList::reindex()
 {
     m_numberCounts.clear();

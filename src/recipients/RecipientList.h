@@ -33,8 +33,12 @@ public:
 
     // True when a row holds this number or another form of it (same identity).
     bool Check_Duplicate_Number(const QString &number) const;
+    // The same for a number whose identity is known.
+    bool containsIdentity(const QString &identity) const { return m_numberCounts.contains(identity); }
     // The same answer by walking every row; kept as the baseline for the benchmark.
     bool containsNumberLinear(const QString &number) const;
+    // Room for count rows in all, so a big load does not grow the lists step by step.
+    void reserve(qsizetype count);
     // Works the identities out again (after the home region changed).
     void reindex();
 

@@ -1,5 +1,8 @@
 #include "recipients/RecipientTableModel.h"
 
+#include "recipients/NumberRules.h"
+#include "recipients/RecipientTexts.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -22,15 +25,41 @@ void RecipientTableModel::append(const RecipientEntry &entry)
 
 void RecipientTableModel::append(const QList<RecipientEntry> &entries)
 {
+    QStringList identities;
+    identities.reserve(entries.size());
+    for (const RecipientEntry &entry : entries)
+        identities.append(numberIdentity(entry.Number));
+    append(entries, identities);
+}
+
+void RecipientTableModel::append(const QList<RecipientEntry> &entries, const QStringList &identities)
+{
     assertOwnThread();
+    Q_ASSERT(entries.size() == identities.size());
     if (entries.isEmpty())
         return;
     const int first = m_list.size();
     beginInsertRows(QModelIndex(), first, first + int(entries.size()) - 1);
-    for (const RecipientEntry &entry : entries) {
-        m_list.append(entry);
+    m_list.reserve(first + entries.size());
+    m_status.reserve(first + entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        m_list.append(entries.at(i), identities.at(i));
         m_status.append(StatusSlot());
     }
+    endInsertRows();
+    emit countChanged(m_list.size());
+}
+
+void RecipientTableModel::appendExtended(RecipientList whole)
+{
+    assertOwnThread();
+    const int first = m_list.size();
+    Q_ASSERT(whole.size() >= first);
+    if (whole.size() <= first)
+        return;
+    beginInsertRows(QModelIndex(), first, whole.size() - 1);
+    m_list = std::move(whole);
+    m_status.resize(m_list.size());
     endInsertRows();
     emit countChanged(m_list.size());
 }
@@ -161,10 +190,14 @@ QVariant RecipientTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_list.size())
         return QVariant();
+    const bool hinted = index.column() == StatusColumn && status(index.row()).outcome == Outcome::None
+        && isLandlineRow(index.row());
     if (role == Qt::ToolTipRole && index.column() == StatusColumn)
-        return statusToolTip(status(index.row()));
+        return hinted ? QString::fromUtf8(texts::kLandlineToolTip) : statusToolTip(status(index.row()));
     if (role != Qt::DisplayRole)
         return QVariant();
+    if (hinted)
+        return QString::fromUtf8(texts::kLandlineHint);
     const RecipientEntry &entry = m_list.at(index.row());
     switch (index.column()) {
     case NumberColumn:
@@ -176,6 +209,26 @@ QVariant RecipientTableModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+bool RecipientTableModel::isLandlineRow(int row) const
+{
+    const QString &number = m_list.at(row).Number;
+    const auto found = m_landlines.constFind(number);
+    if (found != m_landlines.cend())
+        return *found;
+    const bool landline = isLandline(number);
+    m_landlines.insert(number, landline);
+    return landline;
+}
+
+void RecipientTableModel::reindex()
+{
+    assertOwnThread();
+    m_list.reindex();
+    m_landlines.clear();
+    if (!m_list.isEmpty())
+        emit dataChanged(index(0, StatusColumn), index(m_list.size() - 1, StatusColumn));
 }
 
 QVariant RecipientTableModel::headerData(int section, Qt::Orientation orientation, int role) const

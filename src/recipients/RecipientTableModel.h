@@ -29,8 +29,17 @@ public:
 
     void append(const RecipientEntry &entry);
     void append(const QList<RecipientEntry> &entries);
+    // The same, with each row's number identity already known (one per entry).
+    void append(const QList<RecipientEntry> &entries, const QStringList &identities);
+    // Appends the rows by which whole extends the list. whole begins with the
+    // list's own rows: a worker built it from a copy of list() while nothing
+    // changed the list, so its index is taken over instead of built here.
+    void appendExtended(RecipientList whole);
     void removeRows(const QList<int> &indexes);
     void clear();
+    // Reads every number again in the home region (after it changed): the
+    // duplicate test and the landline hints follow it.
+    void reindex();
     void replace(int row, const RecipientEntry &entry);
     // Gives these rows one message, numbers and places unchanged, with one
     // change notice over them: no reset, so the table keeps its selection.
@@ -60,6 +69,8 @@ signals:
 
 private:
     void assertOwnThread() const;
+    // A landline gets a hint in the Status column while it has no status.
+    bool isLandlineRow(int row) const;
 
     // A status and the row it was given for: an editor that changes the row
     // without going through replace() still cannot leave a stale status.
@@ -71,6 +82,7 @@ private:
 
     RecipientList m_list;
     QList<StatusSlot> m_status; // one per row
+    mutable QHash<QString, bool> m_landlines; // by number, for the rows shown so far
 };
 
 } // namespace corvane

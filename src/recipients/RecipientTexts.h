@@ -17,6 +17,16 @@ inline constexpr char kClearAllQuestion[] =
 inline constexpr char kLoadAddedNothing[] =
     "Either file is corrupted or selected file contains invalid characters.\n\nOR\n\n"
     "Recipient number is skipped because of using 'Skip Dulicate Numbers' or 'Exclusion List' option.";
+// Lines of a numbers file that are not numbers: the count, then the first
+// few, each "line %1: %2" (its number and text).
+inline constexpr char kOneLineNotANumber[] = "1 line of the file is not a phone number and was not loaded:";
+inline constexpr char kLinesNotNumbers[] = "%1 lines of the file are not phone numbers and were not loaded. The first:";
+inline constexpr char kInvalidLine[] = "line %1: %2";
+// A row whose number is a valid fixed line: the hint the window shows, and
+// the command line's warning (arg(number)).
+inline constexpr char kLandlineHint[] = "may not receive SMS";
+inline constexpr char kLandlineToolTip[] = "A landline number: it may not receive SMS. It is sent all the same.";
+inline constexpr char kLandlineWarning[] = "Warning: %1 is a landline number and may not receive SMS; it is sent all the same.";
 // Format for the count label: arg(count).
 inline constexpr char kTotalNumbers[] = "Total Numbers : %1";
 

@@ -507,9 +507,12 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
         m_modem.selectParts({missing, prior.cut.reference, prior.parts});
     }
     m_currentNumber = number;
+    // A number libphonenumber places goes as international, whatever the
+    // local network dials abroad with.
+    const QString address = wireNumber(number);
     const bool ok = m_mode == 1
-        ? m_modem.Send_PDU_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, unicode)
-        : m_modem.Send_Text_SMS(m_descriptor, number, message, m_in.serviceCentre, opt.flash, unicode);
+        ? m_modem.Send_PDU_SMS(m_descriptor, address, message, m_in.serviceCentre, opt.flash, unicode)
+        : m_modem.Send_Text_SMS(m_descriptor, address, message, m_in.serviceCentre, opt.flash, unicode);
     const SubmitOutcome outcome = m_modem.lastSubmitOutcome();
     result.parts = m_modem.lastSubmitParts();
     result.partsSent = (completing ? prior.partsSent : 0) + m_modem.lastSubmitPartsConfirmed();

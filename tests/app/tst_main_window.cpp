@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/ui/PleaseWait_Modeless.h"
 #include "recipients/ExclusionNumbers.h"
+#include "recipients/HomeRegion.h"
 #include "recipients/LanguageTablesChoice.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
@@ -60,6 +61,7 @@ private slots:
     void numberHintIsAccepted();
     void addedRowTakesComposerText();
     void numberFieldKeepsTwentyDigits();
+    void homeRegionIsChosenBesideTheNumberField();
     void clearSelectedRemovesEverySelectedRow();
     void deleteKeyInTheTableClearsTheSelection();
     void clearRefusals_data();
@@ -360,6 +362,44 @@ void MainWindowTest::numberFieldKeepsTwentyDigits()
     field->clear();
     field->insert(QStringLiteral("+44 (20) 7946-0000-1111-2222-33"));
     QCOMPARE(field->text(), QStringLiteral("+44 (20) 7946-0000-1111-2222-"));
+}
+
+// The region in which numbers without "+" are read: chosen beside the
+// number field, with a hint while there is none; the list follows a change.
+void MainWindowTest::homeRegionIsChosenBesideTheNumberField()
+{
+    // Put back afterwards; the window was made with none.
+    const corvane::ScopedHomeRegion none{QString()};
+    MainWindowFixture &main = *m_main;
+    auto *regions = main.get<QComboBox>("_region_combo");
+    QLabel *hint = main.get<QLabel>("_region_hint");
+    QCOMPARE(main.get<QLabel>("_region_label")->buddy(), regions);
+    QCOMPARE(regions->currentData().toString(), QString());
+    QVERIFY(hint->isVisible());
+
+    main.typeNumberAndAdd(QStringLiteral("07700 900123")); // national, and no region to read it in
+    QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("\nPlease enter a valid phone number.")});
+    m_prompter->clear();
+
+    regions->setCurrentIndex(regions->findData(QStringLiteral("GB")));
+    QCOMPARE(corvane::homeRegion(), QStringLiteral("GB"));
+    QVERIFY(!hint->isVisible());
+    main.option("_Skip_Duplicate_Chk")->setChecked(true);
+    main.typeNumberAndAdd(QStringLiteral("07700 900123"));
+    main.typeNumberAndAdd(QStringLiteral("+44 7700 900123")); // the same phone
+    main.typeNumberAndAdd(QStringLiteral("(020) 7946 0000"));
+    QCOMPARE(main.numbers(), (QStringList{"07700900123", "02079460000"}));
+    QCOMPARE(m_prompter->messages(), QStringList{QStringLiteral("\nEntered number already exists.")});
+    // A landline keeps a hint until a job gives the row a status.
+    const QAbstractItemModel *model = main.table()->model();
+    QCOMPARE(model->index(0, 2).data().toString(), QString());
+    QCOMPARE(model->index(1, 2).data().toString(), QStringLiteral("may not receive SMS"));
+
+    // In the United States those are other phones: no hint, no duplicate.
+    regions->setCurrentIndex(regions->findData(QStringLiteral("US")));
+    QCOMPARE(model->index(1, 2).data().toString(), QString());
+    main.typeNumberAndAdd(QStringLiteral("+44 7700 900123"));
+    QCOMPARE(main.numbers().size(), 3);
 }
 
 void MainWindowTest::clearSelectedRemovesEverySelectedRow()
@@ -714,7 +754,8 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, QStringList({"_add_btn", "idTableView", "_messageEdit", "_Skip_Duplicate_Chk", "_Exclusion_Chk",
+    QCOMPARE(visited, QStringList({"_add_btn", "_region_combo", "idTableView", "_messageEdit", "_Skip_Duplicate_Chk",
+                                   "_Exclusion_Chk",
                                    "_Save_Sent_Item_Chk", "_Save_Templates_Chk", "_Unicode_SMS_Chk",
                                    "_Language_Tables_Combo", "_Delivery_Reports_Chk", "_Retries_Spin",
                                    "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
@@ -740,17 +781,30 @@ void MainWindowTest::loadFile_data()
                            << QStringList{"0044123", "0044124", "44125"} << QStringList();
     QTest::newRow("windows line ends") << "" << QByteArray("0044123\r\n+44124\r\n44-125\r\n") << false
                                        << QStringList{"0044123", "0044124", "44125"} << QStringList();
+    // The fixtures hold three lines that are no number: a name, a message, a price.
+    const QString fixtureLines = QStringLiteral("\n3 lines of the file are not phone numbers and were not loaded. The "
+                                                "first:\n\nline 5: John 0044127\nline 6: 0044128, hello\nline 7: "
+                                                "Caf\u00E9 \u20AC5");
     QTest::newRow("text fixture") << "numbers.txt" << QByteArray() << false
                                   << QStringList{"0044123", "0044124", "44125", "0044126", "0044123"}
-                                  << QStringList();
+                                  << QStringList{fixtureLines};
     QTest::newRow("text fixture, skip duplicates") << "numbers.txt" << QByteArray() << true
                                                    << QStringList{"0044123", "0044124", "44125", "0044126"}
-                                                   << QStringList();
+                                                   << QStringList{fixtureLines};
     QTest::newRow("RTF fixture") << "numbers-textedit.rtf" << QByteArray() << false
                                  << QStringList{"0044123", "0044124", "44125", "0044126", "0044123"}
-                                 << QStringList();
+                                 << QStringList{fixtureLines};
     QTest::newRow("blank lines") << "" << QByteArray("\n\n  \n") << false << QStringList()
                                  << QStringList{kLoadNothing};
+    // Lines that are no number are named, with their line numbers.
+    QTest::newRow("lines that are no number") << "" << QByteArray("0044123\n\nBob\n5551002 5551003\n") << false
+                                              << QStringList{"0044123"}
+                                              << QStringList{"\n2 lines of the file are not phone numbers and were not "
+                                                             "loaded. The first:\n\nline 3: Bob\nline 4: 5551002 5551003"};
+    QTest::newRow("nothing but a name") << "" << QByteArray("Bob\n") << false << QStringList()
+                                        << QStringList{kLoadNothing + QStringLiteral("\n\n1 line of the file is not a "
+                                                                                     "phone number and was not loaded:"
+                                                                                     "\n\nline 1: Bob")};
     QTest::newRow("image") << "" << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\xff\xfe", 12) << false << QStringList()
                            << QStringList{kLoadNothing};
 }
@@ -794,7 +848,7 @@ void MainWindowTest::loadIntoNonEmptyList_data()
     // The rows go only for rows of the file.
     QTest::newRow("Yes, panel cancelled") << "_Yes_Btn" << QByteArray() << QStringList{"555"} << 1
                                           << QStringList();
-    QTest::newRow("Yes, no usable line") << "_Yes_Btn" << QByteArray("name\n\n") << QStringList{"555"} << 1
+    QTest::newRow("Yes, no usable line") << "_Yes_Btn" << QByteArray("\n  \n\n") << QStringList{"555"} << 1
                                          << QStringList{kLoadNothing};
 }
 

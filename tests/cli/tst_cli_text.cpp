@@ -220,7 +220,7 @@ void CliTextTest::hostTellsEachRowsOutcome()
     SendSummary summary;
     summary.end = SendSummary::End::Failed;
     summary.rowCount = 6;
-    QCOMPARE(host.summaryText(summary), QStringLiteral("Sent: 2, skipped: 0, excluded: 1, failed: 2, not attempted: 1.\n"
+    QCOMPARE(host.summaryText(summary), QStringLiteral("Sent: 2, skipped: 0, excluded: 1, failed: 2, not attempted: 1, not a number: 0.\n"
                                                        "Not sent: 333: +CMS ERROR: 500\n"
                                                        "Not sent: 555: Device Connection Error!"));
     summary.end = SendSummary::End::Refused;

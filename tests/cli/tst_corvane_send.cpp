@@ -110,6 +110,7 @@ private slots:
     void listsAndProbesDevices();
     void demoSendsThroughTheVirtualPhone();
     void reportAndSendingAgainWhatDidNotGo();
+    void linesThatAreNoNumberAreToldCountedAndReported();
     void simPinFromAFileOrTheEnvironment_data();
     void simPinFromAFileOrTheEnvironment();
     void partlySentIsCompletedFromTheReport_data();
@@ -154,7 +155,9 @@ void CorvaneSendTest::sendsTheListAndRecordsIt()
                                                  "--to", "+44-126", "--message-file", messageFile, "--unicode",
                                                  "--smsc", "+44-7700-900999", "--save-sent", "--save-templates"}));
 
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    // The line with a name is no number: the rest is sent, and the run says so.
+    QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+    QVERIFY2(run.err.contains(numbersFile + QStringLiteral(": line 3: not a number: Bob 5550000")), qPrintable(run.err));
     const QStringList numbers = {"0044123", "0044124", "44125", "0044126"};
     const QList<ReceivedMessage> received = phone->messages();
     QCOMPARE(destinations(received), numbers);
@@ -174,7 +177,7 @@ void CorvaneSendTest::sendsTheListAndRecordsIt()
     // Standard error is a pipe here: one plain line per row, then the summary.
     for (int i = 0; i < numbers.size(); ++i)
         QVERIFY2(run.err.contains(QStringLiteral("[%1/4] %2 sent.\n").arg(i + 1).arg(numbers.at(i))), qPrintable(run.err));
-    QVERIFY(run.err.contains(QStringLiteral("Sent: 4, skipped: 0, excluded: 0, failed: 0, not attempted: 0.")));
+    QVERIFY(run.err.contains(QStringLiteral("Sent: 4, skipped: 0, excluded: 0, failed: 0, not attempted: 0, not a number: 1.")));
 }
 
 void CorvaneSendTest::exitStatus_data()
@@ -187,14 +190,14 @@ void CorvaneSendTest::exitStatus_data()
 
     const QStringList three = {"--to", "111", "--to", "222", "--to", "333", "--message", "Hi"};
     QTest::newRow("all sent") << VirtualPhoneProfile() << three << 0 << QStringList{"111", "222", "333"}
-                              << QStringList{"Sent: 3, skipped: 0, excluded: 0, failed: 0, not attempted: 0."};
+                              << QStringList{"Sent: 3, skipped: 0, excluded: 0, failed: 0, not attempted: 0, not a number: 0."};
     // 222 is on the applied exclusion list "Club" (written by the test).
     QTest::newRow("duplicate and excluded rows are deliberate")
         << VirtualPhoneProfile()
         << QStringList{"--to", "111", "--to", "222", "--to", "111", "--message", "Hi", "--skip-duplicates", "--exclusions"}
         << 0 << QStringList{"111"}
         << QStringList{"[2/3] 222 is Excluded.", "[3/3] 111 is Skipped.",
-                       "Sent: 1, skipped: 1, excluded: 1, failed: 0, not attempted: 0."};
+                       "Sent: 1, skipped: 1, excluded: 1, failed: 0, not attempted: 0, not a number: 0."};
     // A pause after the second message; none after the last.
     QTest::newRow("pause between batches")
         << VirtualPhoneProfile() << (three + QStringList{"--pause-every", "2", "--pause", "1"}) << 0
@@ -214,14 +217,14 @@ void CorvaneSendTest::exitStatus_data()
     QTest::newRow("refused by the network: the rest is sent")
         << refusing(2) << three << 1 << QStringList{"111", "333"}
         << QStringList{"[2/3] 222 was not sent: +CMS ERROR: 500",
-                       "Sent: 2, skipped: 0, excluded: 0, failed: 1, not attempted: 0.",
+                       "Sent: 2, skipped: 0, excluded: 0, failed: 1, not attempted: 0, not a number: 0.",
                        "Not sent: 222: +CMS ERROR: 500"};
     // The phone takes the second message but never confirms it: it may have
     // gone out, so it is not reported as not sent.
     QTest::newRow("line failure ends the job")
         << hangingUpAt(2) << three << 1 << QStringList{"111", "222"}
         << QStringList{text::kConnectionError + "\n\nThe message to 222 was handed to the phone, but not confirmed",
-                       "Sent: 1, skipped: 0, excluded: 0, failed: 1, not attempted: 1.",
+                       "Sent: 1, skipped: 0, excluded: 0, failed: 1, not attempted: 1, not a number: 0.",
                        "Not confirmed: 222: handed to the phone, no answer; it may have been sent."};
     QTest::newRow("phone does not answer") << broken() << three << 1 << QStringList{}
                                            << QStringList{text::kCouldNotInitialise.trimmed()};
@@ -401,7 +404,7 @@ void CorvaneSendTest::exclusionListsAsUsersWriteThem_data()
     QTest::addColumn<QStringList>("received");
     QTest::addColumn<QString>("said");
 
-    const QString oneExcluded = QStringLiteral("Sent: 1, skipped: 0, excluded: 1, failed: 0, not attempted: 0.");
+    const QString oneExcluded = QStringLiteral("Sent: 1, skipped: 0, excluded: 1, failed: 0, not attempted: 0, not a number: 0.");
     // The row +222 is 00222 in the recipient list.
     QTest::newRow("CRLF applied file") << QByteArray("Club\r\n") << QByteArray("00222\r\n") << 0
                                        << QStringList{"111"} << oneExcluded;
@@ -663,6 +666,30 @@ void CorvaneSendTest::reportAndSendingAgainWhatDidNotGo()
                                    "--report", again}));
     QVERIFY2(run.exitCode != 0, qPrintable(run.err));
     QCOMPARE(reportRecords(again), QStringList{"777,not-attempted,"});
+}
+
+// Never dropped silently: each is named with its line, counted in the summary
+// and written to the report with its text; blank lines are not rows at all.
+void CorvaneSendTest::linesThatAreNoNumberAreToldCountedAndReported()
+{
+    auto phone = startPhone();
+    const QString numbersFile = m_data->filePath(QStringLiteral("members.txt"));
+    QVERIFY(writeFile(numbersFile, "111\n\n  \nBob 5550000\n5551002 5551003\n+44 20 7946 0000\n"));
+    const QString report = m_data->filePath(QStringLiteral("outcomes.csv"));
+
+    const SendRun run = runCorvaneSend(withData({"--device", phone->devicePath(), "--numbers", numbersFile,
+                                                 "--message", "Hi", "--report", report, "--region", "GB"}));
+
+    QVERIFY2(run.exitCode == 1, qPrintable(run.err));
+    QCOMPARE(destinations(phone->messages()), (QStringList{"111", "+442079460000"}));
+    for (const QString &line : {numbersFile + QStringLiteral(": line 4: not a number: Bob 5550000"),
+                                numbersFile + QStringLiteral(": line 5: not a number: 5551002 5551003"),
+                                QStringLiteral("not attempted: 0, not a number: 2."),
+                                // A valid fixed line is warned of, and sent all the same.
+                                QStringLiteral("Warning: 00442079460000 is a landline number and may not receive SMS")})
+        QVERIFY2(run.err.contains(line), qPrintable(QStringLiteral("missing: ") + line + QStringLiteral("\n") + run.err));
+    QCOMPARE(reportRecords(report), (QStringList{"111,sent,", "00442079460000,sent,", ",invalid,Bob 5550000",
+                                                 ",invalid,5551002 5551003"}));
 }
 
 void CorvaneSendTest::simPinFromAFileOrTheEnvironment_data()

@@ -713,7 +713,7 @@ void TestModemDialogues::ucs2SetCarriesTheNumberToo()
     QVERIFY(fixture.modem.Prepare_Modem_For_Text_SMS(0));
     QVERIFY2(fixture.modem.Send_Text_SMS(0, kNumber, message, QString(), false, unicode),
              qPrintable(fixture.modem.lastSubmitAnswer()));
-    QVERIFY(fixture.phone->commandLog().contains(QStringLiteral("AT+CMGS=\"002B003400340037003700300030003900300030003000300031\"")));
+    QVERIFY(fixture.phone->commandLog().contains(QStringLiteral("AT+CMGS=\"002B003400340037003700300030003900300030003000300031\",145")));
     QCOMPARE(fixture.phone->messages().size(), 1);
     QCOMPARE(fixture.phone->messages().first().destination, kNumber);
     QCOMPARE(fixture.phone->messages().first().text, message);
@@ -759,7 +759,7 @@ void TestModemDialogues::unicodeOnEveryTextPhone()
         QCOMPARE(arrived, message);
         QCOMPARE(fixture.phone->messages().size() - before, message == longText ? 2 : 1);
     }
-    QVERIFY(fixture.phone->commandLog().contains(QStringLiteral("AT+CMGS=\"%1\"").arg(number)));
+    QVERIFY(fixture.phone->commandLog().contains(QStringLiteral("AT+CMGS=\"%1\",145").arg(number)));
 }
 
 // Only a phone that refuses the UCS2 coding scheme refuses the row; the
@@ -1125,7 +1125,7 @@ void TestModemDialogues::lineRecoversAfterARejection()
     const qsizetype mark = fixture.phone->commandLog().size();
     QVERIFY(fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("after"), QString(), false, false));
     QCOMPARE(fixture.commandsSince(mark), (QStringList {"AT+CSMP=17,255,0,0", "AT+CSCS=?", "AT+CSCS?",
-                                                        QStringLiteral("AT+CMGS=\"%1\"").arg(kNumber)}));
+                                                        QStringLiteral("AT+CMGS=\"%1\",145").arg(kNumber)}));
     QCOMPARE(fixture.phone->messages().size(), 1);
     QCOMPARE(fixture.phone->messages().first().text, QStringLiteral("after"));
 }

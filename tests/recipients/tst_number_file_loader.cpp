@@ -35,6 +35,8 @@ private slots:
     void rtfByExtension_data();
     void rtfByExtension();
     void loadFailureText();
+    void invalidLinesAreNamed_data();
+    void invalidLinesAreNamed();
 };
 
 void NumberFileLoaderTest::numbers_data()
@@ -72,6 +74,8 @@ void NumberFileLoaderTest::numbers_data()
     QTest::newRow("exclusion option off") << QByteArray("0044200\n") << false << false << QStringList{"0044200"};
     QTest::newRow("utf-8 byte order mark") << QByteArray("\xEF\xBB\xBF" "0044123\n") << false << false
                                            << QStringList{"0044123"};
+    QTest::newRow("CR-only line ends") << QByteArray("0044123\r+44124\r44-125") << false << false
+                                       << QStringList{"0044123", "0044124", "44125"};
     QTest::newRow("blank lines only") << QByteArray("\n \n\t\r\n\n") << true << true << QStringList{};
     QTest::newRow("empty file") << QByteArray() << true << true << QStringList{};
     static const char image[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\xff\xd8\n0044123\n";
@@ -163,6 +167,47 @@ void NumberFileLoaderTest::loadFailureText()
              QStringLiteral("Either file is corrupted or selected file contains invalid characters.\n\nOR\n\n"
                             "Recipient number is skipped because of using 'Skip Dulicate Numbers' or "
                             "'Exclusion List' option."));
+}
+
+void NumberFileLoaderTest::invalidLinesAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("invalid"); // "line: text"
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("none") << QByteArray("111\n\n  \n222\n") << QStringList{"111", "222"} << QStringList{}
+                          << QString();
+    // Blank lines count for the line numbers, never as lines that are no number.
+    QTest::newRow("one, after blank lines") << QByteArray("111\n\n John 5550000 \r\n222\n")
+                                            << QStringList{"111", "222"} << QStringList{"3: John 5550000"}
+                                            << "1 line of the file is not a phone number and was not loaded:\n\n"
+                                               "line 3: John 5550000";
+    QTest::newRow("CR-only line ends") << QByteArray("111\rabc\r222\r5551002 5551003")
+                                       << QStringList{"111", "222"} << QStringList{"2: abc", "4: 5551002 5551003"}
+                                       << "2 lines of the file are not phone numbers and were not loaded. The first:\n\n"
+                                          "line 2: abc\nline 4: 5551002 5551003";
+    QTest::newRow("the first five of many") << QByteArray("x\nx\nx\nx\nx\nx\n111\n") << QStringList{"111"}
+                                            << QStringList{"1: x", "2: x", "3: x", "4: x", "5: x", "6: x"}
+                                            << "6 lines of the file are not phone numbers and were not loaded. The first:\n\n"
+                                               "line 1: x\nline 2: x\nline 3: x\nline 4: x\nline 5: x\n...";
+}
+
+void NumberFileLoaderTest::invalidLinesAreNamed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, numbers);
+    QFETCH(QStringList, invalid);
+    QFETCH(QString, message);
+    const corvane::LoadedNumbers loaded =
+        corvane::loadNumbers(content, false, true, false, RecipientList(), ExclusionNumbers(), [](const QString &) {});
+    QCOMPARE(loaded.numbers, numbers);
+    QCOMPARE(loaded.identities.size(), numbers.size());
+    QStringList got;
+    for (const corvane::InvalidLine &line : loaded.invalid)
+        got << QStringLiteral("%1: %2").arg(line.line).arg(line.text);
+    QCOMPARE(got, invalid);
+    QCOMPARE(corvane::invalidLinesText(loaded.invalid), message);
 }
 
 QTEST_GUILESS_MAIN(NumberFileLoaderTest)

@@ -6,6 +6,7 @@
 #include "core/DataFolder.h"
 #include "core/SharedState.h"
 #include "modem/MFCSMS.h"
+#include "recipients/HomeRegion.h"
 #include "sending/DelayedDelivery.h"
 #include "sending/SendJob.h"
 #include "sending/SendTexts.h"
@@ -110,6 +111,8 @@ private slots:
     void fillQuestion();
     void phoneMode_data();
     void phoneMode();
+    void numbersGoOutInternational_data();
+    void numbersGoOutInternational();
     void phoneThatDoesNotAnswerTheAttentionCommand();
     void refusedRowDoesNotEndTheJob();
     void hangUpAfterTheFirstMessage_data();
@@ -548,6 +551,44 @@ void SendJobTest::phoneMode()
         QCOMPARE(m.mode, mode);
         QCOMPARE(m.text, message);
     }
+}
+
+void SendJobTest::numbersGoOutInternational_data()
+{
+    QTest::addColumn<QString>("cmgfModes");
+    QTest::addColumn<QString>("region");
+    QTest::addColumn<QStringList>("received");
+    // Rows 07700900123, 00442079460000, 0044123 (too short to place) and
+    // 00447700900123, the first one's phone again, with duplicates skipped.
+    QTest::newRow("PDU, GB") << "(0)" << "GB" << QStringList{"+447700900123", "+442079460000", "0044123"};
+    QTest::newRow("text, GB") << "(1)" << "GB" << QStringList{"+447700900123", "+442079460000", "0044123"};
+    QTest::newRow("PDU, no region") << "(0)" << ""
+                                    << QStringList{"07700900123", "+442079460000", "0044123", "+447700900123"};
+}
+
+void SendJobTest::numbersGoOutInternational()
+{
+    QFETCH(QString, cmgfModes);
+    QFETCH(QString, region);
+    QFETCH(QStringList, received);
+    const corvane::ScopedHomeRegion home(region);
+    VirtualPhoneProfile profile;
+    profile.cmgfModes = cmgfModes;
+    auto rig = makeRig(rowsOf({"07700900123", "00442079460000", "0044123", "00447700900123"}, "Hi"), profile);
+    QVERIFY(rig);
+    rig->host.given.options.skipDuplicates = true;
+
+    run(*rig);
+
+    QCOMPARE(destinations(rig->phone.messages()), received);
+    const QString international = cmgfModes == "(1)" ? QStringLiteral("AT+CMGS=\"+447700900123\",145")
+                                                     : QString();
+    if (!international.isEmpty()) {
+        QVERIFY(rig->phone.commandLog().contains(international));
+        QVERIFY(rig->phone.commandLog().contains(QStringLiteral("AT+CMGS=\"0044123\"")));
+    }
+    // What is stored and reported stays the list's own form.
+    QCOMPARE(rig->host.eventsStartingWith("row 1/"), QStringList{"row 1/4 07700900123"});
 }
 
 void SendJobTest::phoneThatDoesNotAnswerTheAttentionCommand()
