@@ -3,6 +3,7 @@
 // table's "Status" column shows it and the job and its report keep it. The
 // row list itself (and every store) knows nothing of it.
 
+#include "gsm/NationalLanguage.h"
 #include "recipients/Outcome.h"
 
 #include <QDateTime>
@@ -20,6 +21,9 @@ struct MessageCut
     int mode = 0;       // 1 PDU (concatenated parts), 2 text (separate SMS); 0 not known
     bool unicode = false;
     int reference = -1; // the parts' concatenation reference; -1 for separate SMS or one part
+    // The national language tables the job offered (7-bit PDU mode): they
+    // decide where the parts were cut.
+    gsm::NationalLanguage languageTables = gsm::NationalLanguage::None;
 
     friend bool operator==(const MessageCut &, const MessageCut &) = default;
 };

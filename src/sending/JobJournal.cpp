@@ -195,14 +195,16 @@ bool corvane::JobJournal::jobStarting(const JobStart &start, QString *error)
     QByteArray text = kMagic;
     text += line({"job", timeText(start.time), escaped(m_origin), number(int(start.rows.size())),
                   start.mode == 2 ? "text" : "pdu", flag("unicode", opt.unicode), flag("flash", opt.flash),
-                  flag("skip-duplicates", opt.skipDuplicates), flag("exclusion", opt.exclusion)});
+                  flag("skip-duplicates", opt.skipDuplicates), flag("exclusion", opt.exclusion),
+                  "tables=" + number(int(opt.languageTables))});
     for (qsizetype i = 0; i < start.rows.size(); ++i) {
         const RecipientEntry &row = start.rows.at(i);
         const RecipientStatus prior = start.prior.value(i);
         if (prior.outcome == Outcome::PartlySent) {
             text += line({"row", number(int(i) + 1), escaped(row.Number), escaped(row.Message),
                           outcomeName(prior.outcome).toLatin1(), number(prior.partsSent), number(prior.parts),
-                          number(prior.cut.reference), prior.cut.unicode ? "1" : "0", number(prior.cut.mode)});
+                          number(prior.cut.reference), prior.cut.unicode ? "1" : "0", number(prior.cut.mode),
+                          number(int(prior.cut.languageTables))});
         } else {
             text += line({"row", number(int(i) + 1), escaped(row.Number), escaped(row.Message)});
         }
@@ -260,6 +262,7 @@ bool corvane::readJournal(const QString &path, JournalState *state)
     bool unicode = false;
     bool skipDuplicates = false;
     int mode = 1;
+    gsm::NationalLanguage tables = gsm::NationalLanguage::None;
     const QList<QByteArray> lines = content.split('\n');
     for (qsizetype l = 1; l < lines.size(); ++l) {
         const QList<QByteArray> f = lines.at(l).split('\t');
@@ -273,6 +276,10 @@ bool corvane::readJournal(const QString &path, JournalState *state)
             mode = f.value(4) == "text" ? 2 : 1;
             unicode = f.contains("unicode=1");
             skipDuplicates = f.contains("skip-duplicates=1");
+            for (const QByteArray &field : f) {
+                if (field.startsWith("tables="))
+                    tables = gsm::NationalLanguage(field.mid(7).toInt());
+            }
             continue;
         }
         if (kind == "end") {
@@ -287,11 +294,12 @@ bool corvane::readJournal(const QString &path, JournalState *state)
             RecipientStatus status;
             status.outcome = Outcome::NotAttempted;
             status.duplicatesSkipped = skipDuplicates;
-            status.cut = MessageCut{mode, unicode, -1};
+            status.cut = MessageCut{mode, unicode, -1, tables};
             if (f.size() >= 10 && outcomeFromName(QString::fromLatin1(f.at(4)), &status.outcome)) {
                 status.partsSent = f.at(5).toInt();
                 status.parts = f.at(6).toInt();
-                status.cut = MessageCut{f.at(9).toInt(), f.at(8) == "1", f.at(7).toInt()};
+                status.cut = MessageCut{f.at(9).toInt(), f.at(8) == "1", f.at(7).toInt(),
+                                        gsm::NationalLanguage(f.value(10).toInt())};
             }
             state->statuses.append(status);
             continue;

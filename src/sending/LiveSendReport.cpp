@@ -56,7 +56,7 @@ void corvane::LiveSendReport::setRow(int jobRow, const RowResult &result)
 
 bool corvane::LiveSendReport::jobStarting(const JobStart &start, QString *error)
 {
-    m_cut = MessageCut{start.mode, start.options.unicode, -1};
+    m_cut = MessageCut{start.mode, start.options.unicode, -1, start.options.languageTables};
     if (write())
         return true;
     *error = m_error;
@@ -94,8 +94,10 @@ void corvane::LiveSendReport::partAnswered(int row, const SubmissionPart &part, 
     RowResult between = m_list.at(index);
     between.outcome = Outcome::PartlySent;
     between.partsSent = part.part;
-    // The coding the parts went in, which language tables may have made 7-bit.
-    between.cut = MessageCut{between.cut.mode == 0 ? m_cut.mode : between.cut.mode, part.unicode, part.reference};
+    // The coding the parts went in, which language tables may have made 7-bit, and the tables offered.
+    const bool known = between.cut.mode != 0;
+    between.cut = MessageCut{known ? between.cut.mode : m_cut.mode, part.unicode, part.reference,
+                             known ? between.cut.languageTables : m_cut.languageTables};
     setRow(row, between);
     write(WholeFileSync::Replacing);
 }

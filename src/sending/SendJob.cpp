@@ -501,6 +501,8 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
             return RowEnd::Refused;
         }
         unicode = prior.cut.unicode;
+        // Cut as the first parts were: in the tables the first job offered.
+        m_modem.setLanguageTables(prior.cut.languageTables);
         QList<int> missing;
         for (int part = prior.partsSent + 1; part <= prior.parts; ++part)
             missing << part;
@@ -514,9 +516,11 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
         ? m_modem.Send_PDU_SMS(m_descriptor, address, message, m_in.serviceCentre, opt.flash, unicode)
         : m_modem.Send_Text_SMS(m_descriptor, address, message, m_in.serviceCentre, opt.flash, unicode);
     const SubmitOutcome outcome = m_modem.lastSubmitOutcome();
+    const gsm::NationalLanguage tables = m_modem.languageTables();
+    m_modem.setLanguageTables(opt.languageTables);
     result.parts = m_modem.lastSubmitParts();
     result.partsSent = (completing ? prior.partsSent : 0) + m_modem.lastSubmitPartsConfirmed();
-    result.cut = MessageCut{m_mode, unicode, completing ? prior.cut.reference : m_modem.lastSubmitReference()};
+    result.cut = MessageCut{m_mode, unicode, completing ? prior.cut.reference : m_modem.lastSubmitReference(), tables};
 
     // Sent only when the phone confirmed every part.
     if (ok && outcome == SubmitOutcome::Sent) {

@@ -33,18 +33,25 @@ bool reachedThePhone(corvane::Outcome outcome)
         || outcome == Outcome::NotSent;
 }
 
+// "pdu", "text", "pdu-ucs2", "pdu-turkish" (the language tables offered).
 QString codingName(const corvane::MessageCut &cut)
 {
     if (cut.mode != 1 && cut.mode != 2)
         return QString();
-    return QLatin1String(cut.mode == 1 ? "pdu" : "text") + QLatin1String(cut.unicode ? "-ucs2" : "");
+    QString name = QLatin1String(cut.mode == 1 ? "pdu" : "text") + QLatin1String(cut.unicode ? "-ucs2" : "");
+    if (cut.languageTables != corvane::gsm::NationalLanguage::None)
+        name += QLatin1Char('-') + corvane::gsm::languageName(cut.languageTables).toLower();
+    return name;
 }
 
 corvane::MessageCut cutFromName(const QString &name, int reference)
 {
     corvane::MessageCut cut;
-    cut.mode = name.startsWith(QLatin1String("pdu")) ? 1 : name.startsWith(QLatin1String("text")) ? 2 : 0;
-    cut.unicode = name.endsWith(QLatin1String("-ucs2"));
+    const QStringList words = name.split(QLatin1Char('-'));
+    cut.mode = words.first() == QLatin1String("pdu") ? 1 : words.first() == QLatin1String("text") ? 2 : 0;
+    cut.unicode = words.contains(QLatin1String("ucs2"));
+    if (words.size() > 1 && words.last() != QLatin1String("ucs2"))
+        cut.languageTables = corvane::gsm::languageNamed(words.last()).value_or(corvane::gsm::NationalLanguage::None);
     cut.reference = reference;
     return cut;
 }

@@ -699,28 +699,32 @@ void SendJobTest::partlySentRowIsCompleted_data()
 {
     QTest::addColumn<QString>("cmgfModes");
     QTest::addColumn<bool>("unicode");
-    QTest::newRow("PDU, 7-bit") << "(0)" << false;
-    QTest::newRow("PDU, UCS2") << "(0)" << true;
-    QTest::newRow("text, 7-bit") << "(1)" << false;
+    QTest::addColumn<int>("tables"); // the language tables of the first job
+    QTest::newRow("PDU, 7-bit") << "(0)" << false << 0;
+    QTest::newRow("PDU, UCS2") << "(0)" << true << 0;
+    QTest::newRow("PDU, Turkish tables") << "(0)" << false << int(corvane::gsm::NationalLanguage::Turkish);
+    QTest::newRow("text, 7-bit") << "(1)" << false << 0;
 }
 
 void SendJobTest::partlySentRowIsCompleted()
 {
     QFETCH(QString, cmgfModes);
     QFETCH(bool, unicode);
+    QFETCH(int, tables);
     const bool pdu = cmgfModes == QLatin1String("(0)");
     VirtualPhoneProfile profile;
     profile.cmgfModes = cmgfModes;
     profile.refuseSubmissions = {3}; // 111's message, then part 2 of 222's
     QString message;
     for (int i = 0; i < 60; ++i)
-        message += (unicode ? QStringLiteral("\u0416 %1 ") : QStringLiteral("word %1 ")).arg(i);
+        message += (unicode ? QStringLiteral("\u0416 %1 ") : tables ? QStringLiteral("\u015fey %1 ") : QStringLiteral("word %1 ")).arg(i);
     const QList<RecipientEntry> rows = rowsOf({"111", "222"}, QStringLiteral("Hi"));
     QList<RecipientEntry> list = rows;
     list[1].Message = message;
     auto rig = makeRig(list, profile);
     QVERIFY(rig);
     rig->host.given.options.unicode = unicode;
+    rig->host.given.options.languageTables = corvane::gsm::NationalLanguage(tables);
 
     const SendSummary first = run(*rig);
     QCOMPARE(first.end, SendSummary::End::Completed);
@@ -735,10 +739,12 @@ void SendJobTest::partlySentRowIsCompleted()
     const int reference = rig->phone.submissions().at(1).concatReference;
     QCOMPARE(partly.cut.reference, pdu ? reference : -1);
 
-    // Sent again with its status, unicode switched the other way: the row's own coding holds.
+    // Sent again with its status, unicode and the tables switched the other
+    // way: the row's own coding and cut hold.
     rig->host.given.rows = {list.at(1)};
     rig->host.given.statuses = {partly};
     rig->host.given.options.unicode = !unicode;
+    rig->host.given.options.languageTables = corvane::gsm::NationalLanguage::None;
     const qsizetype before = rig->phone.submissions().size();
     const SendSummary second = run(*rig);
     QCOMPARE(second.rows.at(0).outcome, corvane::Outcome::Sent);

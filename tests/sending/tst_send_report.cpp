@@ -113,7 +113,7 @@ void SendReportTest::readBack()
     };
     rows[3].parts = 4;
     rows[3].partsSent = 2;
-    rows[3].cut = corvane::MessageCut{2, true, -1};
+    rows[3].cut = corvane::MessageCut{1, false, 12, corvane::gsm::NationalLanguage::Turkish}; // "pdu-turkish"
     rows[3].duplicatesSkipped = true;
     rows[3].messageDigest = corvane::messageDigest(QStringLiteral("long"));
     rows[0].delivery = Outcome::NotDelivered;
