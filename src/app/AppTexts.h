@@ -9,6 +9,7 @@ inline constexpr char kExitQuestion[] = "\nDo you really want to exit from 'KOLT
 inline constexpr char kHelpMissing[] = "Help file does not exist!";
 inline constexpr char kHelpFileName[] = "Help.pdf";
 inline constexpr char kHelpNotOpened[] = "The help file could not be opened: no application for PDF files answered.";
-inline constexpr char kFillButtonTitle[] = "Apply this\r\nmessage to\r\nlist items";
+// On one line: three lines made the column, and so the window, wider than a small screen.
+inline constexpr char kFillButtonTitle[] = "A&pply this message to list items";
 
 } // namespace corvane::texts

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 
 CorvaneAppDelegate *Main_App_wnd = nullptr;
 CorvaneAppDelegate *Corvane_DefaultInstance = nullptr;
@@ -87,6 +88,10 @@ void CorvaneAppDelegate::awakeFromNib()
 {
     corvane::applyApplicationBackground(this);
     styleNoDeviceTicker();
+    // The count grows with the list; its room is fixed, so the window does not.
+    QLabel *count = m_ui->_gsm_list_count;
+    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("Total Numbers : 0000000")));
+    count->setSizePolicy(QSizePolicy::Ignored, count->sizePolicy().verticalPolicy());
 
     m_recipients = new corvane::RecipientTableModel(this);
     m_exclusions = new corvane::ExclusionTableModel(this);
@@ -113,6 +118,7 @@ void CorvaneAppDelegate::awakeFromNib()
     connectEditControls();
     connectStoreControls();
     connectExclusionControls();
+    connectKeyboard();
 
     if (!corvane::createResourceFolder(m_resourcePath)) {
         Show_MessageBox(QString::fromLatin1(corvane::texts::kCannotAccessData));
@@ -152,6 +158,7 @@ void CorvaneAppDelegate::styleNoDeviceTicker()
     const QFontMetrics metrics = link->fontMetrics();
     const int textWidth = metrics.horizontalAdvance(link->text()) + 2 * metrics.averageCharWidth();
     m_ui->_device_group->setMinimumWidth(m_ui->_device_group->sizeHint().width() + textWidth);
+
 }
 
 QAbstractItemView *CorvaneAppDelegate::idTableView() const

@@ -165,6 +165,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The recipient table's row keys (CorvaneAppDelegate_Keyboard.cpp).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void init();
@@ -193,6 +195,9 @@ private:
     void fillDelayedDeliveryLists();
     // Makes the exclusion wizard and wires its button and the option.
     void connectExclusionControls();
+    // Ctrl+Return (Send), F1 (Help), Ctrl+Q (Exit); Return and F2 edit the
+    // selected row; the recipient table's context menu.
+    void connectKeyboard();
     QList<int> selectedRecipientRows() const;
     void selectRecipientRows(const QList<int> &rows);
     void styleNoDeviceTicker();

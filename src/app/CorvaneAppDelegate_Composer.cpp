@@ -4,33 +4,11 @@
 
 #include "core/DeveloperLog.h"
 #include "core/SharedState.h"
+#include "core/TextHelpers.h"
 #include "recipients/LanguageTablesChoice.h"
 #include "recipients/MessageLength.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
-
-#include <QSignalBlocker>
-#include <QTextCursor>
-
-#include <algorithm>
-#include <utility>
-
-namespace {
-
-// The units [start, end) that take text past the cap, cut from the end of the
-// insertion that ended at insertedEnd. A character of two code units goes whole.
-std::pair<int, int> excessOfInsertion(const QString &text, int insertedEnd)
-{
-    const int excess = int(text.size()) - corvane::kMaxMessageLength;
-    int end = std::clamp(insertedEnd, 0, int(text.size()));
-    if (end < excess)
-        end = int(text.size()); // more over the cap than was inserted: the end goes
-    int start = end - excess;
-    if (start > 0 && text.at(start - 1).isHighSurrogate() && text.at(start).isLowSurrogate())
-        --start;
-    return {start, end};
-}
-
-} // namespace
+#include "recipients/ui/MessageView.h"
 
 void CorvaneAppDelegate::connectComposerControls()
 {
@@ -65,29 +43,11 @@ QString CorvaneAppDelegate::composerText() const
 
 void CorvaneAppDelegate::textDidChange()
 {
-    const QString text = composerText();
-    int n = int(text.size());
-    if (n > corvane::kMaxMessageLength) {
-        // The excess is taken from what was just typed or pasted, inside the
-        // same undo step: the text already there and the undo history stay.
-        // Typing and pasting leave the cursor right after what they inserted.
-        const auto [start, end] = excessOfInsertion(text, m_ui->_messageEdit->textCursor().position());
-        {
-            // The cut must not come back here as a second edit.
-            const QSignalBlocker blocker(m_ui->_messageEdit);
-            QTextCursor cursor(m_ui->_messageEdit->document());
-            cursor.joinPreviousEditBlock();
-            cursor.setPosition(start);
-            cursor.setPosition(end, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            cursor.endEditBlock();
-        }
+    // Typing, pasting and a template all come here, so the 1600 cut, the
+    // label and the notice happen once for each edit.
+    if (corvane::cutInsertionToLimit(m_ui->_messageEdit))
         Message_IS = composerText();
-        n = int(Message_IS.size());
-    }
     const QString previous = m_ui->_Msg_char_count->text();
-    // The plain count shows while the notice is up.
-    m_ui->_Msg_char_count->setText(QStringLiteral("%1 Characters").arg(n));
     m_ui->_Msg_char_count->setText(Long_SMS_Calculation(composerText(), previous, true));
     // A message that needs the chosen tables shows its SMS both ways.
     const QString tablesLabel = corvane::tablesLengthLabelText(composerText(), languageTables(), partRules());
@@ -121,7 +81,13 @@ QString CorvaneAppDelegate::Long_SMS_Calculation(const QString &message, const Q
                                                  bool open_dlg)
 {
     const corvane::gsm::PartRules rules = partRules();
+    Long_SMS_Dlg *notice = Long_SMS_Dlg::defaultInstance();
+    const QString label = corvane::lengthLabelText(message, rules);
     if (open_dlg && corvane::longSmsNoticeDue(message, rules, msg_char_value))
-        Long_SMS_Dlg::defaultInstance()->Open_Dialog(corvane::longSmsNoticeText(message, rules));
-    return corvane::lengthLabelText(message, rules);
+        notice->Open_Dialog(corvane::longSmsNoticeText(message, rules));
+    else if (notice->isPending() && Find_Str(label, QStringLiteral("SMS")))
+        notice->Open_Dialog(corvane::longSmsNoticeText(message, rules)); // typed on while it waits
+    else if (notice->isPending())
+        notice->cancelPending();
+    return label;
 }

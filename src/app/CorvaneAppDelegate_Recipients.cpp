@@ -16,7 +16,8 @@
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QSet>
-#include <QShortcut>
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -40,8 +41,6 @@ void CorvaneAppDelegate::connectRecipientControls()
     connect(m_ui->_clear_all_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Clear_All_Btn);
     connect(m_ui->_reset_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Reset_Btn);
     connect(m_ui->_load_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Load_Number);
-    auto *deleteKey = new QShortcut(QKeySequence::Delete, m_ui->idTableView, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(deleteKey, &QShortcut::activated, this, &CorvaneAppDelegate::Clear_Sel_Btn);
     // The label follows every change of the list, whoever makes it.
     connect(m_recipients, &corvane::RecipientTableModel::countChanged, this, &CorvaneAppDelegate::Update_List_Count);
 }
@@ -132,13 +131,17 @@ void CorvaneAppDelegate::Clear_Sel_Btn()
         return;
     }
     Show_Create_Modeless();
+    const int first = *std::min_element(selected.begin(), selected.end());
     m_recipients->removeRows(QList<int>(selected.begin(), selected.end()));
+    // The row that took the place of the first one deleted, so Delete can go on.
     if (m_recipients->rowCount() > 0)
-        m_ui->idTableView->selectRow(0);
+        m_ui->idTableView->selectRow(std::min(first, m_recipients->rowCount() - 1));
     Hide_Destroy_Modeless();
     if (m_recipients->rowCount() == 0) {
         m_ui->_numberEdit->clear();
         m_ui->_numberEdit->setFocus();
+    } else {
+        m_ui->idTableView->setFocus();
     }
 }
 
@@ -160,6 +163,13 @@ void CorvaneAppDelegate::Clear_All_Btn()
 
 void CorvaneAppDelegate::Reset_Btn()
 {
+    // Clear All beside it asks; so does this, whenever there is something to lose.
+    const bool somethingToLose = m_recipients->rowCount() > 0 || !m_ui->_numberEdit->text().isEmpty()
+        || !composerText().isEmpty();
+    if (somethingToLose && !corvane::askYesNoDefaultNo(QString::fromLatin1(corvane::texts::kResetQuestion))) {
+        m_ui->_reset_btn->setFocus();
+        return;
+    }
     m_prevComposerMsg.clear();
     m_ui->_numberEdit->clear();
     m_ui->_messageEdit->clear();

@@ -10,10 +10,7 @@ void CorvaneAppDelegate::connectStoreControls()
     // Both windows show as sheets over this one.
     new Sent_Items(this);
     Templates *templates = new Templates(this);
-    templates->setComposer(m_ui->_messageEdit, m_ui->_Msg_char_count,
-                           [this](const QString &message, const QString &previous, bool openDialog) {
-                               return Long_SMS_Calculation(message, previous, openDialog);
-                           });
+    templates->setComposer(m_ui->_messageEdit);
     connect(m_ui->_sent_items_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::Sent_Item_Btn);
     connect(m_ui->_templates_btn, &QPushButton::clicked, this, &CorvaneAppDelegate::View_Templates_Btn);
 }

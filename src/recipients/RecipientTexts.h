@@ -14,9 +14,12 @@ inline constexpr char kSelectRecord[] =
 inline constexpr char kClearAllQuestion[] =
     "\nThis option will clear the entire list contents. Are you sure you want to continue "
     "clearing the entire list?";
+inline constexpr char kResetQuestion[] =
+    "\nReset clears the list, the number field and the message, and turns every option off. Are you sure you "
+    "want to reset?";
 inline constexpr char kLoadAddedNothing[] =
     "Either file is corrupted or selected file contains invalid characters.\n\nOR\n\n"
-    "Recipient number is skipped because of using 'Skip Dulicate Numbers' or 'Exclusion List' option.";
+    "Recipient number is skipped because of using 'Skip Duplicate Numbers' or 'Exclusion List' option.";
 // Lines of a numbers file that are not numbers: the count, then the first
 // few, each "line %1: %2" (its number and text).
 inline constexpr char kOneLineNotANumber[] = "1 line of the file is not a phone number and was not loaded:";

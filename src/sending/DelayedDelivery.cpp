@@ -40,12 +40,17 @@ int32_t leadingIntegerValue(const QString &text)
 
 QString secondsPhrase(int seconds)
 {
-    return QStringLiteral("%1 Seconds.").arg(seconds);
+    return seconds == 1 ? QStringLiteral("1 Second.") : QStringLiteral("%1 Seconds.").arg(seconds);
 }
 
 QString minutePhrase(int minutes)
 {
-    return QStringLiteral("%1 Minute ").arg(minutes);
+    return minutes == 1 ? QStringLiteral("1 Minute ") : QStringLiteral("%1 Minutes ").arg(minutes);
+}
+
+QString hourPhrase(int hours)
+{
+    return hours == 1 ? QStringLiteral("1 Hour ") : QStringLiteral("%1 Hours ").arg(hours);
 }
 
 const QString kPausePrefix = QStringLiteral("Pausing the process for ");
@@ -87,7 +92,7 @@ QString corvane::pauseTimeText(int32_t milliseconds)
     const int32_t minutes = (s % 3600) / 60;
     const int32_t seconds = (s % 3600) % 60;
     if (hours >= 1)
-        return kPausePrefix + QStringLiteral("%1 Hour ").arg(hours) + minutePhrase(minutes) + secondsPhrase(seconds);
+        return kPausePrefix + hourPhrase(hours) + minutePhrase(minutes) + secondsPhrase(seconds);
     if (minutes >= 1)
         return kPausePrefix + minutePhrase(minutes) + secondsPhrase(seconds);
     return kPausePrefix + secondsPhrase(seconds);

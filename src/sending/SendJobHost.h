@@ -99,7 +99,7 @@ public:
     // Sending state: caption, current number and overall bar shown, Stop enabled.
     virtual void showProgressSending() = 0;
     // Row rowNumber (1-based) of rowCount: the overall bar to rowNumber, the
-    // counter text "%d / %d Message", the current-number text to number.
+    // counter text "Message %d of %d", the current-number text to number.
     virtual void showRow(int rowNumber, int rowCount, const QString &number) = 0;
     // The current-number text: the number followed by " is Excluded.",
     // " is Skipped." or " was not sent: " and the phone's answer.

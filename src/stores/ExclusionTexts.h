@@ -33,7 +33,7 @@ inline constexpr char kNumberFileLineUnreadable[] =
 inline constexpr char kNumberFileLinesUnreadable[] =
     "%1 lines of %2 are not UTF-8 text and could not be read (lines %3); the other lines were read.";
 
-inline constexpr char kDeleteListQuestion[] = "\nAre you sure you want delete the selected available list?";
+inline constexpr char kDeleteListQuestion[] = "\nAre you sure you want to delete the selected available list?";
 inline constexpr char kContinueQuestion[] = "\nAre you sure you want to continue";
 inline constexpr char kBackQuestion[] =
     "\nYou have made changes in exclusion number list that have not been saved yet.\n\n"

@@ -107,6 +107,8 @@ private slots:
     void editRow_data();
     void editRow();
     void editFieldsKeepTheirLimits();
+    void editCutTakesTheExcessFromTheInsertion_data();
+    void editCutTakesTheExcessFromTheInsertion();
 
     void updateSelectedRefusals_data();
     void updateSelectedRefusals();
@@ -296,6 +298,7 @@ void ListEditingTest::longComposerTextIsCutForTheFill()
     NoticeCloser notices;
     const QString longText = QString(1999, QLatin1Char('a')) + QStringLiteral("\U0001F600");
     m_main->composer()->setPlainText(longText);
+    QTRY_COMPARE(notices.texts.size(), 1);
     ModalDriver driver;
     driver.whenShown([](QWidget *modal) { ModalDriver::click(modal, "_ok_btn"); });
     QTest::mouseClick(m_main->button("_Fill_Msg_btn"), Qt::LeftButton);
@@ -390,6 +393,39 @@ void ListEditingTest::editRow()
     QCOMPARE(rows.at(1), (RecipientEntry{"0033999", "two"}));
 }
 
+void ListEditingTest::editCutTakesTheExcessFromTheInsertion_data()
+{
+    QTest::addColumn<QString>("button"); // the dialog's opening
+    QTest::newRow("one row") << "";
+    QTest::newRow("selected rows") << "_update_sel_msgs_btn";
+}
+
+void ListEditingTest::editCutTakesTheExcessFromTheInsertion()
+{
+    QFETCH(QString, button);
+    const QString existing = QString(1580, QLatin1Char('a')) + QStringLiteral("END-OF-MESSAGE");
+    addRows({{"0044123", existing}, {"0044124", "b"}});
+    selectRows({0});
+    NoticeCloser notices;
+    QString kept;
+    ModalDriver driver;
+    driver.whenShown([&](QWidget *modal) {
+        auto *message = child<QPlainTextEdit>(modal, "m_msg_str");
+        message->setPlainText(existing);
+        message->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(message, QStringLiteral("0123456789"));
+        kept = message->toPlainText();
+        ModalDriver::click(modal, "_cancel_btn");
+    });
+    if (button.isEmpty())
+        m_main->window->doubleClickInTable();
+    else
+        QTest::mouseClick(m_main->button(button.toLatin1()), Qt::LeftButton);
+    QVERIFY(driver.shown());
+    // The end of the message stays; what was typed past the cap is not kept.
+    QCOMPARE(kept, QStringLiteral("012345") + existing);
+}
+
 void ListEditingTest::editFieldsKeepTheirLimits()
 {
     addRows({{"0044123", "one"}});
@@ -419,7 +455,7 @@ void ListEditingTest::editFieldsKeepTheirLimits()
     QCOMPARE(label, corvane::lengthLabelText(QString(1600, u'a'), {}));
     QVERIFY(label.startsWith("1600 Characters"));
     // Growing past one SMS brought the long-message notice up once.
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
     QCOMPARE(m_main->window->nsListDataObject()->list().at(0), (RecipientEntry{"0044123", "one"}));
 
     // Cancel cleared the fields: the next opening shows the row afresh.
@@ -483,6 +519,7 @@ void ListEditingTest::updateSelectedGivesSelectedRowsTheMessage()
     const QString cut(1600, QLatin1Char('z'));
     QCOMPARE(messages(), QStringList({cut, "b", cut, cut, "e"}));
     QCOMPARE(corvane::selectedRows(m_main->table()), QList<int>({0, 2, 3}));
+    QTRY_COMPARE(notices.texts.size(), 1);
 
     // Each opening after the first starts with an empty message.
     QString reopened = "unset";

@@ -8,6 +8,7 @@
 #include "recipients/HomeRegion.h"
 #include "recipients/LanguageTablesChoice.h"
 #include "recipients/RecipientTableModel.h"
+#include "recipients/RecipientTexts.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
 #include "core/ui/TableSelection.h"
 #include "sending/JobJournal.h"
@@ -23,6 +24,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QMenu>
+#include <QMap>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -39,7 +45,7 @@ const QString kClearAllQuestion = QStringLiteral(
     "\nThis option will clear the entire list contents. Are you sure you want to continue clearing the entire list?");
 const QString kLoadNothing = QStringLiteral(
     "\nEither file is corrupted or selected file contains invalid characters.\n\nOR\n\nRecipient number is skipped "
-    "because of using 'Skip Dulicate Numbers' or 'Exclusion List' option.");
+    "because of using 'Skip Duplicate Numbers' or 'Exclusion List' option.");
 const QString kExitQuestion = QStringLiteral("\nDo you really want to exit from 'KOLT Corvane'?");
 
 } // namespace
@@ -74,6 +80,7 @@ private slots:
 
     void composerLabelAndNoticeOnce();
     void composerSaysWhatSevenBitChanges();
+    void typingGoesOnWhileTheNoticeWaits();
     void languageTablesCountBothWaysAndAreKept();
     void composerCutsPasteTo1600_data();
     void composerCutsPasteTo1600();
@@ -82,6 +89,12 @@ private slots:
     void unicodeSwitchingReevaluates();
 
     void tabMovesFocusAndTypesNothing();
+    void mnemonicsAreUnique();
+    void windowShortcuts();
+    void tableRowKeys_data();
+    void tableRowKeys();
+    void tableContextMenuHasTheRowActions();
+    void fitsASmallScreenWhateverTheRows();
 
     void loadFile_data();
     void loadFile();
@@ -199,7 +212,7 @@ void MainWindowTest::startUpFillsListsAndPublishesWindow()
     auto *type = m_main->get<QComboBox>("_Msg_TypeComboBox");
     QCOMPARE(type->currentIndex(), 1);
     QVERIFY(items(type).contains("Notification"));
-    QCOMPARE(m_main->button("_Fill_Msg_btn")->text(), QStringLiteral("Apply this\r\nmessage to\r\nlist items"));
+    QCOMPARE(m_main->button("_Fill_Msg_btn")->text(), QStringLiteral("A&pply this message to list items"));
     QVERIFY(m_main->get<QLineEdit>("_HIDE_messageEdit")->isHidden());
 
     for (const char *name : {"_Fill_Msg_btn", "_sent_items_btn", "_templates_btn", "_exclusion_wizard_btn", "_export_btn"})
@@ -420,7 +433,7 @@ void MainWindowTest::clearSelectedRemovesEverySelectedRow()
     QCOMPARE(m_main->countLabel()->text(), QStringLiteral("Total Numbers : 3"));
     const QModelIndexList selected = selection->selectedRows();
     QCOMPARE(selected.size(), 1);
-    QCOMPARE(selected.first().row(), 0);
+    QCOMPARE(selected.first().row(), 1); // the row in the place of the first one cleared
     QVERIFY(!panel->isVisible());
     QCOMPARE(m_prompter->messages(), QStringList());
 
@@ -519,9 +532,18 @@ void MainWindowTest::resetEmptiesWindowButNotStores()
     time->setCurrentIndex(12);
     m_main->get<QComboBox>("_Msg_TypeComboBox")->setCurrentIndex(0);
 
+    // There is something to lose: Reset asks first, and No keeps it all.
+    const QString question = QString::fromLatin1(corvane::texts::kResetQuestion);
+    m_prompter->answer(false);
     QTest::mouseClick(m_main->button("_reset_btn"), Qt::LeftButton);
+    QCOMPARE(m_prompter->defaultNoQuestions(), QStringList{question});
+    QCOMPARE(m_main->numbers(), QStringList{"123"});
+    QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
+    QVERIFY(m_main->option("_Unicode_SMS_Chk")->isChecked());
 
-    QCOMPARE(m_prompter->questions(), QStringList());
+    m_prompter->answer(true);
+    QTest::mouseClick(m_main->button("_reset_btn"), Qt::LeftButton);
+    QCOMPARE(m_prompter->defaultNoQuestions(), QStringList(2, question));
     QCOMPARE(m_main->numbers(), QStringList());
     QCOMPARE(m_main->numberField()->text(), QString());
     QCOMPARE(m_main->composer()->toPlainText(), QString());
@@ -538,6 +560,10 @@ void MainWindowTest::resetEmptiesWindowButNotStores()
     // The exclusion numbers in force and the stores stay.
     QCOMPARE(m_main->window->nsExclusionListDataObject()->rowCount(), 1);
     QCOMPARE(QFileInfo(Sent_Item_Path).size(), 9);
+
+    // Nothing left to lose: no question.
+    QTest::mouseClick(m_main->button("_reset_btn"), Qt::LeftButton);
+    QCOMPARE(m_prompter->defaultNoQuestions().size(), 2);
 }
 
 void MainWindowTest::tableDataSource()
@@ -623,28 +649,54 @@ void MainWindowTest::composerLabelAndNoticeOnce()
 
     QTest::keyClick(composer, 'c');
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("161 Characters (Each Message will now consume 2 SMS)"));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
     QVERIFY(notices.texts.first().contains("receive 2 SMS"));
 
     QTest::keyClick(composer, 'd');
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("162 Characters (Each Message will now consume 2 SMS)"));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
 
     QTest::keyClick(composer, Qt::Key_Backspace);
     QTest::keyClick(composer, Qt::Key_Backspace);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("160 Characters"));
     QTest::keyClick(composer, 'e');
-    QCOMPARE(notices.texts.size(), 2);
+    QTRY_COMPARE(notices.texts.size(), 2);
 
     // Parts of a long message hold 152 characters, not 160.
     composer->setPlainText(QString(304, QLatin1Char('a')));
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("304 Characters (Each Message will now consume 2 SMS)"));
     composer->setPlainText(QString(311, QLatin1Char('a')));
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("311 Characters (Each Message will now consume 3 SMS)"));
-    QCOMPARE(notices.texts.size(), 2);
+    QTRY_COMPARE(notices.texts.size(), 2);
     QCOMPARE(notices.texts.last(), QStringLiteral("This message is longer than one SMS: each recipient will receive 2 "
                                                   "SMS (up to 152 characters each, 66 with Unicode)."));
     QCOMPARE(composer->toPlainText().size(), 311);
+}
+
+void MainWindowTest::typingGoesOnWhileTheNoticeWaits()
+{
+    NoticeCloser notices;
+    Long_SMS_Dlg::setOpenDelay(500ms);
+    QPlainTextEdit *composer = m_main->composer();
+    composer->setFocus();
+    composer->setPlainText(QString(160, QLatin1Char('a')));
+    composer->moveCursor(QTextCursor::End);
+    QTest::keyClicks(composer, QStringLiteral("typed on past one SMS"));
+    // Every key arrived while the notice waited, none was held or lost.
+    QCOMPARE(composer->toPlainText(), QString(160, QLatin1Char('a')) + QStringLiteral("typed on past one SMS"));
+    QCOMPARE(notices.texts.size(), 0);
+    QTRY_COMPARE(notices.texts.size(), 1);
+    // The notice counts the message as it is when it shows.
+    QVERIFY(notices.texts.first().contains(QStringLiteral("receive 2 SMS")));
+
+    // Back to one SMS before it shows: no notice.
+    composer->setPlainText(QString(160, QLatin1Char('a')));
+    composer->moveCursor(QTextCursor::End);
+    QTest::keyClick(composer, 'x');
+    QTest::keyClick(composer, Qt::Key_Backspace);
+    QTest::qWait(700);
+    QCOMPARE(notices.texts.size(), 1);
+    Long_SMS_Dlg::setOpenDelay(0ms);
 }
 
 void MainWindowTest::composerCutsPasteTo1600_data()
@@ -669,7 +721,7 @@ void MainWindowTest::composerCutsPasteTo1600()
     QCOMPARE(Message_IS, pasted.left(1600));
     QCOMPARE(m_main->lengthLabel()->text(),
              QStringLiteral("1600 Characters (Each Message will now consume %1 SMS)").arg(sms));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
     // A character of two code units across the cap goes whole, not by half.
     const QString emoji = QStringLiteral("\U0001F600");
     m_main->composer()->setPlainText(QString(1599, QLatin1Char('a')) + emoji + emoji);
@@ -734,12 +786,12 @@ void MainWindowTest::unicodeSwitchingReevaluates()
 
     QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters (Each Message will now consume 2 SMS)"));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
     QVERIFY(notices.texts.first().contains("receive 2 SMS"));
 
     QTest::mouseClick(m_main->option("_Unicode_SMS_Chk"), Qt::LeftButton);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("100 Characters"));
-    QCOMPARE(notices.texts.size(), 1);
+    QTRY_COMPARE(notices.texts.size(), 1);
     QCOMPARE(m_main->composer()->toPlainText().size(), 100);
 }
 
@@ -749,22 +801,163 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
     m_main->typeNumberAndAdd(QStringLiteral("0044102"));
     m_main->composer()->setPlainText(QStringLiteral("Hello"));
     m_main->numberField()->setFocus();
+    // The layout, column by column, top to bottom.
+    const QStringList layout = {"_numberEdit", "_add_btn", "_region_combo", "idTableView", "_load_btn", "_update_sel_msgs_btn",
+                                "_clear_sel_btn", "_clear_all_btn", "_reset_btn", "_select_not_sent_btn",
+                                "_select_not_confirmed_btn", "_select_partly_sent_btn", "_select_not_delivered_btn",
+                                "_send_selected_btn",
+                                "idExclusionTableView", "_exclusion_wizard_btn", "_messageEdit", "_Fill_Msg_btn",
+                                "_Msg_TypeComboBox", "_Skip_Duplicate_Chk", "_Exclusion_Chk", "_Save_Sent_Item_Chk",
+                                "_Save_Templates_Chk", "_Unicode_SMS_Chk", "_Language_Tables_Combo", "_Delivery_Reports_Chk",
+                                "_wait_reports_spin", "_Retries_Spin", "_Delayed_Delivry_Chk",
+                                "_delayed_msg_count_combo", "_delayed_time_combo", "_NO_Device_Ticker",
+                                "_search_device_btn", "_sent_btn", "_sent_items_btn", "_templates_btn", "_export_btn",
+                                "_about_btn", "_help_btn", "_exit_btn"};
+    QStringList expected;
+    for (const QString &name : layout.mid(1)) {
+        auto *w = m_main->window->findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        if (w->isEnabled() && w->isVisibleTo(m_main->window.get()) && (w->focusPolicy() & Qt::TabFocus))
+            expected << name;
+    }
+    QVERIFY(expected.contains(QStringLiteral("_update_sel_msgs_btn")));
     QStringList visited;
-    while (visited.size() < 20 && !visited.contains(QStringLiteral("_sent_btn"))) {
+    while (visited.size() < 40 && !visited.contains(QStringLiteral("_exit_btn"))) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, QStringList({"_add_btn", "_region_combo", "idTableView", "_messageEdit", "_Skip_Duplicate_Chk",
-                                   "_Exclusion_Chk",
-                                   "_Save_Sent_Item_Chk", "_Save_Templates_Chk", "_Unicode_SMS_Chk",
-                                   "_Language_Tables_Combo", "_Delivery_Reports_Chk", "_Retries_Spin",
-                                   "_Msg_TypeComboBox", "_Delayed_Delivry_Chk", "_sent_btn"}));
+    QCOMPARE(visited, expected);
     QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
 
     m_main->composer()->setFocus();
     QTest::keyClick(m_main->composer(), Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), m_main->table());
+    QCOMPARE(QApplication::focusWidget()->objectName(), expected.at(expected.indexOf("_messageEdit") - 1));
     QCOMPARE(m_main->composer()->toPlainText(), QStringLiteral("Hello"));
+}
+
+void MainWindowTest::mnemonicsAreUnique()
+{
+    QMap<QChar, QString> owners;
+    // Send, Help and Exit have their shortcuts; the window's letters are all
+    // in use, and About and Select Not Delivered (also in the table's menu) are without.
+    const QStringList withShortcutsOnly = {"_sent_btn", "_help_btn", "_exit_btn", "_NO_Device_Ticker", "_about_btn",
+                                           "_select_not_delivered_btn"};
+    for (QAbstractButton *button : m_main->window->findChildren<QAbstractButton *>()) {
+        if ((!qobject_cast<QPushButton *>(button) && !qobject_cast<QCheckBox *>(button))
+            || button->window() != m_main->window.get())
+            continue;
+        const QString text = button->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (withShortcutsOnly.contains(button->objectName()))
+            continue;
+        QVERIFY2(at >= 0 && at + 1 < text.size(), qPrintable(button->objectName() + " has no mnemonic"));
+        const QChar key = text.at(at + 1).toLower();
+        QVERIFY2(!owners.contains(key), qPrintable(QStringLiteral("%1 and %2 share Alt+%3")
+                                                       .arg(owners.value(key), button->objectName(), key)));
+        owners.insert(key, button->objectName());
+    }
+    for (QLabel *label : m_main->window->findChildren<QLabel *>()) {
+        const qsizetype at = label->text().indexOf(QLatin1Char('&'));
+        if (!label->buddy() || label->window() != m_main->window.get() || at < 0)
+            continue;
+        const QChar key = label->text().at(at + 1).toLower();
+        QVERIFY2(!owners.contains(key), qPrintable(QStringLiteral("%1 and %2 share Alt+%3")
+                                                       .arg(owners.value(key), label->objectName(), key)));
+        owners.insert(key, label->objectName());
+    }
+}
+
+void MainWindowTest::windowShortcuts()
+{
+    // Ctrl+Q is Exit, with its question.
+    m_prompter->answer(false);
+    QTest::keyClick(m_main->window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(m_prompter->questions(), QStringList{kExitQuestion});
+    QVERIFY(m_main->window->isVisible());
+
+    // F1 is Help.
+    QString name;
+    ModalDriver driver;
+    driver.whenShown([&](QWidget *modal) {
+        name = modal->objectName();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(m_main->window.get(), Qt::Key_F1);
+    QTRY_VERIFY(driver.shown());
+    QCOMPARE(name, QStringLiteral("Help_Support"));
+}
+
+void MainWindowTest::tableRowKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("F2") << int(Qt::Key_F2);
+}
+
+void MainWindowTest::tableRowKeys()
+{
+    QFETCH(int, key);
+    for (const char *number : {"0044101", "0044102", "0044103", "0044104"})
+        m_main->typeNumberAndAdd(QString::fromLatin1(number));
+    m_main->table()->setFocus();
+    m_main->table()->selectRow(1);
+
+    // Return or F2 opens the row's editor on that row.
+    QString opened;
+    ModalDriver driver;
+    driver.whenShown([&](QWidget *modal) {
+        opened = modal->findChild<QLineEdit *>(QStringLiteral("m_num_str"))->text();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(m_main->table(), Qt::Key(key));
+    QTRY_VERIFY(driver.shown());
+    QCOMPARE(opened, QStringLiteral("0044102"));
+
+    // Delete takes the row away and selects the one that came in its place.
+    m_main->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main->window.get()));
+    m_main->table()->setFocus();
+    m_main->table()->selectRow(1);
+    QTest::keyClick(m_main->table(), Qt::Key_Delete);
+    QCOMPARE(m_main->numbers(), (QStringList{"0044101", "0044103", "0044104"}));
+    QCOMPARE(corvane::selectedRows(m_main->table()), QList<int>{1});
+    QCOMPARE(m_main->window->focusWidget(), m_main->table()); // Delete can go on
+    m_main->table()->selectRow(2);
+    QTest::keyClick(m_main->table(), Qt::Key_Delete);
+    QCOMPARE(m_main->numbers(), (QStringList{"0044101", "0044103"}));
+    QCOMPARE(corvane::selectedRows(m_main->table()), QList<int>{1}); // the last row went: the new last one
+}
+
+void MainWindowTest::fitsASmallScreenWhateverTheRows()
+{
+    const int before = m_main->window->minimumSizeHint().width();
+    QVERIFY2(before <= 960, qPrintable(QString::number(before)));
+    QList<RecipientEntry> rows;
+    for (int i = 0; i < 100000; ++i)
+        rows.append(RecipientEntry{QStringLiteral("0044%1").arg(100000 + i), QStringLiteral("Hi")});
+    m_main->window->nsListDataObject()->append(rows);
+    QCOMPARE(m_main->numbers().size(), 100000);
+    QCOMPARE(m_main->window->minimumSizeHint().width(), before);
+    QCOMPARE(m_main->button("_Fill_Msg_btn")->text().count(QLatin1Char('\n')), 0);
+}
+
+void MainWindowTest::tableContextMenuHasTheRowActions()
+{
+    m_main->typeNumberAndAdd(QStringLiteral("0044101"));
+    m_main->table()->selectRow(0);
+    QStringList actions;
+    QTimer::singleShot(0, m_main->window.get(), [&] {
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        for (QAction *action : menu->actions())
+            actions << action->text().remove(QLatin1Char('&'));
+        menu->close();
+    });
+    emit m_main->table()->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(actions.contains(QStringLiteral("Edit Row...")));
+    QVERIFY(actions.contains(QStringLiteral("Clear Selected")));
+    QVERIFY(actions.contains(QStringLiteral("Edit Messages...")));
+    QVERIFY(actions.contains(QStringLiteral("Send Selected")));
 }
 
 // --- loading numbers ---

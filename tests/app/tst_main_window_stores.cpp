@@ -5,6 +5,7 @@
 
 #include "core/DataFolder.h"
 #include "recipients/ui/Long_SMS_Dlg.h"
+#include "support/NoticeCloser.h"
 #include "stores/ui/Sent_Items.h"
 #include "stores/ui/StoreWindowLoad.h"
 #include "stores/ui/Templates.h"
@@ -74,22 +75,20 @@ void MainWindowStoresTest::templateUsedInTheComposerUpdatesItsLabelOnce()
     const QString tmpl = QString(200, 't');
     writeFile(Templates_Path, tmpl.toUtf8() + "\n");
     ModalDriver templates;
-    ModalDriver notice;
+    NoticeCloser notices;
     templates.whenShown([&](QWidget *modal) {
         auto *window = qobject_cast<Templates *>(modal);
         QVERIFY(window);
         QTRY_VERIFY(!window->loading());
         window->idTemplateList()->selectRow(0);
-        // The composer grows past one SMS: the long-message notice comes, once.
-        notice.whenShown([&](QWidget *dialog) {
-            QVERIFY(qobject_cast<Long_SMS_Dlg *>(dialog));
-            ModalDriver::click(dialog, "_OK_Btn");
-        });
         ModalDriver::click(window, "_use_btn");
     });
     QTest::mouseClick(m_main->button("_templates_btn"), Qt::LeftButton);
     QVERIFY(templates.shown());
-    QVERIFY(notice.shown());
+    // The composer grew past one SMS: the long-message notice comes, once.
+    QTRY_COMPARE(notices.texts.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(notices.texts.size(), 1);
     QCOMPARE(m_main->composer()->toPlainText(), tmpl);
     QCOMPARE(m_main->lengthLabel()->text(), QStringLiteral("200 Characters (Each Message will now consume 2 SMS)"));
     QVERIFY(m_prompter->messages().isEmpty());

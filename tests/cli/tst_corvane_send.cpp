@@ -202,7 +202,7 @@ void CorvaneSendTest::exitStatus_data()
     QTest::newRow("pause between batches")
         << VirtualPhoneProfile() << (three + QStringList{"--pause-every", "2", "--pause", "1"}) << 0
         << QStringList{"111", "222", "333"}
-        << QStringList{"[2/3] 222 sent.\nPausing the process for 1 Seconds.\n[3/3] 333 sent.\n"};
+        << QStringList{"[2/3] 222 sent.\nPausing the process for 1 Second.\n[3/3] 333 sent.\n"};
     // Before the rows: what text mode will make of the messages on this phone.
     VirtualPhoneProfile textOnly;
     textOnly.cmgfModes = QStringLiteral("(1)");

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -125,7 +126,7 @@ void ExportDialogsTest::optionResetsAfterCancelledSavePanel()
         textOnOpening = modal->findChild<QRadioButton *>("_export_in_txt")->isChecked()
             && !modal->findChild<QRadioButton *>("_export_in_html")->isChecked();
         QCOMPARE(SENT_EXPORT_MODE, 0);
-        offer.whenShown([](QWidget *box) { ModalDriver::click(box, "_cancel_btn"); });
+        offer.whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
         ModalDriver::click(modal, "_ok_btn");
     });
     QVERIFY(corvane::exportSentItems(m_window, kSent, m_focus));
@@ -215,7 +216,11 @@ void ExportDialogsTest::recipientListGoesStraightToSavePanel()
     offer.whenShown([](QWidget *box) {
         // The first modal window is the offer: no option dialog for this list.
         QVERIFY(qobject_cast<Open_Export_Log *>(box));
-        ModalDriver::click(box, "_cancel_btn");
+        // The export is done: OK is all there is to answer.
+        const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->objectName(), QStringLiteral("_ok_btn"));
+        QTest::keyClick(box, Qt::Key_Escape);
     });
     const QList<RecipientEntry> rows = {{"0044123", "Hi"}, {"0033", ""}};
     QVERIFY(corvane::exportRecipientList(m_window, rows, m_focus));
@@ -244,7 +249,7 @@ void ExportDialogsTest::fileUnderAddedExtensionIsReplacedOnlyWhenConfirmed()
     for (const QString &chosen : {m_dir->filePath("list"), existing}) {
         m_prompter->clear();
         m_chooser->paths << chosen;
-        offer.whenShown([](QWidget *box) { ModalDriver::click(box, "_cancel_btn"); });
+        offer.whenShown([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
         QVERIFY(corvane::exportRecipientList(m_window, rows, m_focus));
         // The panel itself asked about the name it showed: no second question.
         QCOMPARE(m_prompter->questions(), chosen == existing ? QStringList{} : QStringList{question});

@@ -165,7 +165,7 @@ void NumberFileLoaderTest::loadFailureText()
 {
     QCOMPARE(QString::fromUtf8(corvane::texts::kLoadAddedNothing),
              QStringLiteral("Either file is corrupted or selected file contains invalid characters.\n\nOR\n\n"
-                            "Recipient number is skipped because of using 'Skip Dulicate Numbers' or "
+                            "Recipient number is skipped because of using 'Skip Duplicate Numbers' or "
                             "'Exclusion List' option."));
 }
 

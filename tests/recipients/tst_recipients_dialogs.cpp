@@ -63,7 +63,7 @@ void RecipientsDialogsTest::longNoticeShowsItsTextAndOkCloses()
     });
     notice->Open_Dialog(text);
 
-    QVERIFY(driver.shown());
+    QTRY_VERIFY(driver.shown());
     QCOMPARE(modal, notice);
     QCOMPARE(notice->palette().color(QPalette::Window), corvane::applicationBackground());
     QCOMPARE(shown, text);
@@ -85,8 +85,20 @@ void RecipientsDialogsTest::longNoticeWaitsItsDelay()
         shownAfter = elapsed.elapsed();
         QVERIFY(ModalDriver::click(dialog, "OK"));
     });
-    notice->Open_Dialog(QStringLiteral("notice"));
+    notice->Open_Dialog(QStringLiteral("first"));
+    // The wait is a timer: the caller goes on, and a later call while it
+    // waits only brings the text up to date.
+    QVERIFY(notice->isPending());
+    notice->Open_Dialog(QStringLiteral("later"));
+    QTRY_VERIFY(driver.shown());
     QVERIFY2(shownAfter >= 300, qPrintable(QString::number(shownAfter)));
+    QCOMPARE(notice->noticeText(), QStringLiteral("later"));
+
+    // Cancelled while it waits, it does not come.
+    notice->Open_Dialog(QStringLiteral("cancelled"));
+    notice->cancelPending();
+    QTest::qWait(400);
+    QVERIFY(!notice->isVisible());
     delete notice;
 }
 

@@ -68,11 +68,11 @@ void DelayedDeliveryTest::pauseText_data()
 {
     QTest::addColumn<int>("milliseconds");
     QTest::addColumn<QString>("text");
-    QTest::newRow("2 minutes") << 120000 << "Pausing the process for 2 Minute 0 Seconds.";
-    QTest::newRow("1 hour") << 3600000 << "Pausing the process for 1 Hour 0 Minute 0 Seconds.";
+    QTest::newRow("2 minutes") << 120000 << "Pausing the process for 2 Minutes 0 Seconds.";
+    QTest::newRow("1 hour") << 3600000 << "Pausing the process for 1 Hour 0 Minutes 0 Seconds.";
     QTest::newRow("5 seconds") << 5000 << "Pausing the process for 5 Seconds.";
     QTest::newRow("zero") << 0 << "Pausing the process for 0 Seconds.";
-    QTest::newRow("whole seconds only") << 61999 << "Pausing the process for 1 Minute 1 Seconds.";
+    QTest::newRow("whole seconds only") << 61999 << "Pausing the process for 1 Minute 1 Second.";
 }
 
 void DelayedDeliveryTest::pauseText()
@@ -92,11 +92,11 @@ void DelayedDeliveryTest::countdownTicks_data()
         << QStringList{"Pausing the process for 1 Minute 59 Seconds.", "Pausing the process for 1 Minute 58 Seconds."}
         << QList<int>{118000, 117000};
     // Hours are not shown while counting down.
-    QTest::newRow("1 hour, first tick") << 3599000 << QStringList{"Pausing the process for 59 Minute 59 Seconds."}
+    QTest::newRow("1 hour, first tick") << 3599000 << QStringList{"Pausing the process for 59 Minutes 59 Seconds."}
                                         << QList<int>{3598000};
     QTest::newRow("5 seconds to the end") << 4000
         << QStringList{"Pausing the process for 4 Seconds.", "Pausing the process for 3 Seconds.",
-                       "Pausing the process for 2 Seconds.", "Pausing the process for 1 Seconds."}
+                       "Pausing the process for 2 Seconds.", "Pausing the process for 1 Second."}
         << QList<int>{3000, 2000, 1000, 0};
 }
 

@@ -887,7 +887,7 @@ void SendJobTest::stopDuringAPause()
     QCOMPARE(summary.end, SendSummary::End::Stopped);
     QCOMPARE(destinations(rig->phone.messages()), QStringList{"111"});
     QCOMPARE(rig->host.eventsStartingWith("pause "),
-             (QStringList{"pause 3600000 Pausing the process for 1 Hour 0 Minute 0 Seconds.", "pause end"}));
+             (QStringList{"pause 3600000 Pausing the process for 1 Hour 0 Minutes 0 Seconds.", "pause end"}));
     // The wait ends at its next one-second step, not after the hour.
     QVERIFY(rig->host.eventsStartingWith("countdown ").size() <= 1);
     QVERIFY(rig->host.eventsStartingWith("row 2/3").isEmpty());

@@ -2,17 +2,16 @@
 
 #include "core/ui/Appearance.h"
 #include "core/ui/InterfaceThread.h"
+#include "core/ui/InterfaceWait.h"
 #include "ui_PleaseWait_Modeless.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QWindow>
 
 namespace {
 
 // How long the panel waits for the window system to put it on the screen.
-constexpr qint64 kMapWaitMs = 1000;
+constexpr std::chrono::milliseconds kMapWait{1000};
 
 } // namespace
 
@@ -42,12 +41,7 @@ void PleaseWait_Modeless::Show_Create_Modeless()
         // A window manager maps the panel some time after show(), and what is
         // drawn before that is lost; the work that follows may hold this
         // thread. So it waits (a little) until the panel is on the screen.
-        QElapsedTimer clock;
-        clock.start();
-        while (!(windowHandle() && windowHandle()->isExposed()) && clock.elapsed() < kMapWaitMs) {
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            QThread::msleep(2);
-        }
+        corvane::waitUntilExposed(windowHandle(), kMapWait);
         // Drawn now, not when the interface thread next gets round to it.
         repaint();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

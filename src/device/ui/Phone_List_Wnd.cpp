@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "core/ui/Appearance.h"
 #include "core/ui/InterfaceThread.h"
+#include "core/ui/InterfaceWait.h"
 #include "core/ui/ModalRun.h"
 #include "core/ui/PleaseWait_Modeless.h"
 #include "device/CustomSmsc.h"
@@ -15,7 +16,6 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QThread>
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ namespace {
 Phone_List_Wnd *Ph_List_DefaultInstance = nullptr;
 
 constexpr int kDevicePathBufferSize = 1024;
-constexpr unsigned long kPauseBeforeWizardMs = 1000;
+constexpr std::chrono::milliseconds kPauseBeforeWizard{1000};
 
 QString statusText(corvane::ProbeOutcome outcome)
 {
@@ -107,7 +107,7 @@ int Phone_List_Wnd::Open_Ph_List_Wnd()
         ph_find_thread.store(0);
         releaseModem();
     }
-    QThread::msleep(kPauseBeforeWizardMs);
+    corvane::waitServingEvents(kPauseBeforeWizard);
     return corvane::runModal(this);
 }
 

@@ -12,7 +12,6 @@ Open_Export_Log::Open_Export_Log(QWidget *parent) : QDialog(parent), m_ui(new Ui
 {
     m_ui->setupUi(this);
     connect(m_ui->_ok_btn, &QPushButton::clicked, this, &Open_Export_Log::OKPressed);
-    connect(m_ui->_cancel_btn, &QPushButton::clicked, this, &Open_Export_Log::CancelPressed);
     awakeFromNib();
 }
 
@@ -52,6 +51,8 @@ void Open_Export_Log::CancelPressed()
     done(0);
 }
 
+// The export is done whatever the answer: OK is the only button, and Escape
+// closes without opening the file.
 void Open_Export_Log::reject()
 {
     CancelPressed();

@@ -6,8 +6,8 @@
 #include "core/ui/ModalRun.h"
 
 #include <QPointer>
-#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -21,6 +21,9 @@ Long_SMS_Dlg::Long_SMS_Dlg(QWidget *parent) : QDialog(parent), m_ui(new Ui::Long
 {
     m_ui->setupUi(this);
     connect(m_ui->_OK_Btn, &QPushButton::clicked, this, &Long_SMS_Dlg::OKPressed);
+    m_openTimer.setSingleShot(true);
+    m_openTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may come early
+    connect(&m_openTimer, &QTimer::timeout, this, [this] { corvane::runModal(this); });
     if (!g_instance)
         g_instance = this;
     awakeFromNib();
@@ -56,11 +59,19 @@ QString Long_SMS_Dlg::noticeText() const
 void Long_SMS_Dlg::Open_Dialog(const QString &notice)
 {
     m_ui->_Msg_Val->setText(notice);
-    // The pause holds the interface, so typing cannot race the notice.
-    const long long delay = g_openDelayMs.load();
-    if (delay > 0)
-        QThread::msleep(static_cast<unsigned long>(delay));
-    corvane::runModal(this);
+    if (isVisible() || m_openTimer.isActive())
+        return;
+    m_openTimer.start(std::chrono::milliseconds(std::max(0LL, g_openDelayMs.load())));
+}
+
+bool Long_SMS_Dlg::isPending() const
+{
+    return m_openTimer.isActive();
+}
+
+void Long_SMS_Dlg::cancelPending()
+{
+    m_openTimer.stop();
 }
 
 void Long_SMS_Dlg::OKPressed()

@@ -3,6 +3,7 @@
 // delivered in several parts. It only informs; OK closes it.
 
 #include <QDialog>
+#include <QTimer>
 
 #include <chrono>
 
@@ -23,9 +24,15 @@ public:
     // The shared instance (made without a parent if none exists yet).
     static Long_SMS_Dlg *defaultInstance();
 
-    // Puts the notice (longSmsNoticeText) into _Msg_Val, waits the open delay
-    // and runs the notice modally until OK.
+    // Puts the notice (longSmsNoticeText) into _Msg_Val and runs it modally,
+    // until OK, once the open delay has passed. The delay is a timer: typing
+    // goes on meanwhile. While the notice waits, a further call only brings
+    // its text up to date.
     void Open_Dialog(const QString &notice);
+    // True while the notice waits for its delay.
+    bool isPending() const;
+    // The message is back to one SMS before the notice showed: it does not show.
+    void cancelPending();
 
     // The wait before the notice appears (1 second unless changed).
     static void setOpenDelay(std::chrono::milliseconds delay);
@@ -39,4 +46,5 @@ private:
     void awakeFromNib();
 
     Ui::Long_SMS_Dlg *m_ui;
+    QTimer m_openTimer;
 };

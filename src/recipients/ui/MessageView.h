@@ -20,8 +20,15 @@ using LengthLabel = std::function<QString(const QString &message, const QString 
 // The view's text, cut to 1600 units.
 QString cutMessageText(const QPlainTextEdit *view);
 
-// textDidChange of a dialog: cuts the view's text to 1600 units in place when
-// longer, then sets the label through lengthLabel (notice allowed).
+// After an edit took the view's text past 1600 units: the excess is taken
+// from what was just typed or pasted (which leaves the cursor after it),
+// inside the same undo step, so the text already there stays. A character of
+// two code units goes whole. No change signal. False when nothing was over.
+bool cutInsertionToLimit(QPlainTextEdit *view);
+
+// textDidChange of a dialog: cuts what was inserted past 1600 units
+// (cutInsertionToLimit), then sets the label through lengthLabel (notice
+// allowed).
 void followMessageLength(QPlainTextEdit *view, QLabel *countLabel, const LengthLabel &lengthLabel);
 
 // Sets up a message view as a field of a form: Tab moves on.

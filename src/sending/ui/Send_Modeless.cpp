@@ -16,7 +16,7 @@ namespace {
 QPointer<Send_Modeless> g_instance;
 
 const QString kStopQuestion = QStringLiteral(
-    "\nTerminating the current process will stop sending text messages to the remaining contact. "
+    "\nTerminating the current process will stop sending text messages to the remaining contacts. "
     "Are you sure you want to continue?");
 const QString kInitialising = QStringLiteral("Initializing mobile phone device to send sms ...");
 
@@ -82,6 +82,9 @@ void Send_Modeless::showInitialising(int rowCount)
     // Window-modal: the main window takes no input, yet its event loop runs on.
     setWindowModality(Qt::WindowModal);
     show();
+    // The keyboard is with the window, so Escape (Stop) reaches it.
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
     repaint();
 }
 
@@ -91,12 +94,13 @@ void Send_Modeless::showSending()
     m_ui->_current_send_msg->show();
     m_ui->_Tot_Progress->show();
     m_ui->_stop_btn->setEnabled(true);
+    m_ui->_stop_btn->setFocus(Qt::OtherFocusReason);
 }
 
 void Send_Modeless::showRow(int rowNumber, int rowCount, const QString &number)
 {
     m_ui->_Tot_Progress->setValue(rowNumber);
-    m_ui->_curr_msg_cnt->setText(QStringLiteral("%1 / %2 Message").arg(rowNumber).arg(rowCount));
+    m_ui->_curr_msg_cnt->setText(QStringLiteral("Message %1 of %2").arg(rowNumber).arg(rowCount));
     setCurrentNumber(number);
 }
 
@@ -249,7 +253,9 @@ void Send_Modeless::Stop_Sending_Pressed()
 
 void Send_Modeless::reject()
 {
-    // Closing is Stop's business: the job takes the window down when it ends.
+    // Escape is Stop, with its question; the job takes the window down when it ends.
+    if (m_ui->_stop_btn->isEnabled())
+        Stop_Sending_Pressed();
 }
 
 QString Send_Modeless::totalText() const { return m_ui->_tot_msg_cnt->text(); }

@@ -1,5 +1,6 @@
 #include "stores/ui/StoreWindowLoad.h"
 
+#include "core/ui/InterfaceWait.h"
 #include "core/ui/TableSelection.h"
 
 #include <QCoreApplication>
@@ -18,12 +19,7 @@ std::atomic<long long> g_openDelayMs{1000};
 
 void corvane::waitBeforeShowingStoreWindow()
 {
-    const long long delay = g_openDelayMs.load();
-    if (delay <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::milliseconds(delay), &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    corvane::waitServingEvents(std::chrono::milliseconds(g_openDelayMs.load()));
 }
 
 void corvane::setStoreWindowOpenDelay(std::chrono::milliseconds delay)

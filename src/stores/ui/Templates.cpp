@@ -39,8 +39,8 @@ const QString kOnlyOne = QStringLiteral("Please select only one record to update
 const QString kClearAllQuestion = QStringLiteral(
     "\nThis option will clear the entire list contents. Are you sure you want to continue clearing the entire list?");
 const QString kLimitQuestion = QStringLiteral(
-    "Maximum characters limit is 1600.\r\n\r\nPress 'Yes to continue to composer window and it will show first 1600 "
-    "characters of your message otherwise press 'No''");
+    "Maximum characters limit is 1600.\r\n\r\nPress 'Yes' to continue to the composer window and it will show the "
+    "first 1600 characters of your message, otherwise press 'No'.");
 const QString kNotWritten = QStringLiteral("The templates could not be saved: %1");
 
 } // namespace
@@ -88,11 +88,9 @@ void Templates::awakeFromNib()
     Template_Window = this;
 }
 
-void Templates::setComposer(QPlainTextEdit *composer, QLabel *countLabel, LengthCalculation calculation)
+void Templates::setComposer(QPlainTextEdit *composer)
 {
     Update_Composer_Msg = composer;
-    Update_Composer_Msg_Count = countLabel;
-    m_lengthCalculation = std::move(calculation);
 }
 
 QTableView *Templates::idTemplateList() const
@@ -317,20 +315,9 @@ void Templates::Use_template_Btn()
     const int total = int(Update_Composer_Msg->toPlainText().size() + t.size()) - selectionLength;
     if (total > corvane::kMaxMessageLength && !Show_YES_NO_MessageBox(kLimitQuestion))
         return;
-    const QString previousLabel = Update_Composer_Msg_Count ? Update_Composer_Msg_Count->text() : QString();
-    {
-        // The label is set below, with its notice, once.
-        const QSignalBlocker blocker(Update_Composer_Msg);
-        cursor.insertText(t);
-        Update_Composer_Msg->setTextCursor(cursor);
-        const QString text = Update_Composer_Msg->toPlainText();
-        if (text.size() > corvane::kMaxMessageLength) {
-            Update_Composer_Msg->setPlainText(corvane::cutToMessageLimit(text));
-            Update_Composer_Msg->moveCursor(QTextCursor::End);
-        }
-    }
-    if (Update_Composer_Msg_Count && m_lengthCalculation)
-        Update_Composer_Msg_Count->setText(m_lengthCalculation(Update_Composer_Msg->toPlainText(), previousLabel, true));
+    // Through the composer's own edit path: what goes past 1600 is cut from
+    // the template, and the label and the notice follow once.
+    Update_Composer_Msg->insertPlainText(t);
     Write_Template_file();
     done(1);
 }

@@ -26,16 +26,14 @@ class Templates : public QDialog
     Q_OBJECT
 
 public:
-    // The length label text for a message (Long_SMS_Calculation).
-    using LengthCalculation = std::function<QString(const QString &message, const QString &msg_char_value, bool open_dlg)>;
-
     explicit Templates(QWidget *parent = nullptr);
     ~Templates() override;
 
     static Templates *defaultInstance();
 
-    // The main window's composer, its length label and its length calculation.
-    void setComposer(QPlainTextEdit *composer, QLabel *countLabel, LengthCalculation calculation);
+    // The main window's composer. A template goes in as an edit of it, so the
+    // composer's own change handling cuts, counts and gives the notice.
+    void setComposer(QPlainTextEdit *composer);
 
     void Open_Template_Wnd();
     // The first half of Open_Template_Wnd: starts loading the file, without
@@ -94,8 +92,6 @@ private:
     corvane::Worker m_loader;
     QList<corvane::TemplateRecord> m_removed; // deleted, not yet out of the file
     QPlainTextEdit *Update_Composer_Msg = nullptr;
-    QLabel *Update_Composer_Msg_Count = nullptr;
-    LengthCalculation m_lengthCalculation;
     int m_generation = 0;
     bool m_loading = false;
 };

@@ -104,6 +104,7 @@ private slots:
     void retriesOptionReachesTheJob();
     void phoneHangsUpAfterFirstMessage();
     void phoneNeverAnswersMessageEnd();
+    void stopDuringRow_data();
     void stopDuringRow();
     void unansweredStopQuestionClosesWhenTheJobEnds();
     void openStopQuestionHoldsTheJob_data();
@@ -637,8 +638,16 @@ void SendWindowTest::phoneNeverAnswersMessageEnd()
     QVERIFY(!m_rig->progress()->isVisible());
 }
 
+void SendWindowTest::stopDuringRow_data()
+{
+    QTest::addColumn<bool>("escape"); // Escape in the progress window, else a click on Stop
+    QTest::newRow("Stop") << false;
+    QTest::newRow("Escape") << true;
+}
+
 void SendWindowTest::stopDuringRow()
 {
+    QFETCH(bool, escape);
     VirtualPhoneProfile profile;
     profile.submissionLatencyMs = 400;
     m_phone = startPhone(profile);
@@ -648,9 +657,15 @@ void SendWindowTest::stopDuringRow()
     m_prompter.answer(true);
 
     QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("2 / 5 Message"), kJobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("Message 2 of 5"), kJobTimeoutMs);
     QVERIFY(m_rig->progress()->stopEnabled());
-    QTest::mouseClick(m_rig->progress()->findChild<QPushButton *>(QStringLiteral("_stop_btn")), Qt::LeftButton);
+    auto *stopButton = m_rig->progress()->findChild<QPushButton *>(QStringLiteral("_stop_btn"));
+    // Stop has the keyboard once it can stop.
+    QCOMPARE(QApplication::focusWidget(), stopButton);
+    if (escape)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(stopButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_rig->finishedJobs == 1, kJobTimeoutMs);
 
     QCOMPARE(m_rig->lastSummary->end, SendSummary::End::Stopped);
@@ -694,7 +709,7 @@ void SendWindowTest::unansweredStopQuestionClosesWhenTheJobEnds()
     watcher.start();
 
     QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("1 / 1 Message"), kJobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("Message 1 of 1"), kJobTimeoutMs);
     QTRY_VERIFY(m_rig->progress()->stopEnabled());
     QTimer::singleShot(0, m_rig->progress(), [this] {
         QTest::mouseClick(m_rig->progress()->findChild<QPushButton *>(QStringLiteral("_stop_btn")), Qt::LeftButton);
@@ -731,7 +746,7 @@ void SendWindowTest::openStopQuestionHoldsTheJob()
     m_rig->addRows(numbers, QStringLiteral("Hi"));
 
     QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("1 / 4 Message"), kJobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("Message 1 of 4"), kJobTimeoutMs);
     QTRY_VERIFY(m_rig->progress()->stopEnabled());
     // The question runs its own event loop: it is watched and answered from a timer.
     qsizetype whenAsked = -1;
@@ -832,7 +847,7 @@ void SendWindowTest::batchPauseCountsDown()
         texts << args.at(0).toString();
     const QString prefix = QStringLiteral("Pausing the process for ");
     const QStringList countdown = {prefix + "5 Seconds.", prefix + "4 Seconds.", prefix + "3 Seconds.",
-                                   prefix + "2 Seconds.", prefix + "1 Seconds."};
+                                   prefix + "2 Seconds.", prefix + "1 Second."};
     QVERIFY2(texts.size() >= countdown.size() + 1, qPrintable(texts.join('|')));
     QCOMPARE(texts.mid(0, countdown.size()), countdown);
     QCOMPARE(texts.last(), QString());
@@ -868,13 +883,13 @@ void SendWindowTest::windowCoveredAndResponsiveDuringJob()
     connect(&beat, &QTimer::timeout, this, [&] { ++ticks; });
     beat.start();
     QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("1 / 2 Message"), kJobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("Message 1 of 2"), kJobTimeoutMs);
 
     // The phone is still holding back its answer to the first message; the
     // interface thread serves its timers meanwhile and the sheet covers the window.
     const int ticksAtRow = ticks;
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= ticksAtRow + 10, kJobTimeoutMs);
-    QCOMPARE(m_rig->progress()->counterText(), QStringLiteral("1 / 2 Message"));
+    QCOMPARE(m_rig->progress()->counterText(), QStringLiteral("Message 1 of 2"));
     QCOMPARE(QApplication::activeModalWidget(), m_rig->progress());
     QCOMPARE(m_rig->progress()->windowModality(), Qt::WindowModal);
     QCOMPARE(m_rig->progress()->parentWidget(), m_rig->window.get());

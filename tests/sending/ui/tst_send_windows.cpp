@@ -62,7 +62,7 @@ void SendWindowsTest::stopQuestion()
 
     QCOMPARE(m_prompter.questions(),
              QStringList{QStringLiteral("\nTerminating the current process will stop sending text messages to "
-                                        "the remaining contact. Are you sure you want to continue?")});
+                                        "the remaining contacts. Are you sure you want to continue?")});
     QCOMPARE(Stop_SMS_Sending_Now.load(), yes);
 }
 
@@ -116,7 +116,7 @@ void SendWindowsTest::countdownShowsEachSecondThenClears()
     for (const QList<QVariant> &args : texts)
         shown << args.at(0).toString();
     const QString p = QStringLiteral("Pausing the process for ");
-    QCOMPARE(shown, (QStringList{p + "3 Seconds.", p + "2 Seconds.", p + "1 Seconds.", p + "0 Seconds.", QString()}));
+    QCOMPARE(shown, (QStringList{p + "3 Seconds.", p + "2 Seconds.", p + "1 Second.", p + "0 Seconds.", QString()}));
     QCOMPARE(GSM_Pause_Delay_Time.load(), 0);
 }
 
@@ -127,7 +127,7 @@ void SendWindowsTest::pauseEndCutsCountdownShort()
     window.showSending();
     GSM_Pause_Delay_Time.store(119000);
     window.Pausing_Timer_Thread(corvane::pauseTimeText(120000));
-    QCOMPARE(window.pauseText(), QStringLiteral("Pausing the process for 2 Minute 0 Seconds."));
+    QCOMPARE(window.pauseText(), QStringLiteral("Pausing the process for 2 Minutes 0 Seconds."));
     window.Pause_Timer_Func();
     QCOMPARE(window.pauseText(), QStringLiteral("Pausing the process for 1 Minute 59 Seconds."));
 
@@ -157,7 +157,7 @@ void SendWindowsTest::initialisingThenSendingState()
     QVERIFY(window.overallVisible());
     QCOMPARE(window.overallMaximum(), 7);
     QCOMPARE(window.overallValue(), 3);
-    QCOMPARE(window.counterText(), QStringLiteral("3 / 7 Message"));
+    QCOMPARE(window.counterText(), QStringLiteral("Message 3 of 7"));
     QCOMPARE(window.currentNumberText(), QStringLiteral("5551234"));
 }
 

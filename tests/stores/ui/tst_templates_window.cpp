@@ -6,6 +6,7 @@
 #include "core/DataFolder.h"
 #include "export/ExportLayouts.h"
 #include "recipients/MessageLength.h"
+#include "recipients/ui/MessageView.h"
 #include "stores/TemplateStore.h"
 #include "stores/ui/Templates.h"
 #include "stores/ui/UpdateTemp.h"
@@ -30,9 +31,10 @@ namespace {
 const QString kSelectOne = QStringLiteral("\nPlease select at least one record from the templates list to continue.");
 const QString kOnlyOne = QStringLiteral("\nPlease select only one record to update.");
 const QString kExists = QStringLiteral("\nEntered template already exists.");
+// The fixed text, with its quotes and articles mended.
 const QString kLimitQuestion = QStringLiteral(
-    "Maximum characters limit is 1600.\r\n\r\nPress 'Yes to continue to composer window and it will show first 1600 "
-    "characters of your message otherwise press 'No''");
+    "Maximum characters limit is 1600.\r\n\r\nPress 'Yes' to continue to the composer window and it will show the "
+    "first 1600 characters of your message, otherwise press 'No'.");
 
 } // namespace
 
@@ -103,10 +105,14 @@ void TemplatesWindowTest::init()
     m_main->show();
     m_calculations.clear();
     m_window = new Templates(m_main.get());
-    m_window->setComposer(m_composer, m_label, [this](const QString &message, const QString &previous, bool openDialog) {
-        m_calculations << QStringLiteral("%1|%2|%3").arg(message.size()).arg(previous).arg(openDialog);
-        return corvane::lengthLabelText(message, {});
+    // The composer's change handling, as the main window wires its own.
+    QObject::connect(m_composer, &QPlainTextEdit::textChanged, m_composer, [this] {
+        corvane::followMessageLength(m_composer, m_label, [this](const QString &message, const QString &previous, bool openDialog) {
+            m_calculations << QStringLiteral("%1|%2|%3").arg(message.size()).arg(previous).arg(openDialog);
+            return corvane::lengthLabelText(message, {});
+        });
     });
+    m_window->setComposer(m_composer);
 }
 
 void TemplatesWindowTest::cleanup()
@@ -319,6 +325,8 @@ void TemplatesWindowTest::useReplacesTheComposerSelection()
 {
     writeFile(Templates_Path, "Dear member,\nSee you\n");
     m_composer->setPlainText("Hello XXX there");
+    m_calculations.clear();
+    m_label->setText(QStringLiteral("0 Characters"));
     QTextCursor cursor = m_composer->textCursor();
     cursor.setPosition(6);
     cursor.setPosition(9, QTextCursor::KeepAnchor);
@@ -338,7 +346,7 @@ void TemplatesWindowTest::useOverTheLimitAsksFirst_data()
 {
     QTest::addColumn<bool>("yes");
     QTest::newRow("No keeps everything") << false;
-    QTest::newRow("Yes keeps the first 1600 of the combined text") << true;
+    QTest::newRow("Yes keeps the text there and what fits of the template") << true;
 }
 
 void TemplatesWindowTest::useOverTheLimitAsksFirst()
@@ -348,6 +356,8 @@ void TemplatesWindowTest::useOverTheLimitAsksFirst()
     writeFile(Templates_Path, tmpl.toUtf8() + "\nOther\n");
     const QString before = QString(1500, 'a') + QString(50, 'b');
     m_composer->setPlainText(before);
+    m_calculations.clear();
+    m_label->setText(QStringLiteral("0 Characters"));
     QTextCursor cursor = m_composer->textCursor();
     cursor.setPosition(1500); // an insertion point within the text
     m_composer->setTextCursor(cursor);
@@ -363,7 +373,8 @@ void TemplatesWindowTest::useOverTheLimitAsksFirst()
             click("_close_btn");
     });
     if (yes) {
-        QCOMPARE(m_composer->toPlainText(), (QString(1500, 'a') + tmpl + QString(50, 'b')).left(1600));
+        // The excess comes off the template, as off anything typed or pasted.
+        QCOMPARE(m_composer->toPlainText(), QString(1500, 'a') + QString(50, 't') + QString(50, 'b'));
         QCOMPARE(m_calculations, QStringList{"1600|0 Characters|1"});
     } else {
         QCOMPARE(m_composer->toPlainText(), before);
