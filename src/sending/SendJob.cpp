@@ -195,6 +195,7 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
         m_summary.rows = notAttemptedRows(m_rows);
         m_host.reportRows(m_summary.rows);
     }
+    m_submitter.reset();
     if (m_delivery) {
         m_modem.leaveDeliveryReportRouting();
         m_delivery.reset();
@@ -394,6 +395,7 @@ void corvane::SendJob::sendRows()
         m_error = true; // reported once the loop is over
         return;
     }
+    m_submitter = std::make_unique<PhoneSubmitter>(m_modem, m_descriptor, m_mode, m_in.serviceCentre);
     m_recordError.clear();
     if (!startRecorders())
         return;
@@ -445,7 +447,7 @@ corvane::SendJob::RowEnd corvane::SendJob::sendRow(int index, bool seenBefore)
     const bool excluded = opt.exclusion && m_excluded.Check_Exclusion_Number(number);
     const bool skipped = !excluded && opt.skipDuplicates && seenBefore;
     // The previous row's text stays up while the pace holds this one back.
-    if (!excluded && !skipped && !m_modem.waitForSendPace(true))
+    if (!excluded && !skipped && !m_submitter->waitForPace(true))
         return RowEnd::Stopped;
     if (!holdWhileStopIsAsked())
         return RowEnd::Stopped;
@@ -492,8 +494,9 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
         prior.outcome == Outcome::PartlySent && prior.partsSent > 0 && prior.partsSent < prior.parts;
     // With language tables, a message they carry goes in 7-bit (PDU mode only).
     bool unicode = m_mode == 1 ? sendsAsUnicode(message, opt.unicode, opt.languageTables) : opt.unicode;
+    RowSubmission row;
     if (completing) {
-        if (prior.cut.mode != m_mode) {
+        if (prior.cut.mode != m_submitter->cutMode()) {
             static_cast<RecipientStatus &>(result) = prior;
             result.answer = kOtherMode;
             m_host.setCurrentNumberText(number + kNotSentInfix + result.answer);
@@ -506,27 +509,28 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
         QList<int> missing;
         for (int part = prior.partsSent + 1; part <= prior.parts; ++part)
             missing << part;
-        m_modem.selectParts({missing, prior.cut.reference, prior.parts});
+        row.missing = PartSelection{missing, prior.cut.reference, prior.parts};
     }
     m_currentNumber = number;
     // A number libphonenumber places goes as international, whatever the
     // local network dials abroad with.
-    const QString address = wireNumber(number);
-    const bool ok = m_mode == 1
-        ? m_modem.Send_PDU_SMS(m_descriptor, address, message, m_in.serviceCentre, opt.flash, unicode)
-        : m_modem.Send_Text_SMS(m_descriptor, address, message, m_in.serviceCentre, opt.flash, unicode);
-    const SubmitOutcome outcome = m_modem.lastSubmitOutcome();
+    row.number = wireNumber(number);
+    row.message = message;
+    row.unicode = unicode;
+    row.flash = opt.flash;
+    const SubmitAnswer answer = m_submitter->submit(row);
+    const SubmitOutcome outcome = answer.outcome;
     const gsm::NationalLanguage tables = m_modem.languageTables();
     m_modem.setLanguageTables(opt.languageTables);
-    result.parts = m_modem.lastSubmitParts();
-    result.partsSent = (completing ? prior.partsSent : 0) + m_modem.lastSubmitPartsConfirmed();
-    result.cut = MessageCut{m_mode, unicode, completing ? prior.cut.reference : m_modem.lastSubmitReference(), tables};
+    result.parts = answer.parts;
+    result.partsSent = (completing ? prior.partsSent : 0) + answer.partsConfirmed;
+    result.cut = MessageCut{m_mode, unicode, completing ? prior.cut.reference : answer.reference, tables};
 
     // Sent only when the phone confirmed every part.
-    if (ok && outcome == SubmitOutcome::Sent) {
+    if (outcome == SubmitOutcome::Sent) {
         result.outcome = Outcome::Sent;
         if (m_delivery) {
-            m_delivery->addSentRow(index, number, m_modem.lastSubmitMessageReferences());
+            m_delivery->addSentRow(index, number, answer.messageReferences);
             result.delivery = Outcome::AwaitingReport;
         }
         return RowEnd::Sent;
@@ -534,7 +538,7 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
     if (outcome == SubmitOutcome::Rejected) {
         // The phone is still there: this row is lost, the rest of the list is not.
         result.outcome = result.partsSent > 0 ? Outcome::PartlySent : Outcome::NotSent;
-        result.answer = m_modem.lastSubmitAnswer();
+        result.answer = answer.answer;
         m_host.setCurrentNumberText(number + kNotSentInfix + result.answer);
         m_summary.notSent.append(RefusedRow{number, result.answer});
         return RowEnd::Refused;
@@ -556,7 +560,7 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
         result.partsSent += 1;
     } else {
         result.outcome = result.partsSent > 0 ? Outcome::PartlySent : Outcome::NotSent;
-        result.answer = m_modem.lastSubmitAnswer();
+        result.answer = answer.answer;
     }
     fail(lineFailureText(result));
     return RowEnd::LineFailed;

@@ -1,8 +1,8 @@
 #pragma once
 // The send job: walks the recipient rows and submits each row's message
-// through the modem command object, with every precondition, question and
-// progress report going through a SendJobHost. It runs unchanged under the
-// window application and the command-line sender.
+// through a submitter (the phone, by the modem command object), with every
+// precondition, question and progress report going through a SendJobHost. It
+// runs unchanged under the window application and the command-line sender.
 
 #include "recipients/ExclusionNumbers.h"
 #include "sending/DelayedDelivery.h"
@@ -10,6 +10,7 @@
 #include "sending/JobRecorder.h"
 #include "sending/RowResult.h"
 #include "sending/SendJobHost.h"
+#include "sending/Submitter.h"
 
 #include <QDateTime>
 #include <QList>
@@ -167,6 +168,7 @@ private:
     QString m_templateError;
     bool m_activityOn = false;
     bool m_error = false;
+    std::unique_ptr<Submitter> m_submitter; // while the rows are sent
     std::unique_ptr<DeliveryTracker> m_delivery; // while a job that asked for reports runs
     QList<JobRecorder *> m_recorders;
     int m_currentRow = -1;
