@@ -90,8 +90,7 @@ void CorvaneAppDelegate::awakeFromNib()
     styleNoDeviceTicker();
     // The count grows with the list; its room is fixed, so the window does not.
     QLabel *count = m_ui->_gsm_list_count;
-    count->setMinimumWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("Total Numbers : 0000000")));
-    count->setSizePolicy(QSizePolicy::Ignored, count->sizePolicy().verticalPolicy());
+    count->setFixedWidth(count->fontMetrics().horizontalAdvance(QStringLiteral("Total Numbers : 0000000")));
 
     m_recipients = new corvane::RecipientTableModel(this);
     m_exclusions = new corvane::ExclusionTableModel(this);

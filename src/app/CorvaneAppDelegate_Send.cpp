@@ -24,6 +24,7 @@ void CorvaneAppDelegate::connectSendControls()
     controls.composer = m_ui->_messageEdit;
     controls.unicode = m_ui->_Unicode_SMS_Chk;
     controls.languageTables = m_ui->_Language_Tables_Combo;
+    controls.retries = m_ui->_Retries_Spin;
     controls.skipDuplicates = m_ui->_Skip_Duplicate_Chk;
     controls.exclusion = m_ui->_Exclusion_Chk;
     controls.saveSentItems = m_ui->_Save_Sent_Item_Chk;

@@ -113,6 +113,11 @@ struct Options
                               QStringLiteral("Read numbers written without \"+\" as numbers of the region CC (two "
                                              "letters, e.g. GB; \"none\" for none)."),
                               QStringLiteral("CC")};
+    QCommandLineOption retries{QStringLiteral("retries"),
+                               QStringLiteral("Try a message the network refuses for a while (congestion, no "
+                                              "network for a moment) N more times, after 10 s and then 30 s "
+                                              "(default 2; 0 never)."),
+                               QStringLiteral("N")};
     QCommandLineOption pinFile{QStringLiteral("pin-file"),
                                QStringLiteral("When the SIM card asks for its PIN, give the first line of FILE (or "
                                               "the environment variable CORVANE_PIN). The PIN is never taken from "
@@ -128,7 +133,7 @@ struct Options
                 message,    messageFile, allowBlank, unicode,   flash,  skipDuplicates,
                 exclusions, saveSent, saveTemplates, pauseEvery, pause,  smsc,    resourceDir,
                 unicodeIfNeeded, languageTables, sendInterval, deliveryReports, waitReports, report, fromReport, only,
-                region, pinFile, log};
+                region, retries, pinFile, log};
     }
 };
 
@@ -204,7 +209,7 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     // silently win.
     for (const QCommandLineOption &single : {o.probe, o.device, o.message, o.messageFile, o.pauseEvery, o.pause,
                                              o.smsc, o.resourceDir, o.sendInterval, o.report, o.fromReport,
-                                             o.only, o.waitReports, o.region, o.pinFile}) {
+                                             o.only, o.waitReports, o.region, o.pinFile, o.retries}) {
         if (parser.values(single).size() > 1)
             return fail(QStringLiteral("--%1 is given more than once.").arg(single.names().constLast()));
     }
@@ -256,6 +261,12 @@ corvane::ParsedArguments corvane::parseSendArguments(const QStringList &argument
     if (parser.isSet(o.smsc) && r.serviceCentre.isEmpty())
         return fail(QStringLiteral("Custom SMSC No. details should not be blanked."));
 
+    if (parser.isSet(o.retries)) {
+        bool ok = false;
+        r.options.retries = parser.value(o.retries).toInt(&ok);
+        if (!ok || r.options.retries < 0 || r.options.retries > 10)
+            return fail(QStringLiteral("--retries takes a whole number of 0 to 10, not \"%1\".").arg(parser.value(o.retries)));
+    }
     r.pinFile = parser.value(o.pinFile);
     if (parser.isSet(o.pinFile) && r.pinFile.isEmpty())
         return fail(QStringLiteral("--pin-file needs a file name."));

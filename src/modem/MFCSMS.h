@@ -96,6 +96,18 @@ struct PartSelection
     int partCount = 0;  // the count the message was cut into; a text cut otherwise is refused. 0: any
 };
 
+// A part refused with a temporary cause (ErrorCauses.h) is tried again, up to
+// retries more times, after waitsMs (the last wait repeats).
+struct RetryPolicy
+{
+    int retries = 0;
+    QList<int> waitsMs = {10000, 30000};
+};
+
+// Told before the wait for another try of a refused part: try nextTry of tries, waitMs from now.
+using RetryNotice =
+    std::function<void(const SubmissionPart &part, int nextTry, int tries, int waitMs, const QString &refusal)>;
+
 // Extra device paths (colon-separated) that discovery lists beside the serial ports.
 inline constexpr const char *kExtraDevicesVariable = "CORVANE_EXTRA_DEVICES";
 
@@ -239,6 +251,15 @@ public:
     // The parts the next Send_PDU_SMS or Send_Text_SMS sends; it applies to
     // that one submission only.
     void selectParts(const corvane::PartSelection &selection);
+
+    // Tries again after a temporary refusal; the wait ends early on a stop
+    // request. Each try goes past the observer, with the part's reference.
+    void setRetryPolicy(const corvane::RetryPolicy &policy);
+    void setRetryNotice(corvane::RetryNotice notice);
+    // The refusal of the last submission left it unknown whether the
+    // network took the message (+CMS ERROR 332): lastSubmitOutcome() is
+    // Unconfirmed, though the phone is still in step.
+    bool lastSubmitAmbiguous() const;
     // The concatenation reference of the last message's parts; -1 for one
     // SMS or separate SMS.
     int lastSubmitReference() const;
@@ -322,6 +343,7 @@ private:
                                       const std::function<corvane::SubmitOutcome()> &send);
     bool partWanted(int part) const;
     void beginSubmission();
+    bool waitForRetry(int milliseconds); // false when Stop ended the wait
     bool finish(corvane::SubmitOutcome outcome, const QString &reason = QString());
     corvane::SubmitOutcome sendSevenBitText(const QString &number, const QString &message, const QString &smsc_num,
                                             bool flash_sms);
@@ -345,6 +367,11 @@ private:
     corvane::AtCommandContext m_context; // the command whose answer the next read awaits
     QByteArray m_carry;                  // read after the last answer: the start of what follows
     QByteArray m_secret;                 // the PIN while it is on the line: never logged
+    corvane::RetryPolicy m_retryPolicy;
+    corvane::RetryNotice m_retryNotice;
+    corvane::AtErrorKind m_lastErrorKind = corvane::AtErrorKind::None; // of the last refusal's final line
+    int m_lastErrorCode = -1;
+    bool m_lastAmbiguous = false;
     QList<corvane::UnsolicitedListener *> m_listeners;
     int m_sendPaceMs = 2000;
     QElapsedTimer m_lastSubmissionStart;

@@ -9,9 +9,11 @@
 #include "gsm/PDU.h"
 #include "gsm/SevenBitText.h"
 #include "modem/AtCodes.h"
+#include "modem/ErrorCauses.h"
 #include "modem/ExchangeLine.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <algorithm>
 #include <optional>
@@ -180,6 +182,7 @@ void MFCSMS::beginSubmission()
     m_lastReference = -1;
     m_lastMessageReferences.clear();
     m_lastAnswer.clear();
+    m_lastAmbiguous = false;
     m_selection = m_nextSelection;
     m_nextSelection = corvane::PartSelection();
 }
@@ -191,20 +194,70 @@ bool MFCSMS::partWanted(int part) const
 
 SubmitOutcome MFCSMS::submitPart(const corvane::SubmissionPart &part, const std::function<SubmitOutcome()> &send)
 {
-    if (m_observer && !m_observer->partSubmitting(part)) {
-        m_lastAnswer = kWithheld;
-        return SubmitOutcome::Rejected;
+    const int tries = 1 + std::max(0, m_retryPolicy.retries);
+    for (int attempt = 1;; ++attempt) {
+        if (m_observer && !m_observer->partSubmitting(part)) {
+            m_lastAnswer = kWithheld;
+            return SubmitOutcome::Rejected;
+        }
+        m_lastMessageReference = -1;
+        m_lastErrorKind = corvane::AtErrorKind::None;
+        m_lastErrorCode = -1;
+        SubmitOutcome outcome = send();
+        // The one table of causes decides; a refusal that is no +CMS ERROR
+        // (ERROR, no prompt) says nothing of the network and is not retried.
+        const corvane::CauseKind cause = outcome == SubmitOutcome::Rejected && m_lastErrorKind == corvane::AtErrorKind::Cms
+                                             ? corvane::cmsCauseKind(m_lastErrorCode)
+                                             : corvane::CauseKind::Permanent;
+        if (cause == corvane::CauseKind::Ambiguous) {
+            // The network may have taken it: never sent again, reported not confirmed.
+            outcome = SubmitOutcome::Unconfirmed;
+            m_lastAmbiguous = true;
+        }
+        if (outcome == SubmitOutcome::Sent)
+            m_lastMessageReferences.append(m_lastMessageReference);
+        if (m_observer) {
+            m_observer->partAnswered(
+                part, corvane::PartAnswer{outcome, outcome == SubmitOutcome::Sent ? QString() : m_lastAnswer,
+                                          m_lastMessageReference});
+        }
+        if (cause != corvane::CauseKind::Temporary || attempt >= tries)
+            return outcome;
+        const QList<int> &waits = m_retryPolicy.waitsMs;
+        const int waitMs = waits.isEmpty() ? 0 : waits.value(attempt - 1, waits.last());
+        if (m_retryNotice)
+            m_retryNotice(part, attempt + 1, tries, waitMs, m_lastAnswer);
+        if (!waitForRetry(waitMs))
+            return outcome; // stopped: the refusal stands
     }
-    m_lastMessageReference = -1;
-    const SubmitOutcome outcome = send();
-    if (outcome == SubmitOutcome::Sent)
-        m_lastMessageReferences.append(m_lastMessageReference);
-    if (m_observer) {
-        m_observer->partAnswered(
-            part, corvane::PartAnswer{outcome, outcome == SubmitOutcome::Sent ? QString() : m_lastAnswer,
-                                      m_lastMessageReference});
+}
+
+bool MFCSMS::waitForRetry(int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    // Short slices, so that Stop is seen within a moment.
+    while (waited.elapsed() < milliseconds) {
+        if (Stop_SMS_Sending_Now.load())
+            return false;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(50, milliseconds - waited.elapsed())));
     }
-    return outcome;
+    return true;
+}
+
+void MFCSMS::setRetryPolicy(const corvane::RetryPolicy &policy)
+{
+    m_retryPolicy = policy;
+}
+
+void MFCSMS::setRetryNotice(corvane::RetryNotice notice)
+{
+    m_retryNotice = std::move(notice);
+}
+
+bool MFCSMS::lastSubmitAmbiguous() const
+{
+    return m_lastAmbiguous;
 }
 
 bool MFCSMS::finish(SubmitOutcome outcome, const QString &reason)
@@ -237,6 +290,8 @@ SubmitOutcome MFCSMS::finishSubmission(const QByteArray &data)
         return SubmitOutcome::Sent;
     if (answer.reply.state == corvane::AtReplyState::Ok || answer.reply.state == corvane::AtReplyState::Error) {
         m_lastAnswer = QString::fromUtf8(answer.reply.finalLine);
+        m_lastErrorKind = answer.reply.errorKind;
+        m_lastErrorCode = answer.reply.errorCode;
         return SubmitOutcome::Rejected;
     }
     m_lastAnswer = kNoAnswer;
@@ -257,6 +312,8 @@ SubmitOutcome MFCSMS::submit(const QByteArray &announcement, const QByteArray &d
     if (prompt.reply.state == corvane::AtReplyState::Error || prompt.reply.state == corvane::AtReplyState::Ok) {
         // A final answer: the phone is back at its command line already.
         m_lastAnswer = QString::fromUtf8(prompt.reply.finalLine);
+        m_lastErrorKind = prompt.reply.errorKind;
+        m_lastErrorCode = prompt.reply.errorCode;
         return SubmitOutcome::Rejected;
     }
     // No final answer: the prompt may still come, so the phone is brought

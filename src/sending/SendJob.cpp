@@ -371,6 +371,16 @@ void corvane::SendJob::sendRows()
     m_host.showProgressSending();
     m_modem.setReadTimeout(m_settings.sendReadTimeoutSeconds);
     m_modem.setSendPace(m_settings.paceMs);
+    m_modem.setRetryPolicy(RetryPolicy{m_in.options.retries, m_settings.retryWaitsMs});
+    m_modem.setRetryNotice([this](const SubmissionPart &part, int nextTry, int tries, int waitMs, const QString &refusal) {
+        const QString &notice = part.parts > 1 ? kRetryPartNotice : kRetryNotice;
+        m_host.setCurrentNumberText(notice.arg(m_currentNumber, refusal)
+                                        .arg(nextTry)
+                                        .arg(tries)
+                                        .arg((waitMs + 999) / 1000)
+                                        .arg(part.part)
+                                        .arg(part.parts));
+    });
     m_sentInBatch = 0;
     m_summary.rowCount = int(m_rows.size());
     m_summary.rows = notAttemptedRows(m_rows);
@@ -501,6 +511,7 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
             missing << part;
         row.missing = PartSelection{missing, prior.cut.reference, prior.parts};
     }
+    m_currentNumber = number;
     // A number libphonenumber places goes as international, whatever the
     // local network dials abroad with.
     row.number = wireNumber(number);
@@ -531,6 +542,15 @@ corvane::SendJob::RowEnd corvane::SendJob::submitRow(int index, const QString &m
         m_host.setCurrentNumberText(number + kNotSentInfix + result.answer);
         m_summary.notSent.append(RefusedRow{number, result.answer});
         return RowEnd::Refused;
+    }
+    // "Network timeout": the network may have taken it, and the phone is in
+    // step; the row is not confirmed and the rest of the list goes on.
+    if (outcome == SubmitOutcome::Unconfirmed && m_modem.lastSubmitAmbiguous()) {
+        result.outcome = Outcome::NotConfirmed;
+        result.partsSent += 1;
+        result.answer = m_modem.lastSubmitAnswer();
+        m_host.setCurrentNumberText(number + kNotConfirmedInfix + result.answer);
+        return RowEnd::Passed;
     }
     // Handed over without an answer: the phone may well have sent it, and
     // sending it again would repeat it. Lost on the line after some parts

@@ -44,6 +44,9 @@ struct SendJobSettings
     // before the first message, and how often it is asked meanwhile.
     int registrationWaitMs = 30000;
     int registrationPollMs = 1000;
+    // The waits before the second and the third try of a part refused with a
+    // temporary cause (the last one repeats for further tries).
+    QList<int> retryWaitsMs = {10000, 30000};
     int reportListenMs = 1000; // while waiting for delivery reports, the phone is heard this often
 };
 
@@ -158,6 +161,7 @@ private:
     int32_t m_mode = 0;
     QString m_date;
     int m_sentInBatch = 0;
+    QString m_currentNumber; // of the row being submitted, for the retry notice
     int m_sentRecordFailures = 0;
     int m_templateFailures = 0;
     QString m_sentRecordError;

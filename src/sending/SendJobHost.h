@@ -40,6 +40,9 @@ struct SendOptions
     QString delayedTimeText;
     bool deliveryReports = false;  // "Request delivery reports": every message asks for one
     int waitReportsMinutes = 0;    // "Wait for delivery reports: N minutes" after the last row; 0: no wait
+    // A message (or part) refused with a temporary cause is tried this many
+    // more times ("Tries after a temporary refusal", --retries N).
+    int retries = 2;
 };
 
 // Everything the job reads, taken at one moment.

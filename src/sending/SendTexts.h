@@ -25,6 +25,7 @@ inline const QString kCompleted = QStringLiteral("Message Sending Process Comple
 inline const QString kExcludedSuffix = QStringLiteral(" is Excluded.");
 inline const QString kSkippedSuffix = QStringLiteral(" is Skipped.");
 inline const QString kNotSentInfix = QStringLiteral(" was not sent: ");
+inline const QString kNotConfirmedInfix = QStringLiteral(" was not confirmed: ");
 // A partly sent row that the phone can no longer complete as the first parts began it.
 inline const QString kOtherMode =
     QStringLiteral("the phone now takes messages in another mode: the missing parts would not join the first ones");
@@ -48,6 +49,11 @@ inline const QString kSimBlocked =
     QStringLiteral("The SIM card is blocked or cannot be read. Nothing was sent.");
 inline const QString kNotRegistered = QStringLiteral("The phone is not registered on a network.");
 inline const QString kWaitingForNetwork = QStringLiteral("Waiting for the phone to register on a network: %1 s");
+
+// A temporary refusal: "5551001 was refused (+CMS ERROR: 42): try 2 of 3 in 10 s".
+inline const QString kRetryNotice = QStringLiteral("%1 was refused (%2): try %3 of %4 in %5 s");
+// A part of a long message in the same notice.
+inline const QString kRetryPartNotice = QStringLiteral("%1 was refused (%2): part %6 of %7, try %3 of %4 in %5 s");
 
 // Told before a text-mode send.
 inline const QString kUnlinkedLongMessages = QStringLiteral(

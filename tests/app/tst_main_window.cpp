@@ -809,7 +809,7 @@ void MainWindowTest::tabMovesFocusAndTypesNothing()
                                 "idExclusionTableView", "_exclusion_wizard_btn", "_messageEdit", "_Fill_Msg_btn",
                                 "_Msg_TypeComboBox", "_Skip_Duplicate_Chk", "_Exclusion_Chk", "_Save_Sent_Item_Chk",
                                 "_Save_Templates_Chk", "_Unicode_SMS_Chk", "_Language_Tables_Combo", "_Delivery_Reports_Chk",
-                                "_wait_reports_spin", "_Delayed_Delivry_Chk",
+                                "_wait_reports_spin", "_Retries_Spin", "_Delayed_Delivry_Chk",
                                 "_delayed_msg_count_combo", "_delayed_time_combo", "_NO_Device_Ticker",
                                 "_search_device_btn", "_sent_btn", "_sent_items_btn", "_templates_btn", "_export_btn",
                                 "_about_btn", "_help_btn", "_exit_btn"};
@@ -938,6 +938,9 @@ void MainWindowTest::fitsASmallScreenWhateverTheRows()
     m_main->window->nsListDataObject()->append(rows);
     QCOMPARE(m_main->numbers().size(), 100000);
     QCOMPARE(m_main->window->minimumSizeHint().width(), before);
+    // The count still shows whole.
+    QLabel *count = m_main->countLabel();
+    QVERIFY(count->width() >= count->fontMetrics().horizontalAdvance(count->text()));
     QCOMPARE(m_main->button("_Fill_Msg_btn")->text().count(QLatin1Char('\n')), 0);
 }
 

@@ -75,7 +75,7 @@ void CliTextTest::optionsReachTheJobsInputs()
 {
     const corvane::ParsedArguments parsed = corvane::parseSendArguments(
         {"corvane-send", "--device", "/dev/ttyUSB0", "--flash", "--skip-duplicates", "--save-templates",
-         "--pause-every", "15", "--pause", "120", "--to", "1", "--to", "2"});
+         "--pause-every", "15", "--pause", "120", "--to", "1", "--to", "2", "--retries", "4"});
     QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
     const corvane::SendOptions &o = parsed.request.options;
     QCOMPARE(parsed.request.device, QStringLiteral("/dev/ttyUSB0"));
@@ -84,6 +84,8 @@ void CliTextTest::optionsReachTheJobsInputs()
     QVERIFY(!o.unicode && !o.exclusion && !o.saveSentItems);
     QCOMPARE(o.delayedCountText, QStringLiteral("15"));
     QCOMPARE(o.delayedTimeText, QStringLiteral(" 2  Minutes"));
+    QCOMPARE(o.retries, 4);
+    QCOMPARE(corvane::parseSendArguments({"corvane-send", "--device", "/a", "--to", "1"}).request.options.retries, 2);
 
     const corvane::ParsedArguments twice =
         corvane::parseSendArguments({"corvane-send", "--device", "/a", "--device", "/b", "--to", "1"});

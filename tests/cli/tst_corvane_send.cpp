@@ -475,6 +475,8 @@ void CorvaneSendTest::badInputSendsNothing_data()
                                           << "not both";
     QTest::newRow("blank message") << to << none << none << "No: a blank message is sent only with --allow-blank.";
     QTest::newRow("no numbers") << QStringList{"--message", "Hi"} << none << none << text::kListEmpty;
+    QTest::newRow("retries not a number") << (to + QStringList{"--message", "Hi", "--retries", "often"}) << none << none
+                                          << "--retries takes a whole number";
     QTest::newRow("pause count without a length") << (to + QStringList{"--message", "Hi", "--pause-every", "2"}) << none
                                                   << none << text::kNoDelayValues;
     QTest::newRow("pause length it cannot say") << (to + QStringList{"--message", "Hi", "--pause", "150"}) << none

@@ -52,6 +52,9 @@ private slots:
     void simCard();
     void registrationIsAwaited_data();
     void registrationIsAwaited();
+    void temporaryRefusalsAreTriedAgain_data();
+    void temporaryRefusalsAreTriedAgain();
+    void onlyTheRefusedPartIsTriedAgain();
 
 private:
     std::unique_ptr<Rig> makeRig(const QList<RecipientEntry> &rows, const VirtualPhoneProfile &profile);
@@ -361,6 +364,95 @@ void SendJobDialogueTest::registrationIsAwaited()
     QCOMPARE(summary.message, corvane::sendtext::kNotRegistered);
     QVERIFY(rig->phone.submissions().isEmpty());
     QCOMPARE(summary.rows.first().outcome, corvane::Outcome::NotAttempted);
+}
+
+void SendJobDialogueTest::temporaryRefusalsAreTriedAgain_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QSet<int>>("refused"); // submissions, in order
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<bool>("loseNetwork"); // at the first message, found again one command later
+    QTest::addColumn<corvane::Outcome>("outcome");
+    QTest::addColumn<int>("tries");
+
+    using corvane::Outcome;
+    QTest::newRow("congestion, then taken") << 42 << QSet<int>{1} << 2 << false << Outcome::Sent << 2;
+    QTest::newRow("temporary failure twice") << 41 << QSet<int>{1, 2} << 2 << false << Outcome::Sent << 3;
+    QTest::newRow("network out of order every time") << 38 << QSet<int>{1, 2, 3} << 2 << false << Outcome::NotSent
+                                                     << 3;
+    QTest::newRow("retries off") << 47 << QSet<int>{1} << 0 << false << Outcome::NotSent << 1;
+    QTest::newRow("unknown subscriber") << 30 << QSet<int>{1} << 2 << false << Outcome::NotSent << 1;
+    QTest::newRow("facility rejected") << 29 << QSet<int>{1} << 2 << false << Outcome::NotSent << 1;
+    QTest::newRow("invalid pdu parameter") << 304 << QSet<int>{1} << 2 << false << Outcome::NotSent << 1;
+    QTest::newRow("a cause not in the table") << 77 << QSet<int>{1} << 2 << false << Outcome::NotSent << 1;
+    // The network may have taken it: never sent again.
+    QTest::newRow("network timeout") << 332 << QSet<int>{1} << 2 << false << Outcome::NotConfirmed << 1;
+    QTest::newRow("network lost and found") << 0 << QSet<int>() << 2 << true << Outcome::Sent << 2;
+}
+
+void SendJobDialogueTest::temporaryRefusalsAreTriedAgain()
+{
+    QFETCH(int, cause);
+    QFETCH(QSet<int>, refused);
+    QFETCH(int, retries);
+    QFETCH(bool, loseNetwork);
+    QFETCH(corvane::Outcome, outcome);
+    QFETCH(int, tries);
+
+    VirtualPhoneProfile profile;
+    profile.refusalCause = cause;
+    profile.refuseSubmissions = refused;
+    if (loseNetwork) {
+        profile.loseRegistrationAt = 1;
+        profile.regainAfterCommands = 1;
+    }
+    auto rig = makeRig({{"5551001", "Try again"}, {"5551002", "Next"}}, profile);
+    QVERIFY(rig);
+    rig->host.given.options.retries = retries;
+    corvane::SendJobSettings settings = jobtest::fastSettings();
+    settings.retryWaitsMs = {30, 60};
+    const SendSummary summary = run(*rig, settings);
+
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QCOMPARE(summary.rows.at(0).outcome, outcome);
+    QCOMPARE(summary.rows.at(1).outcome, corvane::Outcome::Sent);
+    // Tries of the first row, then one for the second.
+    QCOMPARE(rig->phone.commandLog().filter(QStringLiteral("AT+CMGS=")).size(), tries + 1);
+    QStringList notices = rig->host.eventsStartingWith("number 5551001 was refused");
+    QCOMPARE(notices.size(), tries - 1);
+    if (tries > 1)
+        QVERIFY2(notices.first().endsWith(QStringLiteral("try 2 of 3 in 1 s")), qPrintable(notices.first()));
+    QCOMPARE(rig->phone.messages().size(), outcome == corvane::Outcome::Sent ? 2 : 1);
+}
+
+// A long message whose second part meets congestion: only that part goes
+// again, with the message's reference; no part reaches the phone twice.
+void SendJobDialogueTest::onlyTheRefusedPartIsTriedAgain()
+{
+    VirtualPhoneProfile profile;
+    profile.refusalCause = 42;
+    profile.refuseSubmissions = {2};
+    const QString longText = QStringLiteral("Three parts ").repeated(30);
+    auto rig = makeRig({{"5551001", longText}}, profile);
+    QVERIFY(rig);
+    corvane::SendJobSettings settings = jobtest::fastSettings();
+    settings.retryWaitsMs = {30};
+    const SendSummary summary = run(*rig, settings);
+
+    QCOMPARE(summary.rows.first().outcome, corvane::Outcome::Sent);
+    QCOMPARE(rig->phone.commandLog().filter(QStringLiteral("AT+CMGS=")).size(), 4);
+    const QList<corvane::ReceivedMessage> parts = rig->phone.submissions();
+    QCOMPARE(parts.size(), 3);
+    QList<int> sequence;
+    for (const corvane::ReceivedMessage &part : parts) {
+        sequence << part.concatSequence;
+        QCOMPARE(part.concatReference, parts.first().concatReference);
+    }
+    QCOMPARE(sequence, (QList<int>{1, 2, 3}));
+    QCOMPARE(rig->phone.messages().size(), 1);
+    QCOMPARE(rig->phone.messages().first().text, longText);
+    QStringList notices = rig->host.eventsStartingWith("number 5551001 was refused");
+    QCOMPARE(notices, QStringList{"number 5551001 was refused (+CMS ERROR: 42): part 2 of 3, try 2 of 3 in 1 s"});
 }
 
 QTEST_GUILESS_MAIN(SendJobDialogueTest)

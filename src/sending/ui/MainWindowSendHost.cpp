@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
@@ -72,6 +73,8 @@ corvane::SendInputs corvane::MainWindowSendHost::readInputs() const
     SendOptions &opt = in.options;
     opt.unicode = isOn(m_controls.unicode);
     opt.languageTables = gsm::languageNamed(textOf(m_controls.languageTables)).value_or(gsm::NationalLanguage::None);
+    if (m_controls.retries)
+        opt.retries = m_controls.retries->value();
     opt.flash = textOf(m_controls.messageType) == QLatin1String("Notification");
     opt.skipDuplicates = isOn(m_controls.skipDuplicates);
     opt.exclusion = isOn(m_controls.exclusion);

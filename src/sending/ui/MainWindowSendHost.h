@@ -30,6 +30,7 @@ struct SendWindowControls
     QWidget *composer = nullptr;          // a QTextEdit or QPlainTextEdit
     QCheckBox *unicode = nullptr;
     QComboBox *languageTables = nullptr;  // items named as gsm::languageName gives
+    QSpinBox *retries = nullptr;          // tries after a temporary refusal; null: the default
     QCheckBox *skipDuplicates = nullptr;
     QCheckBox *exclusion = nullptr;
     QCheckBox *saveSentItems = nullptr;

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QFile>
@@ -100,6 +101,7 @@ private slots:
     void cancelledFillIsAskedAgain();
     void refusedRowIsNamedAndTheRestSent();
     void simPinIsAskedInAMaskedField();
+    void retriesOptionReachesTheJob();
     void phoneHangsUpAfterFirstMessage();
     void phoneNeverAnswersMessageEnd();
     void stopDuringRow_data();
@@ -578,6 +580,23 @@ void SendWindowTest::simPinIsAskedInAMaskedField()
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QCOMPARE(destinations(m_phone->messages()), QStringList{"111"});
     QCOMPARE(m_phone->commandLog().filter(QStringLiteral("AT+CPIN=")), QStringList{"AT+CPIN=\"2468\""});
+}
+
+// The window's "Tries after a temporary refusal" is what the job uses.
+void SendWindowTest::retriesOptionReachesTheJob()
+{
+    VirtualPhoneProfile profile;
+    profile.refuseSubmissions = {1};
+    profile.refusalCause = 42;
+    m_phone = startPhone(profile);
+    m_rig->selectDevice(*m_phone);
+    m_rig->addRows({"111"}, QStringLiteral("Hi"));
+    auto *retries = m_rig->get<QSpinBox>("_Retries_Spin");
+    QCOMPARE(retries->value(), 2);
+    retries->setValue(0);
+    const SendSummary summary = sendAndWait();
+    QCOMPARE(summary.rows.first().outcome, corvane::Outcome::NotSent);
+    QCOMPARE(m_phone->commandLog().filter(QStringLiteral("AT+CMGS=")).size(), 1);
 }
 
 void SendWindowTest::phoneHangsUpAfterFirstMessage()
