@@ -24,11 +24,12 @@ corvane::PartAnswer partAnswerOf(const corvane::SubmitAnswer &answer)
 
 } // namespace
 
-// One request at a time on its own manager: a manager keeps at most six
+// A row from its start to its answer. On the wire it holds one of the
+// managers, each with one request at a time: a manager keeps at most six
 // connections to a host, and the in-flight limit must be what goes.
 struct corvane::GatewaySubmitter::Slot
 {
-    QNetworkAccessManager network;
+    QNetworkAccessManager *network = nullptr; // while its request is on the wire
     std::unique_ptr<QNetworkReply> reply;
     QTimer retryTimer;
     int row = -1;
@@ -45,8 +46,16 @@ corvane::GatewaySubmitter::GatewaySubmitter(const GatewaySendSettings &settings,
                                             GatewayRetryNotice notice)
     : m_settings(settings), m_observer(observer), m_stop(stop), m_retry(retry), m_notice(std::move(notice))
 {
-    const int count = std::max(1, m_settings.limits.inFlight);
-    for (int i = 0; i < count; ++i) {
+    m_commitWork.moveToThread(&m_committer);
+    m_committer.start();
+    const int inFlight = std::max(1, m_settings.limits.inFlight);
+    for (int i = 0; i < inFlight; ++i) {
+        m_networks.push_back(std::make_unique<QNetworkAccessManager>());
+        m_idleNetworks.push_back(m_networks.back().get());
+    }
+    // As many rows again as go on the wire have their intents committed
+    // ahead, so that a request waits for no disk when a manager comes free.
+    for (int i = 0; i < 2 * inFlight; ++i) {
         auto slot = std::make_unique<Slot>();
         slot->retryTimer.setSingleShot(true);
         Slot *raw = slot.get();
@@ -57,6 +66,9 @@ corvane::GatewaySubmitter::GatewaySubmitter(const GatewaySendSettings &settings,
 
 corvane::GatewaySubmitter::~GatewaySubmitter()
 {
+    // A commit still waiting for the disk ends first; its end, told to m_here, is dropped with it.
+    m_committer.quit();
+    m_committer.wait();
     // Replies go before their managers.
     for (auto &slot : m_slots)
         slot->reply.reset();
@@ -128,16 +140,48 @@ void corvane::GatewaySubmitter::withhold(Slot &slot)
 
 void corvane::GatewaySubmitter::transmit()
 {
-    if (m_unsent.empty())
+    if (m_unsent.empty() || m_commitRunning)
         return;
-    std::vector<Slot *> unsent;
-    unsent.swap(m_unsent);
-    const bool committed = m_observer.rowPartsCommit();
-    for (Slot *slot : unsent) {
-        if (committed)
-            request(*slot);
+    m_committing.swap(m_unsent);
+    CommitStep step = m_observer.rowPartsCommit();
+    if (!step) {
+        committed(true, QString());
+        return;
+    }
+    m_commitRunning = true;
+    QMetaObject::invokeMethod(&m_commitWork, [this, step = std::move(step)] {
+        QString error;
+        const bool durable = step(&error);
+        QMetaObject::invokeMethod(&m_here, [this, durable, error] { committed(durable, error); }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void corvane::GatewaySubmitter::committed(bool durable, const QString &error)
+{
+    m_commitRunning = false;
+    std::vector<Slot *> batch;
+    batch.swap(m_committing);
+    if (!durable)
+        m_observer.rowPartsNotCommitted(error);
+    for (Slot *slot : batch) {
+        if (durable)
+            m_ready.push_back(slot);
         else
             withhold(*slot);
+    }
+    dispatch();
+    // What was told while the disk was busy goes in one commit of its own.
+    transmit();
+}
+
+void corvane::GatewaySubmitter::dispatch()
+{
+    while (!m_ready.empty() && !m_idleNetworks.empty()) {
+        Slot &slot = *m_ready.front();
+        m_ready.pop_front();
+        slot.network = m_idleNetworks.back();
+        m_idleNetworks.pop_back();
+        request(slot);
     }
 }
 
@@ -149,7 +193,7 @@ void corvane::GatewaySubmitter::request(Slot &slot)
         message.deliveryUrl = m_settings.deliveryUrl(slot.row);
     QNetworkRequest request(sendsmsUrl(m_settings.account, message));
     request.setTransferTimeout(m_settings.limits.requestTimeoutMs);
-    slot.reply.reset(slot.network.get(request));
+    slot.reply.reset(slot.network->get(request));
     QNetworkReply *reply = slot.reply.get();
     Slot *raw = &slot;
     raw->requestSent = false;
@@ -168,6 +212,8 @@ void corvane::GatewaySubmitter::answered(Slot &slot)
     // The reply stays until the slot's next request: it may not go inside its own signal.
     const GatewayReply reply = gatewayReply(*slot.reply, slot.requestSent);
     const GatewayOutcome outcome = gatewayOutcome(reply);
+    m_idleNetworks.push_back(slot.network);
+    slot.network = nullptr;
     SubmitAnswer answer;
     answer.parts = slot.part.parts;
     answer.answer = outcome.answer;
@@ -188,6 +234,7 @@ void corvane::GatewaySubmitter::answered(Slot &slot)
                 m_notice(slot.row, slot.part, slot.tries + 1, m_retry.retries + 1, waitMs, outcome.answer);
             slot.lastRefusal = outcome.answer;
             slot.retryTimer.start(waitMs);
+            dispatch();
             return;
         }
         answer.outcome = SubmitOutcome::Rejected;
@@ -234,6 +281,18 @@ void corvane::GatewaySubmitter::finish(Slot &slot, const SubmitAnswer &answer)
         m_observer.rowPartAnswered(slot.row, slot.part, partAnswerOf(answer));
     m_finished.push_back(FinishedRow{slot.row, answer});
     slot.row = -1;
+    if (!answer.jobEnd.isEmpty()) {
+        // Nothing more goes to this gateway: the rows committed ahead stay here, not sent.
+        std::deque<Slot *> ready;
+        ready.swap(m_ready);
+        for (Slot *waiting : ready) {
+            SubmitAnswer notSent;
+            notSent.parts = waiting->part.parts;
+            notSent.answer = answer.jobEnd;
+            finish(*waiting, notSent);
+        }
+    }
+    dispatch();
 }
 
 void corvane::GatewaySubmitter::runNetwork()
