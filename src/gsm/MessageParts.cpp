@@ -79,19 +79,13 @@ bool fitsInOneMessage(const QString &message, const QString &number, const QStri
 {
     if (unicode && message.size() > SingleMessageUcs2Units)
         return false;
-    PDU *const previous = PDU_DefaultInstance;
-    bool fits = false;
-    {
-        PDU encoder;
-        encoder.setShiftTables(tables);
-        // Extension characters count two septets; one message holds 160 of
-        // them (less a header's room) whatever room the octet test would leave.
-        const bool septetsFit = unicode || septetCount(message, tables) <= partSizes({false, PartRoute::Phone, tables}).single;
-        const int octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
-        fits = septetsFit && octets >= 0 && octets <= MaxSingleTpduOctets;
-    }
-    PDU_DefaultInstance = previous;
-    return fits;
+    PDU encoder;
+    encoder.setShiftTables(tables);
+    // Extension characters count two septets; one message holds 160 of
+    // them (less a header's room) whatever room the octet test would leave.
+    const bool septetsFit = unicode || septetCount(message, tables) <= partSizes({false, PartRoute::Phone, tables}).single;
+    const int octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
+    return septetsFit && octets >= 0 && octets <= MaxSingleTpduOctets;
 }
 
 ShiftTables bestShiftTables(const QString &message, NationalLanguage language)

@@ -374,11 +374,10 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
         return finish(outcome);
     }
 
-    // Encoding part 1 takes the reference every part carries: a given one,
-    // and then the counter goes on as if it had not been asked.
-    const quint16 next = corvane::gsm::takeConcatReference();
-    const quint16 reference = m_selection.reference >= 0 ? quint16(m_selection.reference) : next;
-    corvane::gsm::setNextConcatReference(reference);
+    // A given reference leaves the process's counter untouched.
+    const quint16 reference =
+        m_selection.reference >= 0 ? quint16(m_selection.reference) : corvane::gsm::takeConcatReference();
+    encoder.setConcatReference(reference);
     m_lastReference = reference;
     int16_t lastLength = 0;
     // Once begun, a long message goes out whole: a stop request waits for the next row.
@@ -386,8 +385,6 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
         // Every part is encoded, so the chosen ones are cut as the first time.
         const QString pdu = encoder.Encode_UDH_PDU(message, number, smsc_num, lastLength, true, flash_sms,
                                                    parts, part, unicode_sms);
-        if (part == 1 && m_selection.reference >= 0)
-            corvane::gsm::setNextConcatReference(next);
         if (pdu.isEmpty())
             return finish(SubmitOutcome::Rejected, kNotEncoded);
         if (!partWanted(part))
