@@ -70,14 +70,14 @@ QList<QString> splitByUnits(const QString &message, int unitsPerPiece)
 QList<QString> splitIntoParts(const QString &message, bool unicode, ShiftTables tables)
 {
     if (unicode)
-        return splitByUnits(message, Ucs2UnitsPerPart);
+        return splitByUnits(message, partSizes({true, PartRoute::Phone}).perPart);
     return splitBySeptets(message, partSizes({false, PartRoute::Phone, tables}).perPart, tables);
 }
 
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
                       bool flash, bool unicode, ShiftTables tables)
 {
-    if (unicode && message.size() > SingleMessageUcs2Units)
+    if (unicode && message.size() > partSizes({true, PartRoute::Phone}).single)
         return false;
     PDU encoder;
     encoder.setShiftTables(tables);

@@ -7,6 +7,7 @@
 #include "gsm/GsmAlphabet.h"
 #include "gsm/MessageParts.h"
 #include "gsm/PDU.h"
+#include "gsm/PartCount.h"
 #include "gsm/SevenBitText.h"
 #include "modem/AtCodes.h"
 #include "modem/ErrorCauses.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr char16_t kCtrlZ = 0x1a;
 const QByteArray kEndOfMessage = QByteArrayLiteral("\x1a\r\n");
-
-constexpr int kTextPartSeptets = 160;
-constexpr int kUcs2TextPartCharacters = 70;
 
 const QString kNoPrompt = QStringLiteral("no prompt");
 const QString kNoAnswer = QStringLiteral("no answer");
@@ -456,8 +454,9 @@ QStringList MFCSMS::textModePieces(const QString &number, const QString &message
     const QString text = unicode_sms ? message : corvane::gsm::delivered7BitText(message);
     if (corvane::gsm::fitsInOneMessage(text, number, smsc_num, flash_sms, unicode_sms))
         return {text};
-    return unicode_sms ? corvane::gsm::splitByUnits(text, kUcs2TextPartCharacters)
-                       : corvane::gsm::splitBySeptets(text, kTextPartSeptets);
+    // Separate SMS, each as much as one message without a header holds.
+    const int perPiece = corvane::gsm::partSizes({unicode_sms}).single;
+    return unicode_sms ? corvane::gsm::splitByUnits(text, perPiece) : corvane::gsm::splitBySeptets(text, perPiece);
 }
 
 MFCSMS::TextModeForecast MFCSMS::forecastTextMode(const QList<QPair<QString, QString>> &numbersAndMessages,
