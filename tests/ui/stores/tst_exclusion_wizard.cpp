@@ -123,7 +123,7 @@ void ExclusionWizardTest::createByTyping()
     QVERIFY(visible("m_number_screen"));
     QVERIFY(!visible("m_name_screen") && !visible("m_first_screen") && !visible("m_next_btn"));
     QCOMPARE(m_wizard->currentListLabel(), QStringLiteral("Currently using exclusion list : Sales team"));
-    QCOMPARE(add_count, 2);
+    QCOMPARE(m_wizard->screen(), Exclusion_Wizard::Screen::NewNumbers);
     addNumber("+44-123");
     addNumber("5551234");
     addNumber("0044123"); // already listed
@@ -165,7 +165,7 @@ void ExclusionWizardTest::nameRule()
     QCOMPARE(m_prompter->messages(), QStringList{'\n' + message});
     QVERIFY(visible("m_name_screen"));
     QVERIFY(!visible("m_number_screen"));
-    QCOMPARE(add_count, 1);
+    QCOMPARE(m_wizard->screen(), Exclusion_Wizard::Screen::Naming);
 
     // The field keeps at most 50 characters.
     typeInto(m_wizard->m_ex_list_name_edit(), QString(60, 'n'));
@@ -237,7 +237,7 @@ void ExclusionWizardTest::updateAList()
     select(m_wizard->m_exclusion_list(), {0});
     click("m_update_btn");
     QVERIFY(visible("m_number_screen"));
-    QCOMPARE(update_count, 3);
+    QCOMPARE(m_wizard->screen(), Exclusion_Wizard::Screen::EditNumbers);
     QCOMPARE(m_wizard->currentListLabel(), QStringLiteral("Currently using exclusion list : Sales"));
     QCOMPARE(m_wizard->m_ex_num_list_Data()->items(), (QStringList{"111", "222"}));
     QVERIFY(!m_wizard->hasUnsavedNumbers());
@@ -273,7 +273,7 @@ void ExclusionWizardTest::listWithUnreadableLinesIsNotOpened()
     QCOMPARE(m_prompter->messages(),
              QStringList{QStringLiteral("\n") + QString::fromUtf8(texts::kListHasUnreadableLines).arg("Sales")});
     QVERIFY(visible("m_first_screen"));
-    QCOMPARE(update_count, 0);
+    QCOMPARE(m_wizard->screen(), Exclusion_Wizard::Screen::Lists);
     QCOMPARE(contentOf(listPath("Sales")), content);
 }
 
