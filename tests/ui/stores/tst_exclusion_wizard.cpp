@@ -55,6 +55,8 @@ private slots:
     void cancelWithUnsavedNumbersAsksFirst_data();
     void cancelWithUnsavedNumbersAsksFirst();
     void tableRowsTakeTheirKeys();
+    void walkThroughScreens_data();
+    void walkThroughScreens();
 
 private:
     QString listPath(const QString &name) const { return Exclusion_Folder_Path + '/' + name + ".KOLT"; }
@@ -89,6 +91,21 @@ private:
     {
         typeInto(m_wizard->m_loadnum_edit(), typed);
         click("m_add_num_btn");
+    }
+
+    // From the first screen to screen, by the buttons.
+    void goTo(Exclusion_Wizard::Screen screen)
+    {
+        open();
+        if (screen == Exclusion_Wizard::Screen::Naming)
+            click("m_addnew_btn");
+        if (screen == Exclusion_Wizard::Screen::NewNumbers)
+            startNewList("Vip");
+        if (screen == Exclusion_Wizard::Screen::EditNumbers) {
+            select(m_wizard->m_exclusion_list(), {0});
+            click("m_update_btn");
+        }
+        QCOMPARE(m_wizard->screen(), screen);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -577,6 +594,65 @@ void ExclusionWizardTest::tableRowsTakeTheirKeys()
     QTest::keyClick(numbers, Qt::Key_Delete);
     QCOMPARE(m_wizard->m_ex_num_list_Data()->count(), 1);
     QVERIFY(m_wizard->hasUnsavedNumbers());
+}
+
+void ExclusionWizardTest::walkThroughScreens_data()
+{
+    using Screen = Exclusion_Wizard::Screen;
+    QTest::addColumn<Screen>("from");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<Screen>("to");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("lists, New") << Screen::Lists << "m_addnew_btn" << Screen::Naming << false;
+    QTest::newRow("lists, Update") << Screen::Lists << "m_update_btn" << Screen::EditNumbers << false;
+    QTest::newRow("lists, Cancel") << Screen::Lists << "m_cancel_btn" << Screen::Lists << true;
+    QTest::newRow("naming, Next") << Screen::Naming << "m_next_btn" << Screen::NewNumbers << false;
+    QTest::newRow("naming, Back") << Screen::Naming << "m_back_btn" << Screen::Lists << false;
+    QTest::newRow("naming, Cancel") << Screen::Naming << "m_cancel2_btn" << Screen::Naming << true;
+    QTest::newRow("new numbers, Back") << Screen::NewNumbers << "m_back_btn" << Screen::Naming << false;
+    QTest::newRow("new numbers, Cancel") << Screen::NewNumbers << "m_cancel2_btn" << Screen::NewNumbers << true;
+    QTest::newRow("edit numbers, Back") << Screen::EditNumbers << "m_back_btn" << Screen::Lists << false;
+    QTest::newRow("edit numbers, Cancel") << Screen::EditNumbers << "m_cancel2_btn" << Screen::EditNumbers << true;
+}
+
+// Each screen shows its own group and buttons and nothing of the others.
+void ExclusionWizardTest::walkThroughScreens()
+{
+    using Screen = Exclusion_Wizard::Screen;
+    QFETCH(Screen, from);
+    QFETCH(QString, press);
+    QFETCH(Screen, to);
+    QFETCH(bool, closed);
+    writeFile(Exclusion_Index_Path, "Sales\n");
+    writeFile(listPath("Sales"), "111\n");
+    goTo(from);
+    if (from == Screen::Naming)
+        typeInto(m_wizard->m_ex_list_name_edit(), "Vip");
+    if (press == "m_update_btn")
+        select(m_wizard->m_exclusion_list(), {0});
+    QTest::mouseClick(button(press.toLatin1().constData()), Qt::LeftButton);
+    QVERIFY(m_prompter->messages().isEmpty());
+    QVERIFY(m_prompter->questions().isEmpty());
+    QCOMPARE(m_wizard->screen(), to);
+    QCOMPARE(m_wizard->isVisible(), !closed);
+    if (closed)
+        return;
+    const bool numbers = to == Screen::NewNumbers || to == Screen::EditNumbers;
+    QCOMPARE(visible("m_first_screen"), to == Screen::Lists);
+    QCOMPARE(visible("m_cancel_btn"), to == Screen::Lists);
+    QCOMPARE(visible("m_name_screen"), to == Screen::Naming);
+    QCOMPARE(visible("m_next_btn"), to == Screen::Naming);
+    QCOMPARE(visible("m_number_screen"), numbers);
+    QCOMPARE(visible("m_finish_btn"), numbers);
+    QCOMPARE(visible("m_st_msg_gp_box"), !numbers);
+    QCOMPARE(visible("m_back_btn"), to != Screen::Lists);
+    QCOMPARE(visible("m_cancel2_btn"), to != Screen::Lists);
+    if (!numbers)
+        QCOMPARE(m_wizard->helpText(),
+                 QString::fromUtf8(to == Screen::Lists ? texts::kWizardHelp : texts::kWizardNameHelp));
+    else
+        QCOMPARE(m_wizard->currentListLabel(),
+                 QStringLiteral("Currently using exclusion list : ") + (to == Screen::NewNumbers ? "Vip" : "Sales"));
 }
 
 QTEST_MAIN(ExclusionWizardTest)
