@@ -2,6 +2,7 @@
 
 #include "gateway/GatewayAnswer.h"
 #include "gateway/GatewayTexts.h"
+#include "gateway/SendOnceRequest.h"
 #include "gateway/SendsmsRequest.h"
 
 #include <QDeadlineTimer>
@@ -16,6 +17,8 @@ namespace {
 
 // How often a wait looks at the stop flag.
 constexpr int kStopCheckMs = 50;
+// Shorter than any keep-alive timeout a server is likely to have.
+constexpr int kIdleConnectionMs = 2000;
 
 corvane::PartAnswer partAnswerOf(const corvane::SubmitAnswer &answer)
 {
@@ -24,12 +27,20 @@ corvane::PartAnswer partAnswerOf(const corvane::SubmitAnswer &answer)
 
 } // namespace
 
+// A manager with the time its connection was last heard on.
+struct corvane::GatewaySubmitter::Network
+{
+    QNetworkAccessManager manager;
+    QElapsedTimer lastAnswer;
+};
+
 // A row from its start to its answer. On the wire it holds one of the
 // managers, each with one request at a time: a manager keeps at most six
 // connections to a host, and the in-flight limit must be what goes.
 struct corvane::GatewaySubmitter::Slot
 {
-    QNetworkAccessManager *network = nullptr; // while its request is on the wire
+    Network *network = nullptr; // while its request is on the wire
+    SendOnceRequest once;
     std::unique_ptr<QNetworkReply> reply;
     QTimer retryTimer;
     int row = -1;
@@ -50,7 +61,7 @@ corvane::GatewaySubmitter::GatewaySubmitter(const GatewaySendSettings &settings,
     m_committer.start();
     const int inFlight = std::max(1, m_settings.limits.inFlight);
     for (int i = 0; i < inFlight; ++i) {
-        m_networks.push_back(std::make_unique<QNetworkAccessManager>());
+        m_networks.push_back(std::make_unique<Network>());
         m_idleNetworks.push_back(m_networks.back().get());
     }
     // As many rows again as go on the wire have their intents committed
@@ -193,23 +204,24 @@ void corvane::GatewaySubmitter::request(Slot &slot)
         message.deliveryUrl = m_settings.deliveryUrl(slot.row);
     QNetworkRequest request(sendsmsUrl(m_settings.account, message));
     request.setTransferTimeout(m_settings.limits.requestTimeoutMs);
-    slot.reply.reset(slot.network->get(request));
+    // A request is never sent again on a dropped connection, so one the
+    // gateway may have closed as idle is not used: a fresh one costs little.
+    Network &network = *slot.network;
+    if (network.lastAnswer.isValid() && network.lastAnswer.hasExpired(kIdleConnectionMs))
+        network.manager.clearConnectionCache();
+    slot.reply.reset(); // its body goes with the next request
+    slot.reply.reset(slot.once.get(network.manager, request));
     QNetworkReply *reply = slot.reply.get();
     Slot *raw = &slot;
     raw->requestSent = false;
     QObject::connect(reply, &QNetworkReply::requestSent, reply, [raw] { raw->requestSent = true; });
-    // Connecting again after the request went out is the network layer about
-    // to send it a second time: that could deliver it twice.
-    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, [raw, reply] {
-        if (raw->requestSent)
-            reply->abort();
-    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, raw] { answered(*raw); });
 }
 
 void corvane::GatewaySubmitter::answered(Slot &slot)
 {
     // The reply stays until the slot's next request: it may not go inside its own signal.
+    slot.network->lastAnswer.start();
     const GatewayReply reply = gatewayReply(*slot.reply, slot.requestSent);
     const GatewayOutcome outcome = gatewayOutcome(reply);
     m_idleNetworks.push_back(slot.network);

@@ -48,6 +48,7 @@ public:
 
 private:
     struct Slot;
+    struct Network;
 
     // The intent of the slot's next try, told now; its request goes at the next transmit.
     void send(Slot &slot);
@@ -70,8 +71,8 @@ private:
     const std::atomic<bool> &m_stop;
     RetryPolicy m_retry;
     GatewayRetryNotice m_notice;
-    std::vector<std::unique_ptr<QNetworkAccessManager>> m_networks; // one per request on the wire
-    std::vector<QNetworkAccessManager *> m_idleNetworks;
+    std::vector<std::unique_ptr<Network>> m_networks; // one per request on the wire
+    std::vector<Network *> m_idleNetworks;
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::deque<FinishedRow> m_finished;
     std::vector<Slot *> m_unsent; // intents told, requests not yet sent

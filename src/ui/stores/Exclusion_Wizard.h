@@ -1,19 +1,20 @@
 #pragma once
 // The exclusion wizard: one modal window with three screens (the lists and
-// the applied selection; naming a new list; the numbers of a list). All file
-// work goes through the exclusion store. After every save of a list or of the
+// the applied selection; naming a new list; the numbers of a list), each
+// worked by its own class. The wizard walks between them and keeps the
+// controls of each shown or hidden. After every save of a list or of the
 // applied selection it emits exclusionListsSaved, so the main window can
 // rebuild the numbers in force.
 
+#include "stores/ExclusionWizardScreen.h"
+
 #include <QDialog>
-#include <QList>
 #include <QString>
 
-#include <cstdint>
+#include <memory>
 
 class QAbstractItemView;
 class QLineEdit;
-class PleaseWait_Modeless;
 class Update_Ex_Num;
 
 namespace Ui {
@@ -22,19 +23,18 @@ class Exclusion_Wizard;
 
 namespace corvane {
 class ExclusionListModel;
-}
-
-// The wizard's step counters: add_count 0 none, 1 naming a new list, 2 its
-// numbers; update_count 0 none, 2 while an update is being opened, 3 editing
-// a list's numbers. Touched on the interface thread only.
-extern int32_t add_count;
-extern int32_t update_count;
+class ExclusionListsScreen;
+class ExclusionNameScreen;
+class ExclusionNumbersScreen;
+} // namespace corvane
 
 class Exclusion_Wizard : public QDialog
 {
     Q_OBJECT
 
 public:
+    using Screen = corvane::ExclusionWizardScreen;
+
     explicit Exclusion_Wizard(QWidget *parent = nullptr);
     ~Exclusion_Wizard() override;
 
@@ -46,19 +46,20 @@ public:
     // The first half of Open_Exclusion_Wnd, without the modal run.
     void showFirstScreen();
 
+    Screen screen() const { return m_screen; }
     bool Skip_Duplicate_Number(const QString &number) const;
-    bool hasUnsavedNumbers() const { return back_flag; }
+    bool hasUnsavedNumbers() const;
 
-    corvane::ExclusionListModel *m_exclusion_list_Data() const { return m_available; }
-    corvane::ExclusionListModel *m_applied_axclusion_list_Data() const { return m_applied; }
-    corvane::ExclusionListModel *m_ex_num_list_Data() const { return m_numbers; }
+    corvane::ExclusionListModel *m_exclusion_list_Data() const;
+    corvane::ExclusionListModel *m_applied_axclusion_list_Data() const;
+    corvane::ExclusionListModel *m_ex_num_list_Data() const;
     QAbstractItemView *m_exclusion_list() const;
     QAbstractItemView *m_applied_axclusion_list() const;
     QAbstractItemView *m_ex_num_list() const;
     QLineEdit *m_ex_list_name_edit() const;
     QLineEdit *m_loadnum_edit() const;
     QLineEdit *m_loadfile_edit() const;
-    Update_Ex_Num *Update_Excl_Num_Window() const { return m_updateDialog; }
+    Update_Ex_Num *Update_Excl_Num_Window() const;
     QString helpText() const;
     QString currentListLabel() const;
     QString numberCountText() const;
@@ -93,42 +94,31 @@ protected:
     void reject() override;
 
 private:
-    void awakeFromNib();
+    void wireControls();
     void OnUpdate();
     void Update_By_Applied_List();
     void OnContinue();
-    void OnGetSelected();
     void Show_Hide_First_Screen(bool hide);
     void Show_Hide_Add_Screen_1(bool hide);
     void Show_Hide_Add_Screen_2(bool hide);
     void Show_Hide_Finish_Screen(bool hide);
-    void LoadItems();
-    bool Save_Applied_List();
-    void Update_Exclusion_Num_Count();
-    void Show_Create_Modeless();
-    void Hide_Destroy_Modeless();
 
-    // Refuses a list that cannot be opened whole; true when it may be edited.
-    bool listCanBeEdited(const QString &name);
+    // The fields emptied before a new list or an update starts.
+    void clearFields();
+    // Opens the numbers of a stored list, on EditNumbers.
+    void openNumbers(const QString &name);
     // Empties the number list and shows the number screen for name.
     void showNumberScreen(const QString &name);
     void returnToFirstScreen();
     bool confirmLeavingNumbers();
     // Cancel or Escape: true unless numbers are unsaved and the user keeps editing.
     bool confirmDiscardingNumbers();
-    void refuse(const char *text, QWidget *focus = nullptr);
-    static QList<int> selectedRows(const QAbstractItemView *table);
 
     Ui::Exclusion_Wizard *m_ui;
-    corvane::ExclusionListModel *m_available = nullptr;
-    corvane::ExclusionListModel *m_applied = nullptr;
-    corvane::ExclusionListModel *m_numbers = nullptr;
-    Update_Ex_Num *m_updateDialog = nullptr;
-    PleaseWait_Modeless *plz_wait_Window = nullptr;
-    bool back_flag = false;
+    Screen m_screen = Screen::Lists;
+    corvane::ExclusionListsScreen *m_lists = nullptr;
+    std::unique_ptr<corvane::ExclusionNameScreen> m_naming;
+    corvane::ExclusionNumbersScreen *m_numbers = nullptr;
     QString m_exlist_name_str;
     QString m_exlist_path_str;
 };
-
-// The wizard once its window is loaded.
-extern Exclusion_Wizard *Exclusion_wnd;

@@ -55,6 +55,8 @@ private slots:
     void cancelWithUnsavedNumbersAsksFirst_data();
     void cancelWithUnsavedNumbersAsksFirst();
     void tableRowsTakeTheirKeys();
+    void walkThroughScreens_data();
+    void walkThroughScreens();
 
 private:
     QString listPath(const QString &name) const { return Exclusion_Folder_Path + '/' + name + ".KOLT"; }
@@ -91,6 +93,21 @@ private:
         click("m_add_num_btn");
     }
 
+    // From the first screen to screen, by the buttons.
+    void goTo(Exclusion_Wizard::Screen screen)
+    {
+        open();
+        if (screen == Exclusion_Wizard::Screen::Naming)
+            click("m_addnew_btn");
+        if (screen == Exclusion_Wizard::Screen::NewNumbers)
+            startNewList("Vip");
+        if (screen == Exclusion_Wizard::Screen::EditNumbers) {
+            select(m_wizard->m_exclusion_list(), {0});
+            click("m_update_btn");
+        }
+        QCOMPARE(m_wizard->screen(), screen);
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedPrompter> m_prompter;
     std::unique_ptr<Exclusion_Wizard> m_wizard;
@@ -123,7 +140,7 @@ void ExclusionWizardTest::createByTyping()
     QVERIFY(visible("m_number_screen"));
     QVERIFY(!visible("m_name_screen") && !visible("m_first_screen") && !visible("m_next_btn"));
     QCOMPARE(m_wizard->currentListLabel(), QStringLiteral("Currently using exclusion list : Sales team"));
-    QCOMPARE(add_count, 2);
+    QCOMPARE(m_wizard->screen(), Exclusion_Wizard::Screen::NewNumbers);
     addNumber("+44-123");
     addNumber("5551234");
     addNumber("0044123"); // already listed
@@ -165,7 +182,7 @@ void ExclusionWizardTest::nameRule()
     QCOMPARE(m_prompter->messages(), QStringList{'\n' + message});
     QVERIFY(visible("m_name_screen"));
     QVERIFY(!visible("m_number_screen"));
-    QCOMPARE(add_count, 1);
+    QCOMPARE(m_wizard->screen(), Exclusion_Wizard::Screen::Naming);
 
     // The field keeps at most 50 characters.
     typeInto(m_wizard->m_ex_list_name_edit(), QString(60, 'n'));
@@ -237,7 +254,7 @@ void ExclusionWizardTest::updateAList()
     select(m_wizard->m_exclusion_list(), {0});
     click("m_update_btn");
     QVERIFY(visible("m_number_screen"));
-    QCOMPARE(update_count, 3);
+    QCOMPARE(m_wizard->screen(), Exclusion_Wizard::Screen::EditNumbers);
     QCOMPARE(m_wizard->currentListLabel(), QStringLiteral("Currently using exclusion list : Sales"));
     QCOMPARE(m_wizard->m_ex_num_list_Data()->items(), (QStringList{"111", "222"}));
     QVERIFY(!m_wizard->hasUnsavedNumbers());
@@ -273,7 +290,7 @@ void ExclusionWizardTest::listWithUnreadableLinesIsNotOpened()
     QCOMPARE(m_prompter->messages(),
              QStringList{QStringLiteral("\n") + QString::fromUtf8(texts::kListHasUnreadableLines).arg("Sales")});
     QVERIFY(visible("m_first_screen"));
-    QCOMPARE(update_count, 0);
+    QCOMPARE(m_wizard->screen(), Exclusion_Wizard::Screen::Lists);
     QCOMPARE(contentOf(listPath("Sales")), content);
 }
 
@@ -577,6 +594,65 @@ void ExclusionWizardTest::tableRowsTakeTheirKeys()
     QTest::keyClick(numbers, Qt::Key_Delete);
     QCOMPARE(m_wizard->m_ex_num_list_Data()->count(), 1);
     QVERIFY(m_wizard->hasUnsavedNumbers());
+}
+
+void ExclusionWizardTest::walkThroughScreens_data()
+{
+    using Screen = Exclusion_Wizard::Screen;
+    QTest::addColumn<Screen>("from");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<Screen>("to");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("lists, New") << Screen::Lists << "m_addnew_btn" << Screen::Naming << false;
+    QTest::newRow("lists, Update") << Screen::Lists << "m_update_btn" << Screen::EditNumbers << false;
+    QTest::newRow("lists, Cancel") << Screen::Lists << "m_cancel_btn" << Screen::Lists << true;
+    QTest::newRow("naming, Next") << Screen::Naming << "m_next_btn" << Screen::NewNumbers << false;
+    QTest::newRow("naming, Back") << Screen::Naming << "m_back_btn" << Screen::Lists << false;
+    QTest::newRow("naming, Cancel") << Screen::Naming << "m_cancel2_btn" << Screen::Naming << true;
+    QTest::newRow("new numbers, Back") << Screen::NewNumbers << "m_back_btn" << Screen::Naming << false;
+    QTest::newRow("new numbers, Cancel") << Screen::NewNumbers << "m_cancel2_btn" << Screen::NewNumbers << true;
+    QTest::newRow("edit numbers, Back") << Screen::EditNumbers << "m_back_btn" << Screen::Lists << false;
+    QTest::newRow("edit numbers, Cancel") << Screen::EditNumbers << "m_cancel2_btn" << Screen::EditNumbers << true;
+}
+
+// Each screen shows its own group and buttons and nothing of the others.
+void ExclusionWizardTest::walkThroughScreens()
+{
+    using Screen = Exclusion_Wizard::Screen;
+    QFETCH(Screen, from);
+    QFETCH(QString, press);
+    QFETCH(Screen, to);
+    QFETCH(bool, closed);
+    writeFile(Exclusion_Index_Path, "Sales\n");
+    writeFile(listPath("Sales"), "111\n");
+    goTo(from);
+    if (from == Screen::Naming)
+        typeInto(m_wizard->m_ex_list_name_edit(), "Vip");
+    if (press == "m_update_btn")
+        select(m_wizard->m_exclusion_list(), {0});
+    QTest::mouseClick(button(press.toLatin1().constData()), Qt::LeftButton);
+    QVERIFY(m_prompter->messages().isEmpty());
+    QVERIFY(m_prompter->questions().isEmpty());
+    QCOMPARE(m_wizard->screen(), to);
+    QCOMPARE(m_wizard->isVisible(), !closed);
+    if (closed)
+        return;
+    const bool numbers = to == Screen::NewNumbers || to == Screen::EditNumbers;
+    QCOMPARE(visible("m_first_screen"), to == Screen::Lists);
+    QCOMPARE(visible("m_cancel_btn"), to == Screen::Lists);
+    QCOMPARE(visible("m_name_screen"), to == Screen::Naming);
+    QCOMPARE(visible("m_next_btn"), to == Screen::Naming);
+    QCOMPARE(visible("m_number_screen"), numbers);
+    QCOMPARE(visible("m_finish_btn"), numbers);
+    QCOMPARE(visible("m_st_msg_gp_box"), !numbers);
+    QCOMPARE(visible("m_back_btn"), to != Screen::Lists);
+    QCOMPARE(visible("m_cancel2_btn"), to != Screen::Lists);
+    if (!numbers)
+        QCOMPARE(m_wizard->helpText(),
+                 QString::fromUtf8(to == Screen::Lists ? texts::kWizardHelp : texts::kWizardNameHelp));
+    else
+        QCOMPARE(m_wizard->currentListLabel(),
+                 QStringLiteral("Currently using exclusion list : ") + (to == Screen::NewNumbers ? "Vip" : "Sales"));
 }
 
 QTEST_MAIN(ExclusionWizardTest)
