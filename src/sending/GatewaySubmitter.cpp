@@ -48,6 +48,7 @@ struct corvane::GatewaySubmitter::Slot
     SubmissionPart part;
     int tries = 0;
     bool requestSent = false; // this try's request went out at least once
+    bool heldBack = false;    // an answer that ended the job came before it went
     QString lastRefusal;
     bool busy() const { return row >= 0; }
 };
@@ -114,6 +115,7 @@ void corvane::GatewaySubmitter::start(int row, const RowSubmission &submission)
     Q_ASSERT(free != m_slots.end());
     Slot &slot = **free;
     slot.row = row;
+    slot.heldBack = false;
     slot.submission = submission;
     slot.tries = 0;
     slot.lastRefusal.clear();
@@ -187,9 +189,16 @@ void corvane::GatewaySubmitter::committed(bool durable, const QString &error)
 
 void corvane::GatewaySubmitter::dispatch()
 {
-    while (!m_ready.empty() && !m_idleNetworks.empty()) {
+    while (!m_ready.empty() && (m_ready.front()->heldBack || !m_idleNetworks.empty())) {
         Slot &slot = *m_ready.front();
         m_ready.pop_front();
+        if (slot.heldBack) {
+            SubmitAnswer notSent;
+            notSent.parts = slot.part.parts;
+            notSent.answer = m_jobEnd;
+            finish(slot, notSent);
+            continue;
+        }
         slot.network = m_idleNetworks.back();
         m_idleNetworks.pop_back();
         request(slot);
@@ -272,6 +281,7 @@ void corvane::GatewaySubmitter::answered(Slot &slot)
         break;
     }
     finish(slot, answer);
+    dispatch();
 }
 
 void corvane::GatewaySubmitter::retryDue(Slot &slot)
@@ -293,18 +303,12 @@ void corvane::GatewaySubmitter::finish(Slot &slot, const SubmitAnswer &answer)
         m_observer.rowPartAnswered(slot.row, slot.part, partAnswerOf(answer));
     m_finished.push_back(FinishedRow{slot.row, answer});
     slot.row = -1;
-    if (!answer.jobEnd.isEmpty()) {
-        // Nothing more goes to this gateway: the rows committed ahead stay here, not sent.
-        std::deque<Slot *> ready;
-        ready.swap(m_ready);
-        for (Slot *waiting : ready) {
-            SubmitAnswer notSent;
-            notSent.parts = waiting->part.parts;
-            notSent.answer = answer.jobEnd;
-            finish(*waiting, notSent);
-        }
-    }
-    dispatch();
+    if (answer.jobEnd.isEmpty())
+        return;
+    // Nothing more goes to this gateway: the rows held here stay, not sent.
+    m_jobEnd = answer.jobEnd;
+    for (auto &held : m_slots)
+        held->heldBack = held->busy() && !held->network;
 }
 
 void corvane::GatewaySubmitter::runNetwork()

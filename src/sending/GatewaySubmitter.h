@@ -79,6 +79,7 @@ private:
     std::vector<Slot *> m_committing; // intents the commit under way makes durable
     std::deque<Slot *> m_ready;       // committed, waiting for a free manager
     bool m_commitRunning = false;
+    QString m_jobEnd; // the last answer that said nothing more may go to the gateway
     QElapsedTimer m_lastStart;
     // Last, so that they go first: nothing may tell a commit's end to a submitter half gone.
     QObject m_here;        // on the job's thread: where a commit's end is told

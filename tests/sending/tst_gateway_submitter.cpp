@@ -117,6 +117,7 @@ class GatewaySubmitterTest : public QObject
 private slots:
     void requestsWaitForTheirCommit();
     void failedCommitKeepsItsRequestsBack();
+    void jobEndingAnswerSendsNothingMore();
 };
 
 void GatewaySubmitterTest::requestsWaitForTheirCommit()
@@ -170,6 +171,26 @@ void GatewaySubmitterTest::failedCommitKeepsItsRequestsBack()
     QVERIFY(withheld > 0);
     QVERIFY(!log.notCommitted.isEmpty());
     QCOMPARE(log.notCommitted.first(), QStringLiteral("disk full"));
+}
+
+// Refused credentials end the job: of the rows committed ahead, none goes.
+void GatewaySubmitterTest::jobEndingAnswerSendsNothingMore()
+{
+    FakeSendsms gateway(403, "Authorization failed for sendsms");
+    CommitLog log;
+    const std::atomic<bool> stop{false};
+    constexpr int kInFlight = 4;
+    GatewaySubmitter submitter(settingsFor(gateway, kInFlight), log, stop, RetryPolicy{});
+    QVERIFY(submitter.window() > kInFlight);
+    const QList<FinishedRow> finished = sendRows(submitter, submitter.window());
+
+    QVERIFY(gateway.requests().size() <= kInFlight);
+    QCOMPARE(finished.size(), submitter.window());
+    for (const FinishedRow &row : finished) {
+        QCOMPARE(row.answer.outcome, SubmitOutcome::Rejected);
+        QVERIFY2(!row.answer.jobEnd.isEmpty() || row.answer.answer == finished.first().answer.jobEnd,
+                 qPrintable(row.answer.answer));
+    }
 }
 
 QTEST_GUILESS_MAIN(GatewaySubmitterTest)
