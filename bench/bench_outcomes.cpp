@@ -5,7 +5,7 @@
 
 #include "Bench.h"
 
-#include "core/ui/TableSelection.h"
+#include "ui/core/TableSelection.h"
 #include "recipients/RecipientTableModel.h"
 #include "sending/JobJournal.h"
 #include "sending/LiveSendReport.h"

@@ -5,7 +5,7 @@
 
 #include "Bench.h"
 
-#include "sending/ui/SendRig.h"
+#include "ui/sending/SendRig.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>

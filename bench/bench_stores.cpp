@@ -9,7 +9,7 @@
 #include "stores/SentItemStore.h"
 #include "stores/StoreFile.h"
 #include "stores/TemplateStore.h"
-#include "stores/ui/Sent_Items.h"
+#include "ui/stores/Sent_Items.h"
 #include "support/ModalDriver.h"
 
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 
 set(CORVANE_WIDGET_INCLUDE_REGEX "#[ \t]*include[ \t]*[<\"](QtWidgets/|QtGui/|Q(Widget|Dialog|MainWindow|MessageBox|Application|PushButton|Label|LineEdit|TextEdit|ComboBox|CheckBox|TableView|FileDialog|ProgressBar|Pixmap|Color|Palette|Font)[>\"])")
 
-# A header of a ui library ("<subsystem>/ui/...") sits above every logic library.
-set(CORVANE_UI_HEADER_INCLUDE_REGEX "#[ \t]*include[ \t]*[<\"]([^>\"]*/)?ui/[^>\"]*[>\"]")
+# A header of a windows library ("ui/<subsystem>/...") sits above every logic library.
+set(CORVANE_UI_HEADER_INCLUDE_REGEX "#[ \t]*include[ \t]*[<\"](ui/[^>\"]*|[^>\"]*/ui/[^>\"]*)[>\"]")
 
 function(_corvane_check_no_widgets target)
     foreach(src IN LISTS ARGN)
@@ -22,11 +22,22 @@ function(_corvane_check_no_widgets target)
     endforeach()
 endfunction()
 
-# A logic library "corvane_<folder>" includes headers of its own folder and of
-# the libraries it depends on (directly or through them), never of one above it.
+# A library's folder, relative to the source root, is what its headers'
+# includes start with: "stores" for corvane_stores, "ui/stores" for
+# corvane_stores_ui, "app" for corvane_app.
+function(_corvane_library_folder name out)
+    string(REGEX REPLACE "^corvane_" "" folder "${name}")
+    if(folder MATCHES "^(.+)_ui$")
+        set(folder "ui/${CMAKE_MATCH_1}")
+    endif()
+    set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# A library includes headers of its own folder and of the libraries it depends
+# on (directly or through them), never of one above it.
 function(_corvane_check_layering name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-    string(REGEX REPLACE "^corvane_" "" own "${name}")
+    _corvane_library_folder(${name} own)
     set(reachable ${own})
     foreach(dep IN LISTS ARG_DEPENDS)
         get_property(below GLOBAL PROPERTY CORVANE_REACHABLE_${dep})
@@ -34,8 +45,13 @@ function(_corvane_check_layering name)
     endforeach()
     list(REMOVE_DUPLICATES reachable)
     set_property(GLOBAL PROPERTY CORVANE_REACHABLE_${name} ${reachable})
-    # The libraries' folders sit side by side.
-    get_filename_component(folders "${CMAKE_CURRENT_SOURCE_DIR}" DIRECTORY)
+    string(LENGTH "/${own}" own_length)
+    string(LENGTH "${CMAKE_CURRENT_SOURCE_DIR}" dir_length)
+    math(EXPR root_length "${dir_length} - ${own_length}")
+    string(SUBSTRING "${CMAKE_CURRENT_SOURCE_DIR}" 0 ${root_length} root)
+    if(NOT "${root}/${own}" STREQUAL "${CMAKE_CURRENT_SOURCE_DIR}")
+        message(FATAL_ERROR "${name} belongs in a folder named ${own}, not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
     foreach(src IN LISTS ARG_SOURCES)
         get_filename_component(abs "${src}" ABSOLUTE)
         if(NOT EXISTS "${abs}")
@@ -43,9 +59,11 @@ function(_corvane_check_layering name)
         endif()
         file(STRINGS "${abs}" lines REGEX "^#[ \t]*include[ \t]*\"[a-z_]+/")
         foreach(line IN LISTS lines)
-            string(REGEX REPLACE "^#[ \t]*include[ \t]*\"([a-z_]+)/.*" "\\1" folder "${line}")
-            if(IS_DIRECTORY "${folders}/${folder}" AND NOT folder IN_LIST reachable)
-                message(FATAL_ERROR "${name} does not depend on corvane_${folder}, but ${src} includes its header:\n  ${line}")
+            string(REGEX REPLACE "^#[ \t]*include[ \t]*\"(ui/[a-z_]+|[a-z_]+)/.*" "\\1" folder "${line}")
+            if(IS_DIRECTORY "${root}/${folder}" AND NOT folder IN_LIST reachable)
+                string(REPLACE "/" "_" lib "${folder}")
+                string(REGEX REPLACE "^ui_(.*)" "\\1_ui" lib "${lib}")
+                message(FATAL_ERROR "${name} does not depend on corvane_${lib}, but ${src} includes its header:\n  ${line}")
             endif()
         endforeach()
     endforeach()
@@ -65,6 +83,7 @@ endfunction()
 # corvane_ui_library(<name> SOURCES ... [DEPENDS <libs>])
 function(corvane_ui_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    _corvane_check_layering(${name} SOURCES ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR})
     target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_DEPENDS})

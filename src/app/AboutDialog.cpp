@@ -2,7 +2,7 @@
 
 #include "ui_AboutDialog.h"
 
-#include "core/ui/Appearance.h"
+#include "ui/core/Appearance.h"
 
 
 corvane::AboutDialog::AboutDialog(QWidget *parent)

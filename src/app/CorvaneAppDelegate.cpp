@@ -9,15 +9,15 @@
 #include "app/Help_Support.h"
 #include "core/DataFolder.h"
 #include "core/Prompter.h"
-#include "core/ui/Appearance.h"
-#include "core/ui/ModalRun.h"
-#include "core/ui/PleaseWait_Modeless.h"
-#include "core/ui/Worker.h"
+#include "ui/core/Appearance.h"
+#include "ui/core/ModalRun.h"
+#include "ui/core/PleaseWait_Modeless.h"
+#include "ui/core/Worker.h"
 #include "modem/MFCSMS.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/RecipientTableModel.h"
-#include "recipients/ui/Long_SMS_Dlg.h"
-#include "sending/ui/MainWindowSend.h"
+#include "ui/recipients/Long_SMS_Dlg.h"
+#include "ui/sending/MainWindowSend.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 #include "core/SharedState.h"
 #include "recipients/LanguageTablesChoice.h"
 #include "recipients/MessageLength.h"
-#include "recipients/ui/Long_SMS_Dlg.h"
-#include "recipients/ui/MessageView.h"
+#include "ui/recipients/Long_SMS_Dlg.h"
+#include "ui/recipients/MessageView.h"
 
 void CorvaneAppDelegate::connectComposerControls()
 {

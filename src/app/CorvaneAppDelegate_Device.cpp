@@ -6,12 +6,12 @@
 
 #include "app/AppTexts.h"
 #include "core/SharedState.h"
-#include "core/ui/ModalRun.h"
+#include "ui/core/ModalRun.h"
 #include "device/DeviceTexts.h"
-#include "device/ui/Connection_Info.h"
-#include "device/ui/Phone_List_Wnd.h"
+#include "ui/device/Connection_Info.h"
+#include "ui/device/Phone_List_Wnd.h"
 #include "recipients/RecipientTableModel.h"
-#include "sending/ui/LateDeliveryRows.h"
+#include "ui/sending/LateDeliveryRows.h"
 
 #include <QPointer>
 

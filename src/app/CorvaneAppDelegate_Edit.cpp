@@ -7,15 +7,15 @@
 
 #include "core/Prompter.h"
 #include "core/SharedState.h"
-#include "export/ui/ListExport.h"
+#include "ui/export/ListExport.h"
 #include "recipients/MessageLength.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
-#include "recipients/ui/Fill_Msg_In_List.h"
-#include "recipients/ui/ListEditTexts.h"
-#include "core/ui/TableSelection.h"
-#include "recipients/ui/Update_Num_SMS.h"
-#include "recipients/ui/Update_Sel_Num_SMS.h"
+#include "ui/recipients/Fill_Msg_In_List.h"
+#include "ui/recipients/ListEditTexts.h"
+#include "ui/core/TableSelection.h"
+#include "ui/recipients/Update_Num_SMS.h"
+#include "ui/recipients/Update_Sel_Num_SMS.h"
 
 void CorvaneAppDelegate::connectEditControls()
 {

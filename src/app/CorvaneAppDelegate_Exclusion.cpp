@@ -9,7 +9,7 @@
 #include "recipients/ExclusionNumbers.h"
 #include "stores/ExclusionStore.h"
 #include "stores/ExclusionTexts.h"
-#include "stores/ui/Exclusion_Wizard.h"
+#include "ui/stores/Exclusion_Wizard.h"
 
 void CorvaneAppDelegate::connectExclusionControls()
 {

@@ -4,7 +4,7 @@
 
 #include "ui_CorvaneAppDelegate.h"
 
-#include "export/ui/ListExport.h"
+#include "ui/export/ListExport.h"
 #include "recipients/RecipientTableModel.h"
 
 void CorvaneAppDelegate::Export_Btn()

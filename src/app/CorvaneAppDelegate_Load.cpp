@@ -5,15 +5,15 @@
 #include "core/DeveloperLog.h"
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
-#include "core/ui/FileChooser.h"
-#include "core/ui/InterfaceThread.h"
-#include "core/ui/ModalRun.h"
-#include "core/ui/Worker.h"
+#include "ui/core/FileChooser.h"
+#include "ui/core/InterfaceThread.h"
+#include "ui/core/ModalRun.h"
+#include "ui/core/Worker.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/NumberFileLoader.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
-#include "recipients/ui/Load_Num_Info.h"
+#include "ui/recipients/Load_Num_Info.h"
 
 #include <QFile>
 

@@ -9,7 +9,7 @@
 #include "recipients/MessageLength.h"
 #include "recipients/NumberRules.h"
 #include "recipients/RecipientTableModel.h"
-#include "recipients/ui/NumberField.h"
+#include "ui/recipients/NumberField.h"
 #include "recipients/RecipientTexts.h"
 
 #include <QComboBox>

@@ -8,13 +8,13 @@
 
 #include "core/DeveloperLog.h"
 #include "core/Prompter.h"
-#include "core/ui/TableSelection.h"
+#include "ui/core/TableSelection.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
 #include "sending/DeliveryReportChoice.h"
 #include "sending/SendJob.h"
-#include "sending/ui/DelayedDeliveryOption.h"
-#include "sending/ui/MainWindowSend.h"
+#include "ui/sending/DelayedDeliveryOption.h"
+#include "ui/sending/MainWindowSend.h"
 
 void CorvaneAppDelegate::connectSendControls()
 {

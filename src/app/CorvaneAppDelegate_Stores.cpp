@@ -3,9 +3,9 @@
 #include "ui_CorvaneAppDelegate.h"
 
 #include "recipients/MessageLength.h"
-#include "stores/ui/Sent_Items.h"
-#include "stores/ui/Templates.h"
-#include "stores/ui/UpdateTemp.h"
+#include "ui/stores/Sent_Items.h"
+#include "ui/stores/Templates.h"
+#include "ui/stores/UpdateTemp.h"
 
 void CorvaneAppDelegate::connectStoreControls()
 {

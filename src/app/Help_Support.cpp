@@ -5,8 +5,8 @@
 #include "app/AppTexts.h"
 #include "app/HelpLocations.h"
 #include "core/Prompter.h"
-#include "core/ui/Appearance.h"
-#include "core/ui/DocumentOpener.h"
+#include "ui/core/Appearance.h"
+#include "ui/core/DocumentOpener.h"
 
 Help_Support::Help_Support(const QString &resourcePath, QWidget *parent)
     : QDialog(parent)

@@ -8,7 +8,7 @@
 #include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
 #include "core/Prompter.h"
-#include "core/ui/WidgetPrompter.h"
+#include "ui/core/WidgetPrompter.h"
 #include "device/DemoPhone.h"
 #include "recipients/HomeRegion.h"
 

@@ -2,6 +2,7 @@
 
 #include "gateway/GatewayAnswer.h"
 #include "gateway/GatewayTexts.h"
+#include "gateway/SendOnceRequest.h"
 #include "gateway/SendsmsRequest.h"
 
 #include <QDeadlineTimer>
@@ -16,6 +17,8 @@ namespace {
 
 // How often a wait looks at the stop flag.
 constexpr int kStopCheckMs = 50;
+// Shorter than any keep-alive timeout a server is likely to have.
+constexpr int kIdleConnectionMs = 2000;
 
 corvane::PartAnswer partAnswerOf(const corvane::SubmitAnswer &answer)
 {
@@ -29,7 +32,9 @@ corvane::PartAnswer partAnswerOf(const corvane::SubmitAnswer &answer)
 struct corvane::GatewaySubmitter::Slot
 {
     QNetworkAccessManager network;
+    SendOnceRequest once;
     std::unique_ptr<QNetworkReply> reply;
+    QElapsedTimer lastAnswer; // since the connection was last heard on
     QTimer retryTimer;
     int row = -1;
     RowSubmission submission;
@@ -149,23 +154,23 @@ void corvane::GatewaySubmitter::request(Slot &slot)
         message.deliveryUrl = m_settings.deliveryUrl(slot.row);
     QNetworkRequest request(sendsmsUrl(m_settings.account, message));
     request.setTransferTimeout(m_settings.limits.requestTimeoutMs);
-    slot.reply.reset(slot.network.get(request));
+    // A request is never sent again on a dropped connection, so one the
+    // gateway may have closed as idle is not used: a fresh one costs little.
+    if (slot.lastAnswer.isValid() && slot.lastAnswer.hasExpired(kIdleConnectionMs))
+        slot.network.clearConnectionCache();
+    slot.reply.reset(); // its body goes with the next request
+    slot.reply.reset(slot.once.get(slot.network, request));
     QNetworkReply *reply = slot.reply.get();
     Slot *raw = &slot;
     raw->requestSent = false;
     QObject::connect(reply, &QNetworkReply::requestSent, reply, [raw] { raw->requestSent = true; });
-    // Connecting again after the request went out is the network layer about
-    // to send it a second time: that could deliver it twice.
-    QObject::connect(reply, &QNetworkReply::socketStartedConnecting, reply, [raw, reply] {
-        if (raw->requestSent)
-            reply->abort();
-    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, raw] { answered(*raw); });
 }
 
 void corvane::GatewaySubmitter::answered(Slot &slot)
 {
     // The reply stays until the slot's next request: it may not go inside its own signal.
+    slot.lastAnswer.start();
     const GatewayReply reply = gatewayReply(*slot.reply, slot.requestSent);
     const GatewayOutcome outcome = gatewayOutcome(reply);
     SubmitAnswer answer;

@@ -3,7 +3,7 @@
 // prompter and a scripted open panel, and typed access to its controls.
 
 #include "app/CorvaneAppDelegate.h"
-#include "core/ui/FileChooser.h"
+#include "ui/core/FileChooser.h"
 #include "recipients/RecipientTableModel.h"
 #include "support/ScriptedPrompter.h"
 

@@ -1,12 +1,12 @@
 #include "MainWindowFixture.h"
 
 #include "core/SharedState.h"
-#include "core/ui/DocumentOpener.h"
+#include "ui/core/DocumentOpener.h"
 #include "export/ExportLayouts.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/MessageLength.h"
-#include "recipients/ui/Long_SMS_Dlg.h"
-#include "core/ui/TableSelection.h"
+#include "ui/recipients/Long_SMS_Dlg.h"
+#include "ui/core/TableSelection.h"
 #include "support/ModalDriver.h"
 #include "support/NoticeCloser.h"
 

@@ -8,7 +8,7 @@
 #include "recipients/ExclusionNumbers.h"
 #include "stores/ExclusionListModel.h"
 #include "stores/ExclusionTexts.h"
-#include "stores/ui/Exclusion_Wizard.h"
+#include "ui/stores/Exclusion_Wizard.h"
 #include "support/FileContent.h"
 #include "support/ModalDriver.h"
 

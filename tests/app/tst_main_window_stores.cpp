@@ -4,12 +4,12 @@
 #include "MainWindowFixture.h"
 
 #include "core/DataFolder.h"
-#include "recipients/ui/Long_SMS_Dlg.h"
+#include "ui/recipients/Long_SMS_Dlg.h"
 #include "support/NoticeCloser.h"
-#include "stores/ui/Sent_Items.h"
-#include "stores/ui/StoreWindowLoad.h"
-#include "stores/ui/Templates.h"
-#include "stores/ui/UpdateTemp.h"
+#include "ui/stores/Sent_Items.h"
+#include "ui/stores/StoreWindowLoad.h"
+#include "ui/stores/Templates.h"
+#include "ui/stores/UpdateTemp.h"
 #include "support/FileContent.h"
 #include "support/ModalDriver.h"
 

@@ -5,7 +5,7 @@
 // program's report does.
 
 #include "SendProcess.h"
-#include "sending/ui/SendRig.h"
+#include "ui/sending/SendRig.h"
 
 #include "core/DataFolder.h"
 #include "sending/SendReport.h"

@@ -3,13 +3,13 @@
 
 #include "app/CorvaneAppDelegate.h"
 #include "core/SharedState.h"
-#include "core/ui/Appearance.h"
+#include "ui/core/Appearance.h"
 #include "device/DemoPhone.h"
 #include "device/DeviceNames.h"
 #include "device/DeviceTableModel.h"
 #include "device/DeviceTexts.h"
-#include "device/ui/Connection_Info.h"
-#include "device/ui/Phone_List_Wnd.h"
+#include "ui/device/Connection_Info.h"
+#include "ui/device/Phone_List_Wnd.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 

@@ -4,7 +4,7 @@
 // "Delivered" for every row, a long message included.
 
 #include "KannelHarness.h"
-#include "sending/ui/SendRig.h"
+#include "ui/sending/SendRig.h"
 
 #include "gateway/GatewayDevice.h"
 #include "gateway/GatewaySettings.h"

@@ -2,7 +2,7 @@
 // Closes every long-message notice that comes up and keeps its text, for as
 // long as it lives.
 
-#include "recipients/ui/Long_SMS_Dlg.h"
+#include "ui/recipients/Long_SMS_Dlg.h"
 
 #include <QApplication>
 #include <QPushButton>

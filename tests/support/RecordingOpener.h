@@ -2,7 +2,7 @@
 // Installs itself as the document opener: records every document that would
 // have been opened and answers as told, so no viewer ever starts in a test.
 
-#include "core/ui/DocumentOpener.h"
+#include "ui/core/DocumentOpener.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // Installs itself as the save panel: hands out the scripted paths in turn
 // (an empty one, or none left, is Cancel) and records the proposed names.
 
-#include "core/ui/FileChooser.h"
+#include "ui/core/FileChooser.h"
 
 #include <QStringList>
 

@@ -1,3 +1,3 @@
 #pragma once
 #include "base/Base.h"
-#include "things/ui/ThingWindow.h"
+#include "ui/things/ThingWindow.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "ui/base/BaseWindow.h"
+#include "ui/things/ThingWindow.h"
