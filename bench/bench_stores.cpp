@@ -10,6 +10,7 @@
 #include "stores/StoreFile.h"
 #include "stores/TemplateStore.h"
 #include "ui/stores/Sent_Items.h"
+#include "ui/stores/StoreWindowLoad.h"
 #include "support/ModalDriver.h"
 
 #include <QElapsedTimer>

@@ -25,7 +25,6 @@
 #include <QLabel>
 
 CorvaneAppDelegate *Main_App_wnd = nullptr;
-CorvaneAppDelegate *Corvane_DefaultInstance = nullptr;
 
 namespace {
 
@@ -64,19 +63,16 @@ CorvaneAppDelegate::~CorvaneAppDelegate()
     waitForLoad();
     if (Main_App_wnd == this)
         Main_App_wnd = nullptr;
-    if (Corvane_DefaultInstance == this)
-        Corvane_DefaultInstance = nullptr;
     delete m_ui;
 }
 
 CorvaneAppDelegate *CorvaneAppDelegate::defaultInstance()
 {
-    return Corvane_DefaultInstance;
+    return Main_App_wnd;
 }
 
 void CorvaneAppDelegate::init()
 {
-    Corvane_DefaultInstance = this;
     m_modem = std::make_unique<MFCSMS>();
     m_loadWorker = new corvane::Worker(this);
     connect(m_loadWorker, &corvane::Worker::finished, this, &CorvaneAppDelegate::loadFinished);

@@ -46,6 +46,7 @@ public:
     explicit CorvaneAppDelegate(const QString &resourcePath, QWidget *parent = nullptr);
     ~CorvaneAppDelegate() override;
 
+    // Main_App_wnd: null until start-up has finished.
     static CorvaneAppDelegate *defaultInstance();
 
     // False when the resource folder could not be reached: the user has been
@@ -240,5 +241,3 @@ private:
 // The main window once start-up has finished; every other window reaches the
 // main window's state through it.
 extern CorvaneAppDelegate *Main_App_wnd;
-// The same instance, set as soon as it is made.
-extern CorvaneAppDelegate *Corvane_DefaultInstance;

@@ -8,6 +8,7 @@
 #include "ui/core/FileChooser.h"
 #include "ui/core/InterfaceThread.h"
 #include "ui/core/ModalRun.h"
+#include "ui/core/ScopedPleaseWait.h"
 #include "ui/core/Worker.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/NumberFileLoader.h"
@@ -83,12 +84,11 @@ void CorvaneAppDelegate::Load_Num_Func(const QString &path)
                           m_ui->_Exclusion_Chk->checkState() == Qt::Checked,
                           m_loadReplaces ? corvane::RecipientList() : m_recipients->list(), m_exclusions->list()};
     });
-    Show_Create_Modeless();
+    corvane::ScopedPleaseWait wait(*this);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Show_NSLog_Message(corvane::logLoad(), QtWarningMsg, QStringLiteral("Cannot read the number file ") + path);
-        Hide_Destroy_Modeless();
         return;
     }
     const QByteArray content = file.readAll();
@@ -103,7 +103,7 @@ void CorvaneAppDelegate::Load_Num_Func(const QString &path)
     for (qsizetype i = 0; i < loaded.numbers.size(); ++i)
         whole.append(RecipientEntry{loaded.numbers.at(i), in.message}, loaded.identities.at(i));
     const bool added = corvane::callOnInterfaceThread([&] { return appendLoadedNumbers(whole); });
-    Hide_Destroy_Modeless();
+    wait.hide();
     // A line that is no number is never dropped without a word.
     QStringList said;
     if (!added)

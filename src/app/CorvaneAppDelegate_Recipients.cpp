@@ -4,6 +4,7 @@
 
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
+#include "ui/core/ScopedPleaseWait.h"
 #include "recipients/ExclusionNumbers.h"
 #include "recipients/HomeRegion.h"
 #include "recipients/MessageLength.h"
@@ -130,13 +131,14 @@ void CorvaneAppDelegate::Clear_Sel_Btn()
         m_ui->idTableView->setFocus();
         return;
     }
-    Show_Create_Modeless();
-    const int first = *std::min_element(selected.begin(), selected.end());
-    m_recipients->removeRowsAt(QList<int>(selected.begin(), selected.end()));
-    // The row that took the place of the first one deleted, so Delete can go on.
-    if (m_recipients->rowCount() > 0)
-        m_ui->idTableView->selectRow(std::min(first, m_recipients->rowCount() - 1));
-    Hide_Destroy_Modeless();
+    {
+        const corvane::ScopedPleaseWait wait(*this);
+        const int first = *std::min_element(selected.begin(), selected.end());
+        m_recipients->removeRowsAt(QList<int>(selected.begin(), selected.end()));
+        // The row that took the place of the first one deleted, so Delete can go on.
+        if (m_recipients->rowCount() > 0)
+            m_ui->idTableView->selectRow(std::min(first, m_recipients->rowCount() - 1));
+    }
     if (m_recipients->rowCount() == 0) {
         m_ui->_numberEdit->clear();
         m_ui->_numberEdit->setFocus();
@@ -154,11 +156,10 @@ void CorvaneAppDelegate::Clear_All_Btn()
     }
     if (!Show_YES_NO_MessageBox(QString::fromLatin1(corvane::texts::kClearAllQuestion)))
         return;
-    Show_Create_Modeless();
+    const corvane::ScopedPleaseWait wait(*this);
     m_recipients->clear();
     m_ui->_numberEdit->clear();
     m_ui->_numberEdit->setFocus();
-    Hide_Destroy_Modeless();
 }
 
 void CorvaneAppDelegate::Reset_Btn()

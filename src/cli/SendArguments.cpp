@@ -33,7 +33,9 @@ const QString kDescription = QStringLiteral(
     "--gateway URL sends through a Kannel SMS gateway (its sendsms page) instead of a phone: one request per "
     "row, several at once, a message over the gateway's part limit refused before it goes. The gateway is "
     "checked before the first row; a refused user name or password, or no gateway, sends nothing. queued is a "
-    "row the gateway keeps until its link is back; --only queued sends those again.\n\n"
+    "row the gateway keeps until its link is back; --only queued sends those again. With --delivery-reports "
+    "the gateway posts each report to a page of corvane-send's own, at the address and port of the gateway "
+    "settings in the data folder (this computer's loopback by default).\n\n"
     "Numbers may be written with spaces, dots, dashes, brackets and a leading \"+\" or \"00\"; one written "
     "without them is a number of the home region (--region, else the system locale's territory).\n\n"
     "Progress goes to standard error. Ctrl-C (or SIGTERM, SIGHUP) stops after the message in progress; a "
@@ -211,9 +213,6 @@ QString parseGateway(const QCommandLineParser &parser, const Options &o, corvane
         return QStringLiteral("--gateway sends through the gateway: it goes with neither --device nor --demo.");
     if (parser.isSet(o.smsc) || parser.isSet(o.languageTables))
         return QStringLiteral("--smsc and --language-tables are a phone's: the gateway routes and codes messages itself.");
-    if (parser.isSet(o.deliveryReports))
-        return QStringLiteral("--delivery-reports works with a phone only: corvane-send has no listener for a "
-                              "gateway's reports.");
     r.gatewayUser = parser.value(o.gatewayUser);
     r.gatewayPasswordFile = parser.value(o.gatewayPasswordFile);
     if (r.gatewayUser.isEmpty() || r.gatewayPasswordFile.isEmpty())

@@ -9,6 +9,8 @@
 #include "core/DataFolder.h"
 #include "core/DeveloperLog.h"
 #include "device/DemoPhone.h"
+#include "gateway/DlrListener.h"
+#include "gateway/GatewaySettings.h"
 #include "modem/MFCSMS.h"
 #include "recipients/HomeRegion.h"
 #include "sending/JobJournal.h"
@@ -193,6 +195,14 @@ int runSend(corvane::SendRequest request, QIODevice &err)
         gateway.limits.maxParts = request.gatewayMaxParts;
         gateway.paceMs = request.sendIntervalMs;
         inputs.gateway = gateway;
+    }
+    // The window's listener, at the window's address: the gateway may
+    // already be set to reach it there.
+    std::unique_ptr<corvane::DlrListener> reportListener;
+    if (inputs.gateway && inputs.options.deliveryReports) {
+        reportListener = std::make_unique<corvane::DlrListener>(corvane::readGatewaySettings().listener);
+        if (reportListener->start(&inputs.gateway->reportsRefused))
+            inputs.gateway->reportListener = reportListener.get();
     }
 
     MFCSMS modem;

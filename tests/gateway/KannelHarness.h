@@ -60,6 +60,13 @@ public:
     // What the script said when start() did not give Running.
     QString message() const { return m_message; }
 
+    // The log file of a box ("bearerbox", "smsbox").
+    QString log(const QString &box) const
+    {
+        QFile file(m_dir.filePath(box + QStringLiteral(".log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
     // What fakesmsc printed for the messages it got ("Got message N: <from to text ...>").
     QStringList receivedMessages() const
     {
@@ -97,6 +104,13 @@ private:
     QString m_message;
     bool m_running = false;
 };
+
+// Settings under which smsbox tries a delivery report again when our
+// listener does not take it.
+inline QHash<QString, QString> kannelReportRetries()
+{
+    return {{QStringLiteral("KANNEL_SMSBOX_EXTRA"), QStringLiteral("http-request-retry = 10\nhttp-queue-delay = 1")}};
+}
 
 // In a test function: a running harness named by the first argument, or a skip
 // (packages not to be had) or a failure with the script's message.

@@ -11,6 +11,10 @@
 #   kannel-harness.sh stop-smsc DIR      stop fakesmsc only (queue-full cases)
 #   kannel-harness.sh stop DIR           stop every box by its PID
 #
+# Each box may take KANNEL_START_SECONDS (120) to come up; a start that fails
+# (a port taken meanwhile, a box that exits) is tried twice more on other
+# ports, and the last failure names the box.
+#
 # With WATCH_PID, a watcher stops the boxes when that process is gone, so a
 # test that crashes leaves nothing running.
 set -euo pipefail
@@ -70,42 +74,68 @@ free_port() {
     python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()'
 }
 
+# How long each box may take to come up: generous, since the tests run on
+# loaded machines; KANNEL_START_SECONDS overrides it.
+start_seconds="${KANNEL_START_SECONDS:-120}"
+
+# Why a start did not finish, for the message of the last attempt.
+failure=""
+
+# Waits for a box's port; false with $failure saying which box and why.
 wait_for_port() {
-    local port="$1" what="$2" log="$3" pid="$4" i
-    for ((i = 0; i < 600; i++)); do
+    local port="$1" what="$2" log="$3" pid="$4" deadline=$((SECONDS + start_seconds))
+    while ((SECONDS < deadline)); do
         if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
+        if ! kill -0 "$pid" 2>/dev/null; then
+            failure="$what exited before opening port $port; its output: $(grep -m 3 -E 'ERROR|PANIC' "$log" 2>/dev/null | tr '\n' ' ')"
+            return 1
+        fi
+        sleep 0.1
     done
-    stop_all "$dir"
-    die "$what did not open port $port; its output: $(grep -m 3 -E 'ERROR|PANIC' "$log" 2>/dev/null)"
+    failure="$what did not open port $port within $start_seconds s"
+    return 1
 }
 
-# True when bearerbox reports its test SMSC and smsbox connected; until then a
-# message is only queued ("3:"), which the tests must not meet by chance.
-boxes_online() {
-    local status
-    status="$( (exec 3<>"/dev/tcp/127.0.0.1/$1" &&
-                printf 'GET /status.txt?password=harness-admin HTTP/1.0\r\n\r\n' >&3 && cat <&3) 2>/dev/null)" || return 1
-    grep -q 'fake\[fake\].*(online' <<<"$status" && grep -q 'smsbox:.*(on-line' <<<"$status"
+# The admin page's status, empty while bearerbox does not answer.
+box_status() {
+    (exec 3<>"/dev/tcp/127.0.0.1/$1" &&
+        printf 'GET /status.txt?password=harness-admin HTTP/1.0\r\n\r\n' >&3 && cat <&3) 2>/dev/null || true
 }
 
+# Waits until bearerbox reports its test SMSC and smsbox connected; until
+# then a message is only queued ("3:"), which the tests must not meet by
+# chance. False with $failure naming the box that did not connect.
 wait_online() {
-    local i
-    for ((i = 0; i < 600; i++)); do
-        boxes_online "$1" && return 0
-        sleep 0.05
+    local admin="$1" dir="$2" deadline=$((SECONDS + start_seconds)) status smsc box
+    while ((SECONDS < deadline)); do
+        status="$(box_status "$admin")"
+        smsc=0; box=0
+        grep -q 'fake\[fake\].*(online' <<<"$status" && smsc=1
+        grep -q 'smsbox:.*(on-line' <<<"$status" && box=1
+        ((smsc && box)) && return 0
+        local name
+        for name in fakesmsc smsbox; do
+            if ! kill -0 "$(cat "$dir/$name.pid")" 2>/dev/null; then
+                failure="$name exited before connecting to bearerbox; its output: $(tail -n 3 "$dir/$name.out" 2>/dev/null | tr '\n' ' ')"
+                return 1
+            fi
+        done
+        sleep 0.1
     done
-    stop_all "$dir"
-    die "fakesmsc or smsbox did not connect to bearerbox; fakesmsc said: $(tail -n 3 "$dir/fakesmsc.out" 2>/dev/null)"
+    if ((smsc)); then
+        failure="smsbox did not connect to bearerbox within $start_seconds s; it said: $(grep -m 3 -E 'ERROR|PANIC' "$dir/smsbox.log" 2>/dev/null | tr '\n' ' ')"
+    else
+        failure="fakesmsc did not connect to bearerbox within $start_seconds s; it said: $(tail -n 3 "$dir/fakesmsc.out" 2>/dev/null | tr '\n' ' ')"
+    fi
+    return 1
 }
 
-start() {
-    local cache dir="$2" watch="${3:-}"
-    fetch "$1"
-    cache="$(cd "$1" && pwd)"
+# One try at starting the boxes on fresh ports; false with $failure set and
+# every box it started stopped again.
+start_boxes() {
+    local cache="$1" dir="$2"
+    rm -rf "$dir/store"
     mkdir -p "$dir/store"
-    dir="$(cd "$dir" && pwd)"
     local admin smsbox_port smsc_port sendsms
     admin="$(free_port)"; smsbox_port="$(free_port)"; smsc_port="$(free_port)"; sendsms="$(free_port)"
     local user="${KANNEL_USER:-corvane}" password="${KANNEL_PASSWORD:-harness-secret}"
@@ -148,19 +178,24 @@ password = $password
 max-messages = ${KANNEL_MAX_MESSAGES:-24}
 default-sender = 12345
 concatenation = true
+${KANNEL_USER_EXTRA:-}
 CONF
     local lib
     lib="$(libpath "$cache")"
     LD_LIBRARY_PATH="$lib" "$cache/root/usr/sbin/bearerbox" "$dir/kannel.conf" >"$dir/bearerbox.out" 2>&1 &
     echo $! >"$dir/bearerbox.pid"
-    wait_for_port "$smsc_port" bearerbox "$dir/bearerbox.out" "$(cat "$dir/bearerbox.pid")"
+    if ! wait_for_port "$smsc_port" bearerbox "$dir/bearerbox.out" "$(cat "$dir/bearerbox.pid")"; then
+        stop_all "$dir"; return 1
+    fi
     LD_LIBRARY_PATH="$lib" "$cache/root/usr/lib/kannel/test/fakesmsc" -H 127.0.0.1 -r "$smsc_port" -m 0 \
         "1 2 text unused" >"$dir/fakesmsc.out" 2>&1 &
     echo $! >"$dir/fakesmsc.pid"
     LD_LIBRARY_PATH="$lib" "$cache/root/usr/sbin/smsbox" "$dir/kannel.conf" >"$dir/smsbox.out" 2>&1 &
     echo $! >"$dir/smsbox.pid"
-    wait_for_port "$sendsms" smsbox "$dir/smsbox.out" "$(cat "$dir/smsbox.pid")"
-    wait_online "$admin"
+    if ! wait_for_port "$sendsms" smsbox "$dir/smsbox.out" "$(cat "$dir/smsbox.pid")" ||
+        ! wait_online "$admin" "$dir"; then
+        stop_all "$dir"; return 1
+    fi
     cat >"$dir/env" <<ENV
 SENDSMS_URL=http://127.0.0.1:$sendsms/cgi-bin/sendsms
 ADMIN_PORT=$admin
@@ -168,6 +203,21 @@ SMSC_PORT=$smsc_port
 USER=$user
 PASSWORD=$password
 ENV
+}
+
+start() {
+    local cache dir="$2" watch="${3:-}" attempt
+    fetch "$1"
+    cache="$(cd "$1" && pwd)"
+    mkdir -p "$dir"
+    dir="$(cd "$dir" && pwd)"
+    # A free port may be taken by another program before a box binds it:
+    # that try is given up and the boxes start again on other ports.
+    for attempt in 1 2 3; do
+        start_boxes "$cache" "$dir" && break
+        ((attempt < 3)) || die "$failure"
+        echo "kannel-harness: $failure; starting again" >&2
+    done
     if [[ -n "$watch" ]]; then
         (
             trap '' HUP

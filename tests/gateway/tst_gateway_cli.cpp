@@ -4,7 +4,9 @@
 
 #include "KannelHarness.h"
 #include "cli/SendProcess.h"
+#include "gateway/GatewaySettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,8 @@ private slots:
     void passwordFileOthersCanReadIsRefused();
     void sendsAndReports();
     void onlyQueuedSendsTheKeptRowsAgain();
+    void deliveryReportsOfGoodAndBadNumbers();
+    void reportsThatCannotBeTakenSendNothing();
 
 private:
     QStringList gatewayArguments(const KannelHarness &kannel) const;
@@ -137,6 +141,66 @@ void GatewayCliTest::onlyQueuedSendsTheKeptRowsAgain()
     QVERIFY2(run.err.contains(QLatin1String("[2/2] 004915112345671")), qPrintable(run.err));
     QVERIFY2(!run.err.contains(QLatin1String("4915112345672")), qPrintable(run.err));
     QCOMPARE(reportLines(again).size(), 4);
+}
+
+// The command line takes the reports at a listener of its own, waits for
+// them as for a phone's, and writes them to the journal and the report.
+void GatewayCliTest::deliveryReportsOfGoodAndBadNumbers()
+{
+    KannelHarness kannel;
+    KANNEL_START(kannel, {{QStringLiteral("KANNEL_USER_EXTRA"), QStringLiteral("black-list-regex = 4915199")}});
+    writePassword(kannel.password(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString report = m_dir->filePath(QStringLiteral("report.csv"));
+    const SendRun run = runCorvaneSend(gatewayArguments(kannel)
+                                       << QStringLiteral("--to") << QStringLiteral("+4915112345670")
+                                       << QStringLiteral("--to") << QStringLiteral("+4915199000001")
+                                       << QStringLiteral("--to") << QStringLiteral("+4915112345671")
+                                       << QStringLiteral("--message") << QString(200, QLatin1Char('m'))
+                                       << QStringLiteral("--delivery-reports") << QStringLiteral("--wait-reports")
+                                       << QStringLiteral("2") << QStringLiteral("--report") << report);
+    QVERIFY2(run.exitCode == 1, qPrintable(run.err)); // one row not sent
+    const QStringList lines = reportLines(report);
+    QVERIFY2(lines.size() == 4, qPrintable(run.err));
+    QVERIFY2(lines.first().trimmed().endsWith(QLatin1String(",delivery,delivery_time,delivery_answer")), qPrintable(lines.first()));
+    for (int row : {1, 3}) {
+        QVERIFY2(lines.at(row).contains(QLatin1String(",sent,")), qPrintable(lines.at(row)));
+        QVERIFY2(lines.at(row).contains(QLatin1String(",delivered,")), qPrintable(lines.at(row)));
+    }
+    QVERIFY2(lines.at(2).contains(QLatin1String(",not-sent,")), qPrintable(lines.at(2)));
+    QVERIFY2(!lines.at(2).contains(QLatin1String("delivered")), qPrintable(lines.at(2)));
+
+    const QFileInfoList journals =
+        QDir(m_dir->filePath(QStringLiteral("data/CORVANE_DATA/Journals"))).entryInfoList({QStringLiteral("*.journal")}, QDir::Files);
+    QCOMPARE(journals.size(), 1);
+    QFile journal(journals.first().filePath());
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(journal.readAll());
+    QVERIFY2(text.contains(QLatin1String("delivery\t1\tdelivered\t")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("delivery\t3\tdelivered\t")), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("delivery\t2\t")), qPrintable(text));
+    QVERIFY(!text.contains(kannel.password()));
+    // Each message reached the gateway's test centre once, in its two parts.
+    QTRY_COMPARE_WITH_TIMEOUT(kannel.receivedMessages().size(), 4, 30000);
+}
+
+// No listener can be had at the gateway settings' address: nothing is sent.
+void GatewayCliTest::reportsThatCannotBeTakenSendNothing()
+{
+    KannelHarness kannel;
+    KANNEL_START(kannel);
+    writePassword(kannel.password(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("data/CORVANE_DATA"))));
+    corvane::GatewaySettings settings;
+    settings.listener = {QStringLiteral("192.0.2.1"), 0}; // not an address of this computer
+    QString error;
+    QVERIFY2(corvane::writeGatewaySettings(settings, &error, m_dir->filePath(QStringLiteral("data/CORVANE_DATA/Gateway.KOLT"))),
+             qPrintable(error));
+    const SendRun run = runCorvaneSend(gatewayArguments(kannel) << QStringLiteral("--to") << QStringLiteral("+4915112345670")
+                                                                << QStringLiteral("--message") << QStringLiteral("x")
+                                                                << QStringLiteral("--delivery-reports"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QLatin1String("192.0.2.1")), qPrintable(run.err));
+    QCOMPARE(kannel.receivedMessages().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(GatewayCliTest)

@@ -45,12 +45,6 @@ void listenUntilFinal(GatewayDeliveryTracker &tracker)
     }
 }
 
-QString smsboxLog(const KannelHarness &kannel)
-{
-    QFile log(kannel.directory() + QStringLiteral("/smsbox.log"));
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-}
-
 } // namespace
 
 class GatewayReportsTest : public QObject
@@ -93,8 +87,7 @@ void GatewayReportsTest::reportsReachTheirRows()
 void GatewayReportsTest::listenerRestartedWhileRetriesAreSet()
 {
     KannelHarness kannel;
-    KANNEL_START(kannel, {{QStringLiteral("KANNEL_SMSBOX_EXTRA"),
-                           QStringLiteral("http-request-retry = 10\nhttp-queue-delay = 1")}});
+    KANNEL_START(kannel, kannelReportRetries());
     DlrListener listener;
     QString error;
     QVERIFY2(listener.start(&error), qPrintable(error));
@@ -109,8 +102,8 @@ void GatewayReportsTest::listenerRestartedWhileRetriesAreSet()
     sent.parts = 1;
     tracker.addSentRow(0, QStringLiteral("+4915112345678"), sent);
     const QString port = QStringLiteral(":%1/dlr").arg(listener.where().port);
-    QTRY_VERIFY_WITH_TIMEOUT(smsboxLog(kannel).contains(QStringLiteral("Retrying request")), 30000);
-    QVERIFY(smsboxLog(kannel).contains(port));
+    QTRY_VERIFY_WITH_TIMEOUT(kannel.log(QStringLiteral("smsbox")).contains(QStringLiteral("Retrying request")), 30000);
+    QVERIFY(kannel.log(QStringLiteral("smsbox")).contains(port));
     tracker.collect();
     QCOMPARE(tracker.rowDelivery(0).delivery, Outcome::AwaitingReport);
 

@@ -5,14 +5,17 @@
 #include "sending/RecordingHost.h"
 #include "support/FileSizeLimit.h"
 
+#include "gateway/DlrListener.h"
 #include "gateway/GatewayTexts.h"
 #include "modem/MFCSMS.h"
 #include "sending/JobJournal.h"
 #include "sending/SendJob.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <optional>
@@ -81,6 +84,7 @@ private slots:
     void refusedCredentialsSendNothing();
     void queueFullIsTriedAgainThenNotSent();
     void gatewayKilledMidJob();
+    void reportsSentWhileTheListenerWasDownArrive();
     void journalThatCannotBeWrittenStopsTheRows();
 };
 
@@ -216,6 +220,57 @@ void GatewaySendTest::gatewayKilledMidJob()
         if (outcome == Outcome::NotAttempted || outcome == Outcome::NotSent)
             QVERIFY(!received.contains(wire(rowNumber(row))));
     }
+}
+
+// Kannel tries a report again (http-request-retry) when the listener does not
+// take it: the reports of the rows sent while it was down arrive once it is
+// back, and the rows end Delivered in the summary and the journal.
+void GatewaySendTest::reportsSentWhileTheListenerWasDownArrive()
+{
+    KannelHarness kannel;
+    KANNEL_START(kannel, kannelReportRetries());
+    DlrListener listener;
+    QString error;
+    QVERIFY2(listener.start(&error), qPrintable(error));
+    GatewayJob job(kannel);
+    job.gateway().reportListener = &listener;
+    job.host.given.options.deliveryReports = true;
+    job.host.given.options.waitReportsMinutes = 2; // ends once every report is in
+    job.host.given.rows = {
+        {rowNumber(1), QStringLiteral("one")},
+        {QStringLiteral("abc"), QStringLiteral("denied")},
+        {rowNumber(3), QString(200, QLatin1Char('l'))},
+        {rowNumber(4), QStringLiteral("four")},
+    };
+    job.host.onRow = [&listener](int row) {
+        if (row == 1)
+            listener.stop();
+    };
+    // Back once the gateway has met the closed port and is trying again.
+    bool retriedWhileDown = false;
+    job.host.onReportWait = [&] {
+        if (listener.isListening())
+            return;
+        const QDeadlineTimer deadline(30000);
+        while (!(retriedWhileDown = kannel.log(QStringLiteral("smsbox")).contains(QLatin1String("Retrying request"))) && !deadline.hasExpired())
+            QThread::msleep(50);
+        QString restartError;
+        QVERIFY2(listener.start(&restartError), qPrintable(restartError));
+    };
+    const SendSummary summary = job.run();
+    QCOMPARE(summary.end, SendSummary::End::Completed);
+    QVERIFY(retriedWhileDown);
+
+    QVERIFY(job.journalRead);
+    for (int row : {0, 2, 3}) {
+        QCOMPARE(summary.rows.at(row).outcome, Outcome::Sent);
+        QCOMPARE(summary.rows.at(row).delivery, Outcome::Delivered);
+        QCOMPARE(job.journalState.statuses.at(row).delivery, Outcome::Delivered);
+    }
+    QCOMPARE(summary.rows.at(2).parts, 2);
+    QCOMPARE(summary.rows.at(1).outcome, Outcome::NotSent);
+    QCOMPARE(summary.rows.at(1).delivery, Outcome::None);
+    QCOMPARE(job.journalState.statuses.at(1).delivery, Outcome::None);
 }
 
 void GatewaySendTest::journalThatCannotBeWrittenStopsTheRows()

@@ -16,6 +16,7 @@ class KannelHarnessTest : public QObject
 
 private slots:
     void submitsToFakeSmsc();
+    void boxThatDoesNotStartIsNamed();
 };
 
 void KannelHarnessTest::submitsToFakeSmsc()
@@ -52,6 +53,20 @@ void KannelHarnessTest::submitsToFakeSmsc()
     }
     for (const QString &pid : pids)
         QVERIFY2(::kill(pid.toInt(), 0) != 0, qPrintable(pid + QStringLiteral(" still runs")));
+}
+
+void KannelHarnessTest::boxThatDoesNotStartIsNamed()
+{
+    // A setting bearerbox does not know stops it at once, on every try.
+    KannelHarness kannel;
+    const auto started = kannel.start({{QStringLiteral("KANNEL_CORE_EXTRA"), QStringLiteral("no-such-setting = 1")}});
+    if (started == KannelHarness::Start::Unavailable)
+        QSKIP(qPrintable(kannel.message()));
+    QCOMPARE(started, KannelHarness::Start::Failed);
+    const QString last = kannel.message().split(QLatin1Char('\n')).constLast();
+    QVERIFY2(last.startsWith(QLatin1String("kannel-harness: bearerbox exited before opening port")), qPrintable(last));
+    QVERIFY2(last.contains(QLatin1String("no-such-setting")), qPrintable(last));
+    QCOMPARE(kannel.message().count(QLatin1String("starting again")), 2);
 }
 
 QTEST_GUILESS_MAIN(KannelHarnessTest)

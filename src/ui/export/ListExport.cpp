@@ -3,6 +3,7 @@
 #include "core/Prompter.h"
 #include "ui/core/FileChooser.h"
 #include "ui/core/PleaseWait_Modeless.h"
+#include "ui/core/ScopedPleaseWait.h"
 #include "export/ExportFile.h"
 #include "export/ExportLayouts.h"
 #include "export/ExportState.h"
@@ -54,11 +55,11 @@ bool writeChosen(QWidget *window, const QString &chosen, const QString &extensio
     if (path != chosen && QFileInfo::exists(path)
         && !Show_YES_NO_MessageBox(QString::fromLatin1(corvane::texts::kReplaceQuestion).arg(QFileInfo(path).fileName())))
         return false;
-    PleaseWait_Modeless wait(window);
-    wait.Show_Create_Modeless();
+    PleaseWait_Modeless panel(window);
+    corvane::ScopedPleaseWait wait(panel);
     Export_File_Path = path;
     const bool written = corvane::writeExportFile(path, layout());
-    wait.Hide_Destroy_Modeless();
+    wait.hide();
     if (!written) {
         Show_MessageBox(QString::fromLatin1(corvane::texts::kFileAccessError));
         return false;

@@ -7,6 +7,7 @@
 #include "ui/core/Appearance.h"
 #include "ui/core/ModalRun.h"
 #include "ui/core/PleaseWait_Modeless.h"
+#include "ui/core/ScopedPleaseWait.h"
 #include "recipients/RecipientTableModel.h"
 #include "recipients/RecipientTexts.h"
 #include "ui/recipients/ListEditTexts.h"
@@ -122,10 +123,11 @@ void Fill_Msg_In_List::OKPressed()
     }
     if (!Show_YES_NO_MessageBox(QString::fromLatin1(question)))
         return;
-    PleaseWait_Modeless wait(this);
-    wait.Show_Create_Modeless();
-    m_model->fillMessages(rows, Message_IS);
-    wait.Hide_Destroy_Modeless();
+    {
+        PleaseWait_Modeless panel(this);
+        const corvane::ScopedPleaseWait wait(panel);
+        m_model->fillMessages(rows, Message_IS);
+    }
     resetChoice();
     done(1);
 }

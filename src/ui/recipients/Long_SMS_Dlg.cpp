@@ -5,14 +5,11 @@
 #include "ui/core/Appearance.h"
 #include "ui/core/ModalRun.h"
 
-#include <QPointer>
-
 #include <algorithm>
 #include <atomic>
 
 namespace {
 
-QPointer<Long_SMS_Dlg> g_instance;
 std::atomic<long long> g_openDelayMs{1000};
 
 } // namespace
@@ -24,21 +21,13 @@ Long_SMS_Dlg::Long_SMS_Dlg(QWidget *parent) : QDialog(parent), m_ui(new Ui::Long
     m_openTimer.setSingleShot(true);
     m_openTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may come early
     connect(&m_openTimer, &QTimer::timeout, this, [this] { corvane::runModal(this); });
-    if (!g_instance)
-        g_instance = this;
+    recordInstance(this);
     awakeFromNib();
 }
 
 Long_SMS_Dlg::~Long_SMS_Dlg()
 {
     delete m_ui;
-}
-
-Long_SMS_Dlg *Long_SMS_Dlg::defaultInstance()
-{
-    if (!g_instance)
-        new Long_SMS_Dlg();
-    return g_instance;
 }
 
 void Long_SMS_Dlg::awakeFromNib()

@@ -2,6 +2,8 @@
 // The long-message notice: tells the user that a message over one SMS will be
 // delivered in several parts. It only informs; OK closes it.
 
+#include "ui/core/SharedInstance.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -11,18 +13,14 @@ namespace Ui {
 class Long_SMS_Dlg;
 }
 
-class Long_SMS_Dlg : public QDialog
+class Long_SMS_Dlg : public QDialog, public corvane::SharedInstance<Long_SMS_Dlg>
 {
     Q_OBJECT
 
 public:
-    // The first one made records itself as the shared instance; give it the
-    // main window as parent so the notice shows as a sheet over it.
+    // A sheet over its parent: give it the main window.
     explicit Long_SMS_Dlg(QWidget *parent = nullptr);
     ~Long_SMS_Dlg() override;
-
-    // The shared instance (made without a parent if none exists yet).
-    static Long_SMS_Dlg *defaultInstance();
 
     // Puts the notice (longSmsNoticeText) into _Msg_Val and runs it modally,
     // until OK, once the open delay has passed. The delay is a timer: typing

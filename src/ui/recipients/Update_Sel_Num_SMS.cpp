@@ -7,14 +7,13 @@
 #include "ui/core/Appearance.h"
 #include "ui/core/ModalRun.h"
 #include "ui/core/PleaseWait_Modeless.h"
+#include "ui/core/ScopedPleaseWait.h"
+#include "ui/core/TableSelection.h"
 #include "recipients/RecipientTableModel.h"
 #include "ui/recipients/ListEditTexts.h"
-#include "ui/core/TableSelection.h"
 
 #include <QAbstractTableModel>
 #include <QSignalBlocker>
-
-Update_Sel_Num_SMS *Up_Sel_Num_SMS = nullptr;
 
 namespace corvane {
 
@@ -80,23 +79,13 @@ Update_Sel_Num_SMS::Update_Sel_Num_SMS(QWidget *parent) : QDialog(parent), m_ui(
     connect(m_ui->_ok_btn, &QPushButton::clicked, this, &Update_Sel_Num_SMS::OKPressed);
     connect(m_ui->_cancel_btn, &QPushButton::clicked, this, &Update_Sel_Num_SMS::CancelPressed);
     connect(m_ui->m_msg_str, &QPlainTextEdit::textChanged, this, &Update_Sel_Num_SMS::textDidChange);
-    if (!Up_Sel_Num_SMS)
-        Up_Sel_Num_SMS = this;
+    recordInstance(this);
     awakeFromNib();
 }
 
 Update_Sel_Num_SMS::~Update_Sel_Num_SMS()
 {
-    if (Up_Sel_Num_SMS == this)
-        Up_Sel_Num_SMS = nullptr;
     delete m_ui;
-}
-
-Update_Sel_Num_SMS *Update_Sel_Num_SMS::defaultInstance()
-{
-    if (!Up_Sel_Num_SMS)
-        new Update_Sel_Num_SMS();
-    return Up_Sel_Num_SMS;
 }
 
 void Update_Sel_Num_SMS::awakeFromNib()
@@ -180,10 +169,9 @@ void Update_Sel_Num_SMS::OKPressed()
     if (!Show_YES_NO_MessageBox(QString::fromLatin1(corvane::texts::kUpdateSelectedQuestion)))
         return;
     if (m_model) {
-        PleaseWait_Modeless wait(this);
-        wait.Show_Create_Modeless();
+        PleaseWait_Modeless panel(this);
+        const corvane::ScopedPleaseWait wait(panel);
         m_model->fillMessages(corvane::selectedRows(m_table), message);
-        wait.Hide_Destroy_Modeless();
     }
     clearMessage();
     done(1);

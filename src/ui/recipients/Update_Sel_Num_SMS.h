@@ -3,6 +3,7 @@
 // The dialog lists the selected numbers; the rows changed are the rows still
 // selected when OK is pressed.
 
+#include "ui/core/SharedInstance.h"
 #include "ui/recipients/MessageView.h"
 
 #include <QDialog>
@@ -19,16 +20,13 @@ class RecipientTableModel;
 class SelectedNumbersModel;
 }
 
-class Update_Sel_Num_SMS : public QDialog
+class Update_Sel_Num_SMS : public QDialog, public corvane::SharedInstance<Update_Sel_Num_SMS>
 {
     Q_OBJECT
 
 public:
-    // The first one made is the shared instance.
     explicit Update_Sel_Num_SMS(QWidget *parent = nullptr);
     ~Update_Sel_Num_SMS() override;
-
-    static Update_Sel_Num_SMS *defaultInstance();
 
     void setRecipients(corvane::RecipientTableModel *model, QAbstractItemView *table);
     void setLengthLabel(corvane::LengthLabel lengthLabel);
@@ -63,6 +61,3 @@ private:
     QAbstractItemView *m_table = nullptr;
     corvane::LengthLabel m_lengthLabel;
 };
-
-// The shared instance, once made.
-extern Update_Sel_Num_SMS *Up_Sel_Num_SMS;

@@ -9,11 +9,7 @@
 #include "sending/DeliveryTracker.h"
 #include "sending/SendJob.h"
 
-#include <QPointer>
-
 namespace {
-
-QPointer<Send_Modeless> g_instance;
 
 const QString kStopQuestion = QStringLiteral(
     "\nTerminating the current process will stop sending text messages to the remaining contacts. "
@@ -30,21 +26,13 @@ Send_Modeless::Send_Modeless(QWidget *parent) : QDialog(parent), m_ui(new Ui::Se
     m_activityTimer.setInterval(500);
     connect(&m_activityTimer, &QTimer::timeout, this, &Send_Modeless::Timer_Curr_Prg_Send_Modeless);
 
-    if (!g_instance)
-        g_instance = this;
+    recordInstance(this);
     awakeFromNib();
 }
 
 Send_Modeless::~Send_Modeless()
 {
     delete m_ui;
-}
-
-Send_Modeless *Send_Modeless::defaultInstance()
-{
-    if (!g_instance)
-        new Send_Modeless();
-    return g_instance;
 }
 
 void Send_Modeless::awakeFromNib()

@@ -3,6 +3,8 @@
 // and Stop. It lives on the interface thread; both of its timers tick there,
 // so the labels and bars are only ever changed by that thread.
 
+#include "ui/core/SharedInstance.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -10,17 +12,14 @@ namespace Ui {
 class Send_Modeless;
 }
 
-class Send_Modeless : public QDialog
+class Send_Modeless : public QDialog, public corvane::SharedInstance<Send_Modeless>
 {
     Q_OBJECT
 
 public:
-    // The first one made records itself as the shared instance; give it the
-    // main window as parent so the window shows as a sheet over it.
+    // Shows as a sheet over its parent, the main window.
     explicit Send_Modeless(QWidget *parent = nullptr);
     ~Send_Modeless() override;
-
-    static Send_Modeless *defaultInstance();
 
     // Initialising state, shown window-modal over the parent and drawn
     // before this returns. Never blocks in a modal loop of its own.

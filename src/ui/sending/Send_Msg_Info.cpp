@@ -6,15 +6,8 @@
 #include "ui/core/Appearance.h"
 #include "ui/core/ModalRun.h"
 #include "ui/core/PleaseWait_Modeless.h"
+#include "ui/core/ScopedPleaseWait.h"
 #include "ui/sending/MessageFill.h"
-
-#include <QPointer>
-
-namespace {
-
-QPointer<Send_Msg_Info> g_instance;
-
-} // namespace
 
 Send_Msg_Info::Send_Msg_Info(QWidget *parent) : QDialog(parent), m_ui(new Ui::Send_Msg_Info)
 {
@@ -24,21 +17,13 @@ Send_Msg_Info::Send_Msg_Info(QWidget *parent) : QDialog(parent), m_ui(new Ui::Se
     connect(m_ui->_cancel_btn, &QPushButton::clicked, this, &Send_Msg_Info::CancelPressed);
     connect(m_ui->_fill_msg_all, &QRadioButton::clicked, this, &Send_Msg_Info::Fill_To_ALL_Pressed);
     connect(m_ui->_fill_msg_blank, &QRadioButton::clicked, this, &Send_Msg_Info::Fill_To_Blank_Pressed);
-    if (!g_instance)
-        g_instance = this;
+    recordInstance(this);
     awakeFromNib();
 }
 
 Send_Msg_Info::~Send_Msg_Info()
 {
     delete m_ui;
-}
-
-Send_Msg_Info *Send_Msg_Info::defaultInstance()
-{
-    if (!g_instance)
-        new Send_Msg_Info();
-    return g_instance;
 }
 
 void Send_Msg_Info::awakeFromNib()
@@ -87,10 +72,9 @@ void Send_Msg_Info::OKPressed()
     const corvane::FillTarget target =
         allChosen() ? corvane::FillTarget::AllRows : corvane::FillTarget::BlankRows;
     if (m_model) {
-        PleaseWait_Modeless wait(this);
-        wait.Show_Create_Modeless();
+        PleaseWait_Modeless panel(this);
+        const corvane::ScopedPleaseWait wait(panel);
         corvane::fillRecipientMessages(*m_model, m_message, target, m_fillRows);
-        wait.Hide_Destroy_Modeless();
     }
     resetChoice();
     done(1);

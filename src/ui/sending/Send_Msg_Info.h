@@ -3,6 +3,8 @@
 // applied to the list: copy it to all rows or to the blank rows (OK, 1), send
 // the rows as they are (Continue, 0), or abandon the send (Cancel).
 
+#include "ui/core/SharedInstance.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -13,7 +15,7 @@ namespace corvane {
 class RecipientTableModel;
 }
 
-class Send_Msg_Info : public QDialog
+class Send_Msg_Info : public QDialog, public corvane::SharedInstance<Send_Msg_Info>
 {
     Q_OBJECT
 
@@ -23,8 +25,6 @@ public:
 
     explicit Send_Msg_Info(QWidget *parent = nullptr);
     ~Send_Msg_Info() override;
-
-    static Send_Msg_Info *defaultInstance();
 
     // The rows OK fills (the main window's recipient table).
     void setRecipientModel(corvane::RecipientTableModel *model);

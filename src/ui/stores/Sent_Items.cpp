@@ -5,46 +5,38 @@
 #include "core/DataFolder.h"
 #include "core/Prompter.h"
 #include "core/TextHelpers.h"
-#include "ui/core/Appearance.h"
-#include "ui/core/ModalRun.h"
-#include "ui/core/PleaseWait_Modeless.h"
 #include "ui/core/RowKeys.h"
+#include "ui/core/ScopedPleaseWait.h"
+#include "ui/core/TableSelection.h"
 #include "ui/export/ListExport.h"
+#include "ui/stores/StoreWindowLoad.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
-#include <numeric>
 
-Sent_Items *SENT_WND = nullptr;
+constinit const QPointer<Sent_Items> &SENT_WND = corvane::SharedInstance<Sent_Items>::current();
 
 namespace {
 
-QPointer<Sent_Items> g_instance;
-
 const QString kEmpty = QStringLiteral("Sent items list is empty.");
 const QString kSelectOne = QStringLiteral("Please select at least one record from the sent items list to continue.");
-const QString kClearAllQuestion = QStringLiteral(
-    "\nThis option will clear the entire list contents. Are you sure you want to continue clearing the entire list?");
 const QString kNotRemoved = QStringLiteral("The deleted sent items could not be removed from the file: %1");
 
 } // namespace
 
 Sent_Items::Sent_Items(QWidget *parent)
-    : QDialog(parent)
+    : StoreWindow(parent)
     , m_ui(new Ui::Sent_Items)
     , m_model(new corvane::SentItemTableModel(this))
     , m_listed(new corvane::SentItemSortModel(m_model, this))
 {
     m_ui->setupUi(this);
-    if (!g_instance)
-        g_instance = this;
-    plz_wait_Window = new PleaseWait_Modeless(this);
+    recordInstance(this);
     m_ui->idSendList->setModel(m_listed);
     m_ui->idSendList->setSortingEnabled(true);
     m_ui->idSendList->sortByColumn(2, Qt::DescendingOrder);
@@ -52,42 +44,23 @@ Sent_Items::Sent_Items(QWidget *parent)
     corvane::addRowKeys(
         m_ui->idSendList,
         [this] {
-            if (!selectedRecords().isEmpty())
+            if (!corvane::selectedRows(m_ui->idSendList).isEmpty())
                 m_ui->_Mess_det_edit->setFocus();
         },
         [this] { Clear_Sel_Btn(); });
     m_ui->idSendList->horizontalHeader()->setStretchLastSection(false);
     m_ui->idSendList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_ui->idSendList->verticalHeader()->setDefaultSectionSize(m_ui->idSendList->fontMetrics().height() + 6);
     m_ui->idSendList->setColumnWidth(0, 150);
     connect(m_ui->idSendList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Sent_Items::tableViewSelectionDidChange);
-    connect(m_ui->_clear_sel_btn, &QPushButton::clicked, this, &Sent_Items::Clear_Sel_Btn);
-    connect(m_ui->_clear_all_btn, &QPushButton::clicked, this, &Sent_Items::Clear_All_Btn);
-    connect(m_ui->_export_btn, &QPushButton::clicked, this, &Sent_Items::Export_Btn);
-    connect(m_ui->_close_btn, &QPushButton::clicked, this, &Sent_Items::Cancel_Btn);
-    awakeFromNib();
+    awakeFromNib({m_ui->idSendList, m_ui->_sent_list_count, m_ui->_unreadable_label, m_ui->_clear_sel_btn,
+                  m_ui->_clear_all_btn, m_ui->_export_btn, m_ui->_close_btn, kEmpty, kSelectOne, kEmpty});
 }
 
 Sent_Items::~Sent_Items()
 {
-    m_loader.stopAndWait();
-    if (SENT_WND == this)
-        SENT_WND = nullptr;
+    stopLoading();
     delete m_ui;
-}
-
-Sent_Items *Sent_Items::defaultInstance()
-{
-    if (!g_instance)
-        new Sent_Items();
-    return g_instance;
-}
-
-void Sent_Items::awakeFromNib()
-{
-    corvane::applyApplicationBackground(this);
-    SENT_WND = this;
 }
 
 QTableView *Sent_Items::idSendList() const
@@ -100,32 +73,9 @@ QString Sent_Items::detailsText() const
     return m_ui->_Mess_det_edit->toPlainText();
 }
 
-QString Sent_Items::countText() const
-{
-    return m_ui->_sent_list_count->text();
-}
-
-QString Sent_Items::unreadableText() const
-{
-    return m_ui->_unreadable_label->text();
-}
-
 void Sent_Items::Open_Sent_Item_Wnd()
 {
-    startLoading();
-    corvane::waitBeforeShowingStoreWindow();
-    corvane::runModal(this);
-    m_loader.stopAndWait();
-    m_loading = false;
-}
-
-void Sent_Items::startLoading()
-{
-    LoadItems();
-    const int generation = ++m_generation;
-    m_loading = true;
-    m_loader.stopAndWait();
-    m_loader.start([this, generation](const std::atomic<bool> &cancelled) { Load_Thread(generation, cancelled); });
+    openWhileLoading();
 }
 
 void Sent_Items::LoadItems()
@@ -134,44 +84,27 @@ void Sent_Items::LoadItems()
     m_model->clear();
     m_lines.clear();
     m_removed.clear();
-    Update_Send_List_Count();
     m_ui->_Mess_det_edit->clear();
-    m_ui->_unreadable_label->clear();
 }
 
-void Sent_Items::Load_Thread(int generation, const std::atomic<bool> &cancelled)
+QString Sent_Items::Load_Thread(const LoadPost &post, const std::atomic<bool> &cancelled)
 {
-    // Reading and parsing stay on this thread; every change to the list is
-    // handed to the interface thread, a part at a time.
-    const auto post = corvane::loadPoster(this, generation, [](const Sent_Items *w) { return w->m_generation; });
     const corvane::SentItemsFile result = corvane::readSentItems(
         Sent_Item_Path, corvane::kFirstLoadPart, corvane::kLoadPart, [&](corvane::SentItemsFile &part) {
             QList<corvane::SentRow> rows;
             rows.reserve(part.records.size());
             for (qsizetype i = 0; i < part.records.size(); ++i)
                 rows.append(corvane::sentRow(part.records.at(i), part.recordLine.at(i)));
-            post([lines = std::move(part.lines), rows = std::move(rows)](Sent_Items *w) {
+            post([this, lines = std::move(part.lines), rows = std::move(rows)] {
                 // Parts come in file order, so their line numbers follow on from m_lines.
-                w->m_lines += lines;
-                w->m_model->append(rows);
-                w->Update_Send_List_Count();
+                m_lines += lines;
+                m_model->append(rows);
+                Update_Send_List_Count();
             });
             return !cancelled.load();
         });
-    const QString note = corvane::unreadableNote(result.ok, result.error, result.unreadableLines,
-                                                 QFileInfo(Sent_Item_Path).fileName());
-    post([note](Sent_Items *w) {
-        w->m_ui->_unreadable_label->setText(note);
-        w->ListreloadData();
-        w->m_ui->idSendList->scrollToTop();
-        w->m_loading = false;
-        emit w->loadFinished();
-    });
-}
-
-void Sent_Items::ListreloadData()
-{
-    m_ui->idSendList->viewport()->update();
+    return corvane::unreadableNote(result.ok, result.error, result.unreadableLines,
+                                   QFileInfo(Sent_Item_Path).fileName());
 }
 
 void Sent_Items::Create_Sent_Item_List(const QString &number, const QString &Message_str, const QString &Date_str,
@@ -186,21 +119,22 @@ void Sent_Items::Create_Sent_Item_List(const QString &number, const QString &Mes
 
 void Sent_Items::Update_Send_List_Count()
 {
-    m_ui->_sent_list_count->setText(QStringLiteral("Total Items : %1").arg(m_model->rowCount()));
+    showCount();
 }
 
-QList<int> Sent_Items::selectedRecords() const
+QList<int> Sent_Items::recordsOf(const QList<int> &listed) const
 {
     QList<int> records;
-    for (int listed : corvane::selectedRowsOf(m_ui->idSendList))
-        records.append(m_listed->recordRow(listed));
+    records.reserve(listed.size());
+    for (int row : listed)
+        records.append(m_listed->recordRow(row));
     std::sort(records.begin(), records.end());
     return records;
 }
 
 void Sent_Items::tableViewSelectionDidChange()
 {
-    const QList<int> rows = corvane::selectedRowsOf(m_ui->idSendList);
+    const QList<int> rows = corvane::selectedRows(m_ui->idSendList);
     if (rows.isEmpty())
         return;
     // The first selected as listed, which need not be the first in the file.
@@ -222,60 +156,28 @@ void Sent_Items::showDetails()
                                            .arg(record.Number, record.Message, record.Date));
 }
 
-void Sent_Items::Clear_Sel_Btn()
+void Sent_Items::takeRows(const QList<int> &listed)
 {
-    if (m_model->rowCount() == 0) {
-        Show_MessageBox(kEmpty);
-        m_ui->idSendList->setFocus();
-        return;
-    }
-    const QList<int> listed = corvane::selectedRowsOf(m_ui->idSendList);
-    if (listed.isEmpty()) {
-        Show_MessageBox(kSelectOne);
-        m_ui->idSendList->setFocus();
-        return;
-    }
-    Show_Create_Modeless();
-    m_removed += m_model->take(selectedRecords());
+    m_removed += m_model->take(recordsOf(listed));
+    Prev_Index = INT_MAX;
+}
+
+void Sent_Items::rowsTaken()
+{
     // The details follow the selection: the record now listed where the
     // first deleted one was, or none once the list is empty.
-    Prev_Index = INT_MAX;
-    const int next = std::min(listed.first(), m_listed->rowCount() - 1);
-    if (next >= 0) {
-        m_ui->idSendList->selectRow(next);
-        Prev_Index = unsigned(m_listed->recordRow(next));
-    }
+    const QList<int> listed = corvane::selectedRows(m_ui->idSendList);
+    Prev_Index = listed.isEmpty() ? INT_MAX : unsigned(m_listed->recordRow(listed.first()));
     showDetails();
     ListreloadData();
     Update_Send_List_Count();
-    Hide_Destroy_Modeless();
 }
 
-void Sent_Items::Clear_All_Btn()
-{
-    if (m_model->rowCount() == 0) {
-        Show_MessageBox(kEmpty);
-        m_ui->idSendList->setFocus();
-        return;
-    }
-    if (!Show_YES_NO_MessageBox(kClearAllQuestion))
-        return;
-    Show_Create_Modeless();
-    QList<int> all(m_model->rowCount());
-    std::iota(all.begin(), all.end(), 0);
-    m_removed += m_model->take(all);
-    // The file follows at once, as the question said.
-    writeRemovals();
-    ListreloadData();
-    Update_Send_List_Count();
-    m_ui->_Mess_det_edit->clear();
-    Hide_Destroy_Modeless();
-}
-
-bool Sent_Items::writeRemovals()
+bool Sent_Items::writeChanges()
 {
     if (m_removed.isEmpty())
         return true;
+    corvane::ScopedPleaseWait wait(*this);
     // Per stored line, what was deleted from it and what stays.
     QSet<int> touched;
     for (const corvane::SentRow &row : std::as_const(m_removed))
@@ -292,7 +194,7 @@ bool Sent_Items::writeRemovals()
     }
     QString error;
     if (!corvane::removeSentLines(Sent_Item_Path, removals, &error)) {
-        Hide_Destroy_Modeless();
+        wait.hide();
         Show_MessageBox(kNotRemoved.arg(error));
         return false;
     }
@@ -305,15 +207,6 @@ bool Sent_Items::writeRemovals()
     return true;
 }
 
-void Sent_Items::Cancel_Btn()
-{
-    Show_Create_Modeless();
-    m_loader.stopAndWait();
-    writeRemovals();
-    Hide_Destroy_Modeless();
-    done(0);
-}
-
 void Sent_Items::Export_Btn()
 {
     QList<corvane::SentExportRecord> records;
@@ -322,14 +215,4 @@ void Sent_Items::Export_Btn()
     for (int listed = 0; listed < m_listed->rowCount(); ++listed)
         records.append(nsSendListData().at(m_listed->recordRow(listed)).record);
     corvane::exportSentItems(this, records, idSendList());
-}
-
-void Sent_Items::Show_Create_Modeless()
-{
-    plz_wait_Window->Show_Create_Modeless();
-}
-
-void Sent_Items::Hide_Destroy_Modeless()
-{
-    plz_wait_Window->Hide_Destroy_Modeless();
 }

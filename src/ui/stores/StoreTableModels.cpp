@@ -1,6 +1,7 @@
 #include "ui/stores/StoreTableModels.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -48,9 +49,14 @@ corvane::SentRow corvane::sentRow(const SentRecord &record, int line)
     return SentRow{record, line, when.isValid() ? when.toMSecsSinceEpoch() : SentRow::kUnknownTime};
 }
 
-corvane::SentItemTableModel::SentItemTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+template<class Row>
+corvane::StoreTableModel<Row>::StoreTableModel(const QStringList &titles, QObject *parent)
+    : QAbstractTableModel(parent), m_titles(titles)
+{
+}
 
-void corvane::SentItemTableModel::append(const QList<SentRow> &rows)
+template<class Row>
+void corvane::StoreTableModel<Row>::append(const QList<Row> &rows)
 {
     if (rows.isEmpty())
         return;
@@ -59,53 +65,77 @@ void corvane::SentItemTableModel::append(const QList<SentRow> &rows)
     endInsertRows();
 }
 
-QList<corvane::SentRow> corvane::SentItemTableModel::take(const QList<int> &indexes)
+template<class Row>
+QList<Row> corvane::StoreTableModel<Row>::take(const QList<int> &indexes)
 {
     return takeRows(
         m_rows, indexes, [this](int first, int last) { beginRemoveRows(QModelIndex(), first, last); },
         [this] { endRemoveRows(); });
 }
 
-void corvane::SentItemTableModel::clear()
+template<class Row>
+QList<Row> corvane::StoreTableModel<Row>::takeAll()
+{
+    QList<int> all(m_rows.size());
+    std::iota(all.begin(), all.end(), 0);
+    return take(all);
+}
+
+template<class Row>
+void corvane::StoreTableModel<Row>::clear()
 {
     beginResetModel();
     m_rows.clear();
     endResetModel();
 }
 
-int corvane::SentItemTableModel::rowCount(const QModelIndex &parent) const
+template<class Row>
+int corvane::StoreTableModel<Row>::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int corvane::SentItemTableModel::columnCount(const QModelIndex &parent) const
+template<class Row>
+int corvane::StoreTableModel<Row>::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 3;
+    return parent.isValid() ? 0 : int(m_titles.size());
 }
 
-QVariant corvane::SentItemTableModel::data(const QModelIndex &index, int role) const
+template<class Row>
+QVariant corvane::StoreTableModel<Row>::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= m_rows.size())
+    if (role != Qt::DisplayRole || index.row() < 0 || index.row() >= m_rows.size() || index.column() < 0
+        || index.column() >= m_titles.size())
         return {};
-    const SentRecord &record = m_rows.at(index.row()).record;
-    switch (index.column()) {
-    case 0:
-        return record.Number;
-    case 1:
-        return oneLine(record.Message);
-    case 2:
-        return record.Date;
-    default:
-        return {};
-    }
+    return cell(m_rows.at(index.row()), index.column());
 }
 
-QVariant corvane::SentItemTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+template<class Row>
+QVariant corvane::StoreTableModel<Row>::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const titles[] = {"Number", "Message", "Date"};
-    return section >= 0 && section < 3 ? QString::fromLatin1(titles[section]) : QVariant();
+    return section >= 0 && section < m_titles.size() ? QVariant(m_titles.at(section)) : QVariant();
+}
+
+template class corvane::StoreTableModel<corvane::SentRow>;
+template class corvane::StoreTableModel<corvane::TemplateRecord>;
+
+corvane::SentItemTableModel::SentItemTableModel(QObject *parent)
+    : StoreTableModel({QStringLiteral("Number"), QStringLiteral("Message"), QStringLiteral("Date")}, parent)
+{
+}
+
+QString corvane::SentItemTableModel::cell(const SentRow &row, int column) const
+{
+    switch (column) {
+    case 0:
+        return row.record.Number;
+    case 1:
+        return oneLine(row.record.Message);
+    default:
+        return row.record.Date;
+    }
 }
 
 corvane::SentItemSortModel::SentItemSortModel(SentItemTableModel *records, QObject *parent)
@@ -151,59 +181,16 @@ bool corvane::SentItemSortModel::lessThan(const QModelIndex &left, const QModelI
     return order != 0 ? order < 0 : left.row() < right.row();
 }
 
-corvane::TemplateTableModel::TemplateTableModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void corvane::TemplateTableModel::append(const QList<TemplateRecord> &records)
+corvane::TemplateTableModel::TemplateTableModel(QObject *parent) : StoreTableModel({QStringLiteral("Message")}, parent)
 {
-    if (records.isEmpty())
-        return;
-    beginInsertRows(QModelIndex(), int(m_records.size()), int(m_records.size() + records.size()) - 1);
-    m_records += records;
-    endInsertRows();
 }
 
 void corvane::TemplateTableModel::replaceMessage(int row, const QString &message)
 {
-    if (row < 0 || row >= m_records.size())
-        return;
-    m_records[row].Message = message;
-    emit dataChanged(index(row, 0), index(row, 0));
+    changeRow(row, [&message](TemplateRecord &record) { record.Message = message; });
 }
 
-QList<corvane::TemplateRecord> corvane::TemplateTableModel::take(const QList<int> &indexes)
+QString corvane::TemplateTableModel::cell(const TemplateRecord &row, int) const
 {
-    return takeRows(
-        m_records, indexes, [this](int first, int last) { beginRemoveRows(QModelIndex(), first, last); },
-        [this] { endRemoveRows(); });
-}
-
-void corvane::TemplateTableModel::clear()
-{
-    beginResetModel();
-    m_records.clear();
-    endResetModel();
-}
-
-int corvane::TemplateTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_records.size());
-}
-
-int corvane::TemplateTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 1;
-}
-
-QVariant corvane::TemplateTableModel::data(const QModelIndex &index, int role) const
-{
-    if (role != Qt::DisplayRole || index.column() != 0 || index.row() < 0 || index.row() >= m_records.size())
-        return {};
-    return oneLine(m_records.at(index.row()).Message);
-}
-
-QVariant corvane::TemplateTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == 0)
-        return QStringLiteral("Message");
-    return QAbstractTableModel::headerData(section, orientation, role);
+    return oneLine(row.Message);
 }

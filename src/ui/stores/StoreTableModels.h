@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSortFilterProxyModel>
+#include <QStringList>
 
 #include <limits>
 
@@ -30,18 +31,17 @@ struct SentRow
 // so that the interface thread only appends).
 SentRow sentRow(const SentRecord &record, int line);
 
-// Columns "Number", "Message", "Date"; a cell shows the field its column names.
-class SentItemTableModel : public QAbstractTableModel
+// A store window's list as a read-only table, one column per title; cell
+// says what a row shows in a column.
+template<class Row>
+class StoreTableModel : public QAbstractTableModel
 {
-    Q_OBJECT
-
 public:
-    explicit SentItemTableModel(QObject *parent = nullptr);
-
-    const QList<SentRow> &rows() const { return m_rows; }
-    void append(const QList<SentRow> &rows);
-    // Removes the rows at these indexes (any order) and returns them.
-    QList<SentRow> take(const QList<int> &indexes);
+    const QList<Row> &rows() const { return m_rows; }
+    void append(const QList<Row> &rows);
+    // Removes the rows at these indexes (any order) and returns them, in list order.
+    QList<Row> take(const QList<int> &indexes);
+    QList<Row> takeAll();
     void clear();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -49,8 +49,35 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+protected:
+    StoreTableModel(const QStringList &titles, QObject *parent);
+    virtual QString cell(const Row &row, int column) const = 0;
+    // Changes the row at index in place (nothing when there is none) and tells the view.
+    template<class Change>
+    void changeRow(int index, Change change)
+    {
+        if (index < 0 || index >= m_rows.size())
+            return;
+        change(m_rows[index]);
+        emit dataChanged(this->index(index, 0), this->index(index, columnCount() - 1));
+    }
+
 private:
-    QList<SentRow> m_rows;
+    QStringList m_titles;
+    QList<Row> m_rows;
+};
+
+extern template class StoreTableModel<SentRow>;
+extern template class StoreTableModel<TemplateRecord>;
+
+// Columns "Number", "Message", "Date"; a cell shows the field its column names.
+class SentItemTableModel : public StoreTableModel<SentRow>
+{
+public:
+    explicit SentItemTableModel(QObject *parent = nullptr);
+
+protected:
+    QString cell(const SentRow &row, int column) const override;
 };
 
 // The sent items as the window lists them: newest first unless the user
@@ -77,26 +104,15 @@ private:
 };
 
 // One column, "Message".
-class TemplateTableModel : public QAbstractTableModel
+class TemplateTableModel : public StoreTableModel<TemplateRecord>
 {
-    Q_OBJECT
-
 public:
     explicit TemplateTableModel(QObject *parent = nullptr);
 
-    const QList<TemplateRecord> &records() const { return m_records; }
-    void append(const QList<TemplateRecord> &records);
     void replaceMessage(int row, const QString &message);
-    QList<TemplateRecord> take(const QList<int> &indexes);
-    void clear();
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<TemplateRecord> m_records;
+protected:
+    QString cell(const TemplateRecord &row, int column) const override;
 };
 
 } // namespace corvane

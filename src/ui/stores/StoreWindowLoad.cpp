@@ -1,15 +1,8 @@
 #include "ui/stores/StoreWindowLoad.h"
 
 #include "ui/core/InterfaceWait.h"
-#include "ui/core/TableSelection.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QItemSelectionModel>
-#include <QTableView>
-#include <QTimer>
-
-#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -38,9 +31,4 @@ QString corvane::unreadableNote(bool ok, const QString &error, int unreadableLin
         : QStringLiteral("%1 lines of %2 could not be read; they are kept in the file as they are.")
               .arg(unreadableLines)
               .arg(fileName);
-}
-
-QList<int> corvane::selectedRowsOf(const QTableView *table)
-{
-    return selectedRows(table);
 }

@@ -1,19 +1,11 @@
 #pragma once
-// What the sent items and templates windows share: the wait before the
-// window shows, the note on lines that could not be read, and the hand-over
-// from their loading worker (a corvane::Worker).
+// The settings of loading a store window: the wait before the window
+// shows and the size of the parts handed over; and the note on lines that
+// could not be read.
 
-#include <QList>
-#include <QMetaObject>
-#include <QPointer>
 #include <QString>
 
-#include <atomic>
 #include <chrono>
-#include <functional>
-#include <memory>
-
-class QTableView;
 
 namespace corvane {
 
@@ -24,27 +16,6 @@ void setStoreWindowOpenDelay(std::chrono::milliseconds delay);
 
 // The note beside the count: empty when everything was read.
 QString unreadableNote(bool ok, const QString &error, int unreadableLines, const QString &fileName);
-
-// The selected rows of a table, in ascending order.
-QList<int> selectedRowsOf(const QTableView *table);
-
-// A queued hand-over from a window's loader to the window: change runs on the
-// interface thread, and only while the window is there and still showing
-// the load numbered generation (generationOf reads the window's own number).
-template<class Window, class Generation>
-auto loadPoster(Window *window, int generation, Generation generationOf)
-{
-    const QPointer<Window> guard(window);
-    return [guard, generation, generationOf](std::function<void(Window *)> change) {
-        QMetaObject::invokeMethod(
-            guard.data(),
-            [guard, generation, generationOf, change = std::move(change)] {
-                if (guard && generationOf(guard.data()) == generation)
-                    change(guard.data());
-            },
-            Qt::QueuedConnection);
-    };
-}
 
 // Loaded records are handed to the window this many at a time; the first
 // ten come at once, so a long file shows its first rows early.

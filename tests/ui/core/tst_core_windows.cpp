@@ -2,6 +2,8 @@
 #include "ui/core/InterfaceThread.h"
 #include "ui/core/ModalRun.h"
 #include "ui/core/PleaseWait_Modeless.h"
+#include "ui/core/ScopedPleaseWait.h"
+#include "ui/core/SharedInstance.h"
 #include "ui/core/WidgetPrompter.h"
 #include "support/ModalDriver.h"
 
@@ -12,6 +14,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -27,6 +30,13 @@ bool runOnWorker(F job)
     delete worker;
     return ended;
 }
+
+// A window class shared the way the application's windows are.
+class SharedProbe : public QWidget, public corvane::SharedInstance<SharedProbe>
+{
+public:
+    explicit SharedProbe(QWidget *parent = nullptr) : QWidget(parent) { recordInstance(this); }
+};
 
 } // namespace
 
@@ -45,6 +55,9 @@ private slots:
     void queuedUpdateForADestroyedWindowIsDropped();
     void callForAWindowThatIsGoneGivesTheStoppingAnswer();
     void pleaseWaitShowsAsSheetFromAWorker();
+    void pleaseWaitGuardHidesOnEveryWayOut_data();
+    void pleaseWaitGuardHidesOnEveryWayOut();
+    void sharedInstanceIsTheFirstMadeUntilItGoes();
     void runModalGivesResultAndHides();
 
 private:
@@ -265,6 +278,62 @@ void CoreWindowsTest::pleaseWaitShowsAsSheetFromAWorker()
     QVERIFY(runOnWorker([&] { panel.Hide_Destroy_Modeless(); }));
     QVERIFY(!panel.isVisible());
     main.hide();
+}
+
+void CoreWindowsTest::pleaseWaitGuardHidesOnEveryWayOut_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("end of scope") << "end";
+    QTest::newRow("early return") << "return";
+    QTest::newRow("exception") << "throw";
+    QTest::newRow("hidden before the end") << "hide";
+}
+
+void CoreWindowsTest::pleaseWaitGuardHidesOnEveryWayOut()
+{
+    QFETCH(QString, way);
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    PleaseWait_Modeless panel(&main);
+    bool shownInside = false;
+    bool hiddenBeforeTheEnd = false;
+    const auto work = [&] {
+        corvane::ScopedPleaseWait wait(panel);
+        shownInside = panel.isVisible();
+        if (way == u"return")
+            return;
+        if (way == u"throw")
+            throw std::runtime_error("the work failed");
+        if (way == u"hide") {
+            wait.hide();
+            hiddenBeforeTheEnd = !panel.isVisible();
+        }
+    };
+    try {
+        work();
+    } catch (const std::runtime_error &) {
+        QCOMPARE(way, QStringLiteral("throw"));
+    }
+    QVERIFY(shownInside);
+    QVERIFY(!panel.isVisible());
+    QCOMPARE(hiddenBeforeTheEnd, way == u"hide");
+    main.hide();
+}
+
+void CoreWindowsTest::sharedInstanceIsTheFirstMadeUntilItGoes()
+{
+    QVERIFY(!SharedProbe::current());
+    auto first = std::make_unique<SharedProbe>();
+    SharedProbe second;
+    QCOMPARE(SharedProbe::defaultInstance(), first.get());
+    first.reset();
+    QVERIFY(!SharedProbe::current());
+    // Asked for when none is recorded: a new one, without a parent.
+    std::unique_ptr<SharedProbe> made(SharedProbe::defaultInstance());
+    QVERIFY(made.get() != &second);
+    QVERIFY(!made->parent());
+    QCOMPARE(SharedProbe::current().data(), made.get());
 }
 
 void CoreWindowsTest::runModalGivesResultAndHides()
