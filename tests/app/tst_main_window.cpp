@@ -1096,9 +1096,11 @@ void MainWindowTest::fitsASmallScreenWhateverTheRows()
 {
     const int before = m_main->window->minimumSizeHint().width();
     QVERIFY2(before <= 960, qPrintable(QString::number(before)));
+    // Mobile numbers of one range, as a real list holds: they share how they are read.
     QList<RecipientEntry> rows;
+    rows.reserve(100000);
     for (int i = 0; i < 100000; ++i)
-        rows.append(RecipientEntry{QStringLiteral("0044%1").arg(100000 + i), QStringLiteral("Hi")});
+        rows.append(RecipientEntry{QStringLiteral("00447700%1").arg(100000 + i), QStringLiteral("Hi")});
     m_main->window->nsListDataObject()->append(rows);
     QCOMPARE(m_main->numbers().size(), 100000);
     QCOMPARE(m_main->window->minimumSizeHint().width(), before);
