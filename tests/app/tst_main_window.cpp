@@ -699,7 +699,8 @@ void MainWindowTest::typingGoesOnWhileTheNoticeWaits()
     composer->moveCursor(QTextCursor::End);
     QTest::keyClick(composer, 'x');
     QTest::keyClick(composer, Qt::Key_Backspace);
-    QTest::qWait(700);
+    // Only its timer brings the notice up: stopped, none can come.
+    QVERIFY(!Long_SMS_Dlg::defaultInstance()->isPending());
     QCOMPARE(notices.texts.size(), 1);
     Long_SMS_Dlg::setOpenDelay(0ms);
 }
@@ -1412,7 +1413,7 @@ void MainWindowTest::exitYesAsksOnce()
 void MainWindowTest::destroyedDuringSendFinishesTheMessageFirst()
 {
     corvane::VirtualPhoneProfile profile;
-    profile.submissionLatencyMs = 1500;
+    profile.submissionLatencyMs = 500;
     corvane::VirtualPhone phone(profile);
     QString error;
     QVERIFY2(phone.start({}, &error), qPrintable(error));
