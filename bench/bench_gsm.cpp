@@ -5,6 +5,7 @@
 
 #include "gsm/MessageParts.h"
 #include "gsm/PDU.h"
+#include "recipients/MessageLength.h"
 
 #include <QElapsedTimer>
 
@@ -16,10 +17,9 @@ QString longMessage(bool unicode)
     // UCS2 some Cyrillic and an emoji.
     const QString piece = unicode ? QStringLiteral("Привет, мир \U0001F600 ") : QStringLiteral("Hello [world] ");
     QString message;
-    while (message.size() < 1600)
+    while (message.size() < corvane::kMaxMessageLength)
         message += piece;
-    message.truncate(1600);
-    return message;
+    return corvane::cutToMessageLimit(message);
 }
 
 // Messages encoded per second, each into all of its parts.

@@ -11,8 +11,9 @@ inline constexpr int kCustomSmscMaxLength = 50;
 // The text cut to kCustomSmscMaxLength.
 QString cappedCustomSmsc(const QString &text);
 
-// Once dashes and surrounding white space are gone: 1 to 20 digits, or a
-// leading "+" (counted as "00") with 1 to 18 digits after it.
+// A number in the plain form of the number rule (plainNumber): once dashes
+// and surrounding white space are gone, 1 to 20 digits, or a leading "+"
+// (counted as "00") with 1 to 18 digits after it.
 bool isValidCustomSmsc(const QString &text);
 
 } // namespace corvane

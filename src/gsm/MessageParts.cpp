@@ -70,28 +70,22 @@ QList<QString> splitByUnits(const QString &message, int unitsPerPiece)
 QList<QString> splitIntoParts(const QString &message, bool unicode, ShiftTables tables)
 {
     if (unicode)
-        return splitByUnits(message, Ucs2UnitsPerPart);
+        return splitByUnits(message, partSizes({true, PartRoute::Phone}).perPart);
     return splitBySeptets(message, partSizes({false, PartRoute::Phone, tables}).perPart, tables);
 }
 
 bool fitsInOneMessage(const QString &message, const QString &number, const QString &smsc,
                       bool flash, bool unicode, ShiftTables tables)
 {
-    if (unicode && message.size() > SingleMessageUcs2Units)
+    if (unicode && message.size() > partSizes({true, PartRoute::Phone}).single)
         return false;
-    PDU *const previous = PDU_DefaultInstance;
-    bool fits = false;
-    {
-        PDU encoder;
-        encoder.setShiftTables(tables);
-        // Extension characters count two septets; one message holds 160 of
-        // them (less a header's room) whatever room the octet test would leave.
-        const bool septetsFit = unicode || septetCount(message, tables) <= partSizes({false, PartRoute::Phone, tables}).single;
-        const int octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
-        fits = septetsFit && octets >= 0 && octets <= MaxSingleTpduOctets;
-    }
-    PDU_DefaultInstance = previous;
-    return fits;
+    PDU encoder;
+    encoder.setShiftTables(tables);
+    // Extension characters count two septets; one message holds 160 of
+    // them (less a header's room) whatever room the octet test would leave.
+    const bool septetsFit = unicode || septetCount(message, tables) <= partSizes({false, PartRoute::Phone, tables}).single;
+    const int octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
+    return septetsFit && octets >= 0 && octets <= MaxSingleTpduOctets;
 }
 
 ShiftTables bestShiftTables(const QString &message, NationalLanguage language)

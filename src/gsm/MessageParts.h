@@ -11,10 +11,7 @@
 
 namespace corvane::gsm {
 
-inline constexpr int SeptetsPerPart = 152;       // 7-bit concatenated part
-inline constexpr int Ucs2UnitsPerPart = 66;      // UCS2 concatenated part
-inline constexpr int SingleMessageSeptets = 160; // characters of one 7-bit message
-inline constexpr int SingleMessageUcs2Units = 70;
+// The characters an SMS and a part hold are gsm::partSizes (PartCount.h).
 inline constexpr int MaxSingleTpduOctets = 153;
 
 // 0x00 default alphabet, 0x10 default class 0, 0x08 UCS2, 0x18 UCS2 class 0.

@@ -3,26 +3,14 @@
 // address fields and whole PDUs (service-centre field followed by the TPDU),
 // all written as upper-case hexadecimal text.
 //
-// The encoder keeps its working state in the process-wide globals below, so
-// one message is encoded at a time (the send job is the only caller).
+// Everything an encoder keeps is its own: encoders on different threads, or
+// interleaved on one, never see each other's state.
 
 #include "gsm/NationalLanguage.h"
 
 #include <QList>
 #include <QString>
 #include <cstdint>
-
-// Set by every MapChar call: 1 when the character came from the extension
-// table (and so needs the escape septet before it), 0 otherwise.
-// A plain global: encodings never run concurrently.
-extern uint8_t escap_char;
-
-// Packed user data of the concatenated message being encoded, each part packed
-// on its own and the parts joined in order. Replaced whenever part 1 is encoded.
-extern QString tp_ud;
-
-class PDU;
-extern PDU *PDU_DefaultInstance;
 
 // Upper-case hexadecimal of the value without a leading zero ("0", "5", "1A", "123").
 QString Hex(int32_t value);
@@ -39,7 +27,6 @@ public:
     PDU(const PDU &) = delete;
     PDU &operator=(const PDU &) = delete;
 
-    static PDU *defaultInstance();
     void awakeFromNib() {}
 
     // The tables 7-bit text is written in from now on (the default ones at
@@ -47,6 +34,11 @@ public:
     // single message built with them carries one.
     void setShiftTables(corvane::gsm::ShiftTables tables) { m_tables = tables; }
     corvane::gsm::ShiftTables shiftTables() const { return m_tables; }
+
+    // Set by every MapChar call (and for each character MapTo7BitAlphabet maps):
+    // 1 when the character came from the extension table, and so needs the
+    // escape septet before it, 0 otherwise.
+    uint8_t escap_char() const { return m_escapChar; }
 
     // Character level.
     int32_t MapChar(const QString &text, bool blnEscapeChar);
@@ -73,8 +65,8 @@ public:
                       bool blnIncludeSMSC, bool flash_msg, bool unicode);
     // Part curr_msg (1-based) of the parts corvane::gsm::splitIntoParts gives for
     // the message. Encode parts 1..tot_msg in order with the same text: part 1
-    // packs every part into tp_ud and takes the concatenation reference that all
-    // parts of the message carry.
+    // packs every part into tp_ud() and takes the concatenation reference that
+    // all parts of the message carry.
     QString Encode_UDH_PDU(const QString &message, const QString &strDestinationAddress,
                            const QString &strSMSCAddress, int16_t intActualPDULength,
                            bool blnIncludeSMSC, bool flash_msg, int32_t tot_msg,
@@ -85,11 +77,38 @@ public:
     void setStatusReportRequest(bool on) { m_statusReportRequest = on; }
     bool statusReportRequest() const { return m_statusReportRequest; }
 
+    // The reference the concatenated messages encoded from now on carry;
+    // -1 (the default): each takes the next of corvane::gsm::takeConcatReference.
+    void setConcatReference(int reference) { m_concatReference = reference; }
+
+    // Packed user data of the concatenated message being encoded, each part
+    // packed on its own and the parts joined in order. Replaced whenever part 1
+    // (or a part of another text) is encoded.
+    const QString &tp_ud() const { return m_message.packed; }
+
 private:
+    // The long message whose packed parts tp_ud() holds, so that a later part
+    // is cut from the packing of the same text and carries the same reference.
+    struct ConcatenatedMessage {
+        bool valid = false;
+        QString message;
+        bool unicode = false;
+        corvane::gsm::ShiftTables tables;
+        QList<QString> parts;
+        QString packed;
+        QList<int> offsets; // where each part's packed data starts in packed
+        QList<int> lengths; // hex digits of each part
+        QList<int> carried; // septets (7-bit) or octets (UCS2) of each part
+        quint16 reference = 0;
+    };
+
     int withReportRequest(int firstOctet) const { return m_statusReportRequest ? firstOctet | 0x20 : firstOctet; }
     // Septets packed after fillBits zero bits, as hexadecimal octets.
     QString packSeptets(const QList<int> &septets, int fillBits);
 
     corvane::gsm::ShiftTables m_tables;
     bool m_statusReportRequest = false;
+    int m_concatReference = -1;
+    uint8_t m_escapChar = 0;
+    ConcatenatedMessage m_message;
 };

@@ -7,26 +7,6 @@
 
 namespace {
 
-// The long message whose packed parts tp_ud holds, so that a later part is
-// cut from the packing of the same text and carries the same reference.
-struct ConcatenatedMessage {
-    bool valid = false;
-    QString message;
-    bool unicode = false;
-    corvane::gsm::ShiftTables tables;
-    QList<QString> parts;
-    QList<int> offsets;       // where each part's packed data starts in tp_ud
-    QList<int> lengths;       // hex digits of each part
-    QList<int> carried;       // septets (7-bit) or octets (UCS2) of each part
-    quint16 reference = 0;
-};
-
-ConcatenatedMessage &currentMessage()
-{
-    static ConcatenatedMessage message;
-    return message;
-}
-
 QString octetText(int value)
 {
     return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
@@ -130,7 +110,7 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
 {
     Q_UNUSED(intActualPDULength);
     Q_UNUSED(blnIncludeSMSC);
-    ConcatenatedMessage &current = currentMessage();
+    ConcatenatedMessage &current = m_message;
     const corvane::gsm::ShiftTables tables = unicode ? corvane::gsm::ShiftTables{} : shiftTables();
     const int headerOctets = unicode ? 7 : corvane::gsm::concatenatedHeaderOctets({false, corvane::gsm::PartRoute::Phone, tables});
     const bool sameMessage = current.valid && current.unicode == unicode && current.tables == tables
@@ -141,7 +121,6 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
         current.unicode = unicode;
         current.tables = tables;
         current.parts = corvane::gsm::splitIntoParts(message, unicode, tables);
-        tp_ud.clear();
         for (const QString &part : std::as_const(current.parts)) {
             QString packed;
             int carried = 0;
@@ -153,12 +132,13 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
                 packed = packSeptets(septets, fillBits(headerOctets));
                 carried = int(septets.size());
             }
-            current.offsets.append(int(tp_ud.size()));
+            current.offsets.append(int(current.packed.size()));
             current.lengths.append(int(packed.size()));
             current.carried.append(carried);
-            tp_ud.append(packed);
+            current.packed.append(packed);
         }
-        current.reference = corvane::gsm::takeConcatReference();
+        current.reference =
+            m_concatReference >= 0 ? quint16(m_concatReference) : corvane::gsm::takeConcatReference();
         current.valid = true;
     }
     // A header must never announce a part count other than the one the text is cut into.
@@ -166,7 +146,7 @@ QString PDU::Encode_UDH_PDU(const QString &message, const QString &strDestinatio
         return QString();
 
     const int index = curr_msg - 1;
-    const QString slice = Mid_String(tp_ud, current.offsets.at(index), current.lengths.at(index));
+    const QString slice = Mid_String(current.packed, current.offsets.at(index), current.lengths.at(index));
     // In 7-bit the header's length counts the septets it fills.
     const int headerLength = unicode ? headerOctets : headerSeptets(headerOctets);
     const QString header = octetText(headerOctets - 1) + QStringLiteral("0804") + octetText(current.reference >> 8)

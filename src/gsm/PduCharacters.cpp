@@ -7,10 +7,6 @@
 
 #include <array>
 
-uint8_t escap_char = 0;
-QString tp_ud;
-PDU *PDU_DefaultInstance = nullptr;
-
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -39,30 +35,18 @@ int32_t AscW(const QString &text)
     return text.isEmpty() ? 0 : text.at(0).unicode();
 }
 
-PDU::PDU()
-{
-    PDU_DefaultInstance = this;
-}
+PDU::PDU() = default;
 
-PDU::~PDU()
-{
-    if (PDU_DefaultInstance == this)
-        PDU_DefaultInstance = nullptr;
-}
-
-PDU *PDU::defaultInstance()
-{
-    return PDU_DefaultInstance;
-}
+PDU::~PDU() = default;
 
 namespace {
 
-// Septet of one UTF-16 unit; sets escap_char as MapChar does.
-int mapUnit(char16_t unit, corvane::gsm::ShiftTables tables)
+// Septet of one UTF-16 unit; sets the escape flag as MapChar does.
+int mapUnit(char16_t unit, corvane::gsm::ShiftTables tables, uint8_t &escapeFlag)
 {
     bool escaped = false;
     const int code = corvane::gsm::sendingSeptet(unit, &escaped, tables);
-    escap_char = escaped ? 1 : 0;
+    escapeFlag = escaped ? 1 : 0;
     return code;
 }
 
@@ -70,11 +54,12 @@ int mapUnit(char16_t unit, corvane::gsm::ShiftTables tables)
 
 int32_t PDU::MapChar(const QString &text, bool blnEscapeChar)
 {
-    Q_UNUSED(blnEscapeChar); // the flag travels in escap_char
+    Q_UNUSED(blnEscapeChar); // the flag travels in escap_char()
     if (text.isEmpty())
         return 0;
     const bool pair = text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate();
-    return mapUnit(corvane::gsm::delivered7BitText(text.left(pair ? 2 : 1), m_tables).at(0).unicode(), m_tables);
+    return mapUnit(corvane::gsm::delivered7BitText(text.left(pair ? 2 : 1), m_tables).at(0).unicode(), m_tables,
+                   m_escapChar);
 }
 
 QList<int> PDU::MapTo7BitAlphabet(const QString &text)
@@ -83,8 +68,8 @@ QList<int> PDU::MapTo7BitAlphabet(const QString &text)
     const QString sent = corvane::gsm::delivered7BitText(text, m_tables);
     septets.reserve(sent.size() + sent.size() / 8);
     for (const QChar ch : sent) {
-        const int code = mapUnit(ch.unicode(), m_tables);
-        if (escap_char == 1)
+        const int code = mapUnit(ch.unicode(), m_tables, m_escapChar);
+        if (m_escapChar == 1)
             septets.append(corvane::gsm::EscapeSeptet);
         septets.append(code);
     }

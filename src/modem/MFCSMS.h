@@ -10,6 +10,7 @@
 #include "modem/SimAndNetwork.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
@@ -116,9 +117,6 @@ void setDemoDevicePath(const QString &path);
 QString demoDevicePath();
 
 } // namespace corvane
-
-// Terminal settings saved when the probe descriptor opens, written back when it closes.
-extern struct termios gOriginalTTYAttrs;
 
 // The int32_t fileDescriptor argument of the AT exchange, submission and
 // query operations is not used: they all talk over the exchange line (port()),
@@ -355,6 +353,10 @@ private:
     QMutex writeLock;
     QMutex readLock;
     QMutex closeLock;
+    // Terminal settings saved when a probe descriptor opens, written back when
+    // it closes: one record per descriptor, so lines opened together, by this
+    // object or by another, each get their own back. Guarded by closeLock.
+    QHash<int, termios> gOriginalTTYAttrs;
     std::unique_ptr<ExchangeLine> m_port;
     mutable QMutex m_responseMutex;
     QString m_lastResponse;

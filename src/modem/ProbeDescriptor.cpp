@@ -15,8 +15,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-struct termios gOriginalTTYAttrs;
-
 namespace {
 
 QString errorText(int error)
@@ -68,10 +66,11 @@ int MFCSMS::OpenSerialPort(const QByteArray &bsdPath)
     exclusive = true;
     if (fcntl(fileDescriptor, F_SETFL, 0) == -1)
         return fail("Error clearing O_NONBLOCK %1 - %2(%3).\n");
-    if (tcgetattr(fileDescriptor, &gOriginalTTYAttrs) == -1)
+    struct termios original {};
+    if (tcgetattr(fileDescriptor, &original) == -1)
         return fail("Error getting tty attributes %1 - %2(%3).\n");
 
-    struct termios options = gOriginalTTYAttrs;
+    struct termios options = original;
     logSpeed("Current input baud rate is %1\n", cfgetispeed(&options));
     logSpeed("Current output baud rate is %1\n", cfgetospeed(&options));
 
@@ -108,6 +107,8 @@ int MFCSMS::OpenSerialPort(const QByteArray &bsdPath)
     // No receive-latency call either; logged, but the descriptor is good.
     logFailure("Error setting read latency %1 - %2(%3).\n", bsdPath, ENOTTY, QtDebugMsg);
 
+    QMutexLocker lock(&closeLock);
+    gOriginalTTYAttrs.insert(fileDescriptor, original);
     return fileDescriptor;
 }
 
@@ -122,11 +123,13 @@ void MFCSMS::CloseSerialPort(int32_t fileDescriptor)
     if (tcdrain(fileDescriptor) == -1)
         Show_NSLog_Message(corvane::logModem(), QtWarningMsg,
                            QStringLiteral("Error waiting for drain - %1(%2).\n").arg(errorText(errno)).arg(errno));
-    if (tcsetattr(fileDescriptor, TCSANOW, &gOriginalTTYAttrs) == -1)
+    const auto original = gOriginalTTYAttrs.constFind(fileDescriptor);
+    if (original != gOriginalTTYAttrs.cend() && tcsetattr(fileDescriptor, TCSANOW, &original.value()) == -1)
         Show_NSLog_Message(
             corvane::logModem(), QtWarningMsg,
             QStringLiteral("Error resetting tty attributes - %1(%2).\n").arg(errorText(errno)).arg(errno));
     // A pseudo-terminal keeps the exclusive flag past the close; give it up so the line can open.
     ioctl(fileDescriptor, TIOCNXCL);
+    gOriginalTTYAttrs.remove(fileDescriptor);
     ::close(fileDescriptor);
 }

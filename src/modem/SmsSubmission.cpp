@@ -7,6 +7,7 @@
 #include "gsm/GsmAlphabet.h"
 #include "gsm/MessageParts.h"
 #include "gsm/PDU.h"
+#include "gsm/PartCount.h"
 #include "gsm/SevenBitText.h"
 #include "modem/AtCodes.h"
 #include "modem/ErrorCauses.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr char16_t kCtrlZ = 0x1a;
 const QByteArray kEndOfMessage = QByteArrayLiteral("\x1a\r\n");
-
-constexpr int kTextPartSeptets = 160;
-constexpr int kUcs2TextPartCharacters = 70;
 
 const QString kNoPrompt = QStringLiteral("no prompt");
 const QString kNoAnswer = QStringLiteral("no answer");
@@ -374,11 +372,10 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
         return finish(outcome);
     }
 
-    // Encoding part 1 takes the reference every part carries: a given one,
-    // and then the counter goes on as if it had not been asked.
-    const quint16 next = corvane::gsm::takeConcatReference();
-    const quint16 reference = m_selection.reference >= 0 ? quint16(m_selection.reference) : next;
-    corvane::gsm::setNextConcatReference(reference);
+    // A given reference leaves the process's counter untouched.
+    const quint16 reference =
+        m_selection.reference >= 0 ? quint16(m_selection.reference) : corvane::gsm::takeConcatReference();
+    encoder.setConcatReference(reference);
     m_lastReference = reference;
     int16_t lastLength = 0;
     // Once begun, a long message goes out whole: a stop request waits for the next row.
@@ -386,8 +383,6 @@ bool MFCSMS::Send_PDU_SMS(int32_t, const QString &number, const QString &message
         // Every part is encoded, so the chosen ones are cut as the first time.
         const QString pdu = encoder.Encode_UDH_PDU(message, number, smsc_num, lastLength, true, flash_sms,
                                                    parts, part, unicode_sms);
-        if (part == 1 && m_selection.reference >= 0)
-            corvane::gsm::setNextConcatReference(next);
         if (pdu.isEmpty())
             return finish(SubmitOutcome::Rejected, kNotEncoded);
         if (!partWanted(part))
@@ -459,8 +454,9 @@ QStringList MFCSMS::textModePieces(const QString &number, const QString &message
     const QString text = unicode_sms ? message : corvane::gsm::delivered7BitText(message);
     if (corvane::gsm::fitsInOneMessage(text, number, smsc_num, flash_sms, unicode_sms))
         return {text};
-    return unicode_sms ? corvane::gsm::splitByUnits(text, kUcs2TextPartCharacters)
-                       : corvane::gsm::splitBySeptets(text, kTextPartSeptets);
+    // Separate SMS, each as much as one message without a header holds.
+    const int perPiece = corvane::gsm::partSizes({unicode_sms}).single;
+    return unicode_sms ? corvane::gsm::splitByUnits(text, perPiece) : corvane::gsm::splitBySeptets(text, perPiece);
 }
 
 MFCSMS::TextModeForecast MFCSMS::forecastTextMode(const QList<QPair<QString, QString>> &numbersAndMessages,

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <phonenumbers/phonenumber.pb.h>
 #include <phonenumbers/phonenumberutil.h>
 
@@ -125,6 +127,19 @@ bool plainDigits(const QString &text, QString *digits)
             return false;
     }
     return true;
+}
+
+enum class PlainReading { NotPlain, Refused, Number };
+
+// The plain form makes a number when some digit was written (a lone "+"
+// would read as "00") and the cap is kept.
+PlainReading readPlain(const QString &text, QString *digits)
+{
+    if (!plainDigits(text, digits))
+        return PlainReading::NotPlain;
+    if (!std::any_of(text.cbegin(), text.cend(), isDigit) || digits->size() > corvane::kMaxNumberLength)
+        return PlainReading::Refused;
+    return PlainReading::Number;
 }
 
 bool isSeparator(QChar c)
@@ -315,10 +330,14 @@ QString corvane::storedNumber(const QString &written)
     if (text.isEmpty())
         return QString();
     QString digits;
-    if (!plainDigits(text, &digits))
+    switch (readPlain(text, &digits)) {
+    case PlainReading::NotPlain:
         return storedFromWritten(text);
-    if (digits.isEmpty() || digits.size() > kMaxNumberLength)
+    case PlainReading::Refused:
         return QString();
+    case PlainReading::Number:
+        break;
+    }
     // The region's own international prefix (011, 0011) is stored as "00";
     // a "00" that reads as "+" keeps meaning "+".
     const RegionInfo &info = regionInfo();
@@ -329,6 +348,12 @@ QString corvane::storedNumber(const QString &written)
         && number.country_code_source() == PhoneNumber::FROM_NUMBER_WITH_IDD)
         return internationalForm(number);
     return digits;
+}
+
+QString corvane::plainNumber(const QString &written)
+{
+    QString digits;
+    return readPlain(Trim_Str(written), &digits) == PlainReading::Number ? digits : QString();
 }
 
 QString corvane::numberIdentity(const QString &stored)

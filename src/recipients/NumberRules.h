@@ -29,6 +29,12 @@ class ExclusionNumbers;
 //   E.164 digits, national ones as their digits.
 QString storedNumber(const QString &written);
 
+// A number written in the plain form alone, as storedNumber reads that form:
+// its digits with "+" as "00", before any prefix of the home region is
+// worked out; empty for anything else. A service-centre number goes to the
+// phone as typed, so it must be written so.
+QString plainNumber(const QString &written);
+
 // What numbers are compared by: "00" and the E.164 digits when libphonenumber
 // places the stored number, else the stored form itself. "+44 7700 900123",
 // "0044 7700 900123" and, in GB, "07700 900123" have one identity.
@@ -81,6 +87,7 @@ QString numberAbleToInsert(const QString &rawLine, bool skipDuplicates, bool exc
 
 // True when the number is NOT acceptable: longer than 20 units, or a character
 // other than a digit, "+" or "-" ("," too when test_flag is set). The empty
-// string passes; callers refuse it themselves. Service-centre numbers are
-// checked with it; recipient numbers go through corvane::storedNumber.
+// string passes; callers refuse it themselves. The application itself reads
+// recipient numbers with corvane::storedNumber and service-centre numbers
+// with corvane::plainNumber.
 bool Check_Ph_Number(const QString &number, bool test_flag);

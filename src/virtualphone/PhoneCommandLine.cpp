@@ -3,6 +3,7 @@
 #include "virtualphone/ExchangeInjections.h"
 #include "gsm/MessageParts.h"
 #include "gsm/NetworkPdus.h"
+#include "gsm/PartCount.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -128,7 +129,7 @@ QString holdMessage(const QString &value, QList<HeldMessage> *held)
     const qsizetype length = sevenBit ? gsm::defaultAlphabetSeptets(text).size() : text.size();
     if (!isNumber(sender) || !value.contains(QLatin1Char(':')))
         return QStringLiteral("--hold-message needs SENDER:TEXT, the sender a number");
-    if (length > (sevenBit ? gsm::SingleMessageSeptets : gsm::SingleMessageUcs2Units))
+    if (length > gsm::partSizes({!sevenBit}).single)
         return QStringLiteral("--hold-message takes the text of one message");
     held->append({sender, text});
     return {};

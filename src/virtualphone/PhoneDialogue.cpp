@@ -8,6 +8,8 @@
 
 #include "gsm/GsmAlphabet.h"
 #include "gsm/MessageParts.h"
+#include "gsm/PartCount.h"
+#include "gsm/SevenBitText.h"
 #include "gsm/SubmitDecoder.h"
 #include "virtualphone/PhoneAnswers.h"
 
@@ -579,13 +581,8 @@ bool PhoneDialogue::decodeTextData(ReceivedMessage *message) const
             return false;
         message->text = *text;
     }
-    if (ucs2)
-        return message->text.size() <= 70;
-    // An extension character takes the escape and its own septet.
-    qsizetype septets = message->text.size();
-    for (QChar c : message->text)
-        septets += gsm::extensionSeptet(c.unicode()) ? 1 : 0;
-    return septets <= 160;
+    const int holds = gsm::partSizes({ucs2}).single;
+    return ucs2 ? message->text.size() <= holds : gsm::septetCount(message->text) <= holds;
 }
 
 void PhoneDialogue::finishSubmission(QList<PhoneOutput> &out)

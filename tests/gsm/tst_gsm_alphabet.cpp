@@ -61,7 +61,6 @@ private slots:
     void midString();
     void readsHexDigits_data();
     void readsHexDigits();
-    void defaultInstanceIsTheLatestEncoder();
 };
 
 void TestGsmAlphabet::mapsToSeptets_data()
@@ -114,15 +113,15 @@ void TestGsmAlphabet::escapeFlagFollowsEveryCall()
 {
     PDU pdu;
     QCOMPARE(pdu.MapChar(QStringLiteral("["), false), 0x3C);
-    QCOMPARE(escap_char, uint8_t(1));
+    QCOMPARE(pdu.escap_char(), uint8_t(1));
     // The argument is not what carries the flag.
     QCOMPARE(pdu.MapChar(QStringLiteral("a"), true), 0x61);
-    QCOMPARE(escap_char, uint8_t(0));
+    QCOMPARE(pdu.escap_char(), uint8_t(0));
     QCOMPARE(pdu.MapChar(QStringLiteral("|"), false), 0x40);
     QCOMPARE(pdu.MapChar(QString(), false), 0);
-    QCOMPARE(escap_char, uint8_t(1)); // an empty text leaves the flag alone
+    QCOMPARE(pdu.escap_char(), uint8_t(1)); // an empty text leaves the flag alone
     QCOMPARE(pdu.MapChar(QStringLiteral("@x"), false), 0x00); // only the first character counts
-    QCOMPARE(escap_char, uint8_t(0));
+    QCOMPARE(pdu.escap_char(), uint8_t(0));
 }
 
 void TestGsmAlphabet::everyDefaultAlphabetCharacter()
@@ -409,17 +408,6 @@ void TestGsmAlphabet::readsHexDigits()
     if (hex.size() == 1)
         QCOMPARE(pdu.hex2dec(hex), value);
     QCOMPARE(pdu.hex2int(hex), value);
-}
-
-void TestGsmAlphabet::defaultInstanceIsTheLatestEncoder()
-{
-    {
-        PDU first;
-        QCOMPARE(PDU::defaultInstance(), &first);
-        PDU second;
-        QCOMPARE(PDU::defaultInstance(), &second);
-    }
-    QCOMPARE(PDU::defaultInstance(), nullptr); // never left pointing at a destroyed encoder
 }
 
 QTEST_GUILESS_MAIN(TestGsmAlphabet)

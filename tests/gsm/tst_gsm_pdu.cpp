@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace corvane::gsm;
 
 namespace {
@@ -60,6 +63,9 @@ private slots:
     void refusesPartsThatDisagreeWithTheText_data();
     void refusesPartsThatDisagreeWithTheText();
     void laterPartOfAnotherTextStartsAfresh();
+    void interleavedEncodersKeepTheirOwnState_data();
+    void interleavedEncodersKeepTheirOwnState();
+    void encodersOnTwoThreadsKeepTheirOwnState();
 };
 
 void TestGsmPdu::encodesAddresses_data()
@@ -306,9 +312,10 @@ void TestGsmPdu::partNeverEndsWithEscape()
     QVERIFY(first && second);
     QCOMPARE(first->text, QString(151, u'a'));
     QCOMPARE(second->text, QStringLiteral("[b"));
-    // The packing of each part is its own: tp_ud holds both, one after the other.
+    // The packing of each part is its own: tp_ud() holds both, one after the other.
     PDU pdu;
-    QCOMPARE(tp_ud, pdu.EncodeUserData(pdu.MapTo7BitAlphabet(QString(151, u'a')))
+    pdu.Encode_UDH_PDU(message, QStringLiteral("+12345"), QString(), 0, true, false, 2, 1, false);
+    QCOMPARE(pdu.tp_ud(), pdu.EncodeUserData(pdu.MapTo7BitAlphabet(QString(151, u'a')))
                         + pdu.EncodeUserData(pdu.MapTo7BitAlphabet(QStringLiteral("[b"))));
 }
 
@@ -360,6 +367,118 @@ void TestGsmPdu::laterPartOfAnotherTextStartsAfresh()
     QVERIFY(decoded);
     QCOMPARE(decoded->text, QString(48, u'b'));
     QCOMPARE(decoded->concatReference, 0x0101);
+}
+
+void TestGsmPdu::interleavedEncodersKeepTheirOwnState_data()
+{
+    QTest::addColumn<QString>("firstText");
+    QTest::addColumn<bool>("firstUnicode");
+    QTest::addColumn<QString>("secondText");
+    QTest::addColumn<bool>("secondUnicode");
+
+    QTest::newRow("7-bit beside 7-bit") << QString(200, u'a') + u'[' << false << QString(300, u'b') << false;
+    QTest::newRow("7-bit beside UCS2") << QString(200, u'a') + u'[' << false << QString(100, u'\u0416') << true;
+    QTest::newRow("one text, two codings") << QString(170, u'c') << false << QString(170, u'c') << true;
+}
+
+// Two messages encoded part by part in turns, as two senders of one process
+// would: each encoder's parts stay one message with one reference.
+void TestGsmPdu::interleavedEncodersKeepTheirOwnState()
+{
+    QFETCH(QString, firstText);
+    QFETCH(bool, firstUnicode);
+    QFETCH(QString, secondText);
+    QFETCH(bool, secondUnicode);
+    const int firstTotal = int(splitIntoParts(firstText, firstUnicode).size());
+    const int secondTotal = int(splitIntoParts(secondText, secondUnicode).size());
+    QVERIFY(firstTotal >= 2 && secondTotal >= 2);
+
+    setNextConcatReference(0x0200);
+    PDU first;
+    PDU second;
+    QList<DecodedSubmit> firstParts;
+    QList<DecodedSubmit> secondParts;
+    for (int part = 1; part <= qMax(firstTotal, secondTotal); ++part) {
+        if (part <= firstTotal) {
+            const auto decoded = decodeSubmitPdu(first.Encode_UDH_PDU(firstText, QStringLiteral("+12345"), QString(),
+                                                                      0, true, false, firstTotal, part, firstUnicode));
+            QVERIFY(decoded);
+            firstParts.append(*decoded);
+        }
+        if (part <= secondTotal) {
+            const auto decoded = decodeSubmitPdu(second.Encode_UDH_PDU(
+                secondText, QStringLiteral("+12345"), QString(), 0, true, false, secondTotal, part, secondUnicode));
+            QVERIFY(decoded);
+            secondParts.append(*decoded);
+        }
+    }
+    const auto joined = [](const QList<DecodedSubmit> &parts, int reference) {
+        QString text;
+        for (const DecodedSubmit &part : parts) {
+            if (part.concatReference != reference)
+                return QStringLiteral("part %1 carries reference %2").arg(part.concatSequence).arg(part.concatReference);
+            text += part.text;
+        }
+        return text;
+    };
+    QCOMPARE(joined(firstParts, 0x0200), firstText);
+    QCOMPARE(joined(secondParts, 0x0201), secondText);
+
+    // What each encoder keeps is the packing of its own text.
+    PDU alone;
+    alone.setConcatReference(0x0200);
+    alone.Encode_UDH_PDU(firstText, QStringLiteral("+12345"), QString(), 0, true, false, firstTotal, 1, firstUnicode);
+    QCOMPARE(first.tp_ud(), alone.tp_ud());
+
+    // The escape flag of one encoder is not moved by another's character.
+    first.MapChar(QStringLiteral("["), false);
+    second.MapChar(QStringLiteral("a"), false);
+    QCOMPARE(first.escap_char(), uint8_t(1));
+    QCOMPARE(second.escap_char(), uint8_t(0));
+}
+
+// Senders on two threads (the send job beside a phone query, or the virtual
+// phone beside the sender): no part of one is cut from the other's text.
+void TestGsmPdu::encodersOnTwoThreadsKeepTheirOwnState()
+{
+    const QString texts[2] = {QString(400, u'x') + QStringLiteral("{}"), QString(200, u'\u0416')};
+    const bool unicode[2] = {false, true};
+    std::atomic<int> wrong{0};
+    std::atomic<bool> go{false};
+    const auto sender = [&](int which) {
+        const QString &text = texts[which];
+        const int total = int(splitIntoParts(text, unicode[which]).size());
+        PDU encoder;
+        while (!go.load()) {
+        }
+        for (int round = 0; round < 200; ++round) {
+            QString joined;
+            int reference = -1;
+            for (int part = 1; part <= total; ++part) {
+                const auto decoded = decodeSubmitPdu(encoder.Encode_UDH_PDU(text, QStringLiteral("+12345"), QString(),
+                                                                            0, true, false, total, part, unicode[which]));
+                if (!decoded || (reference >= 0 && decoded->concatReference != reference)) {
+                    ++wrong;
+                    break;
+                }
+                reference = decoded->concatReference;
+                joined += decoded->text;
+            }
+            if (joined != text)
+                ++wrong;
+            // The flag read right after a character is that character's.
+            if (encoder.MapChar(QStringLiteral("{"), false) != 0x28 || encoder.escap_char() != 1)
+                ++wrong;
+            if (encoder.MapChar(QStringLiteral("q"), false) != 0x71 || encoder.escap_char() != 0)
+                ++wrong;
+        }
+    };
+    std::thread one(sender, 0);
+    std::thread two(sender, 1);
+    go = true;
+    one.join();
+    two.join();
+    QCOMPARE(wrong.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestGsmPdu)

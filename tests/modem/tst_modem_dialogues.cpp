@@ -80,6 +80,8 @@ private slots:
 
     // Probe descriptor, discovery and the exchange line.
     void probeRestoresTheDeviceSettings();
+    void probesRestoreEachLineItsOwnSettings_data();
+    void probesRestoreEachLineItsOwnSettings();
     void probeRefusesAMissingDevice();
     void discoveryListsOnlyOpenableDevices();
     void initPortOpensOnceAndFailsCleanly();
@@ -171,6 +173,51 @@ void TestModemDialogues::probeRestoresTheDeviceSettings()
 
     modem.CloseSerialPort(-1); // nothing to do, and no lock is left taken
     modem.CloseSerialPort(-1);
+}
+
+void TestModemDialogues::probesRestoreEachLineItsOwnSettings_data()
+{
+    QTest::addColumn<bool>("twoObjects");
+    QTest::newRow("one modem object") << false;
+    QTest::newRow("a modem object each") << true;
+}
+
+// Two lines probed at once and closed in the order they were opened: each
+// gets back the settings it had, not the other's.
+void TestModemDialogues::probesRestoreEachLineItsOwnSettings()
+{
+    QFETCH(bool, twoObjects);
+    corvane::VirtualPhone phones[2];
+    int observers[2] = {-1, -1};
+    termios before[2] {};
+    const speed_t speeds[2] = {B9600, B57600};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(phones[i].start());
+        observers[i] = ::open(phones[i].devicePath().toUtf8().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(observers[i] >= 0);
+        QCOMPARE(tcgetattr(observers[i], &before[i]), 0);
+        cfsetspeed(&before[i], speeds[i]);
+        before[i].c_lflag = i == 0 ? (before[i].c_lflag | ECHO) : (before[i].c_lflag & ~tcflag_t(ECHO));
+        QCOMPARE(tcsetattr(observers[i], TCSANOW, &before[i]), 0);
+    }
+
+    MFCSMS first;
+    MFCSMS second;
+    MFCSMS &other = twoObjects ? second : first;
+    const int one = first.OpenSerialPort(phones[0].devicePath().toUtf8());
+    const int two = other.OpenSerialPort(phones[1].devicePath().toUtf8());
+    QVERIFY(one >= 0 && two >= 0);
+    first.CloseSerialPort(one);
+    other.CloseSerialPort(two);
+
+    for (int i = 0; i < 2; ++i) {
+        termios after {};
+        QCOMPARE(tcgetattr(observers[i], &after), 0);
+        QCOMPARE(cfgetospeed(&after), speeds[i]);
+        QCOMPARE(after.c_lflag & ECHO, before[i].c_lflag & ECHO);
+        QCOMPARE(after.c_cflag, before[i].c_cflag);
+        ::close(observers[i]);
+    }
 }
 
 void TestModemDialogues::probeRefusesAMissingDevice()

@@ -68,6 +68,8 @@ void NumberRulesTest::writtenForms_data()
     QTest::newRow("GB spaced but impossible") << "GB" << "+44 123" << "" << "" << "";
     QTest::newRow("GB letter") << "GB" << "0044a" << "" << "" << "";
     QTest::newRow("GB plus inside") << "GB" << "12+34" << "" << "" << "";
+    QTest::newRow("GB lone plus") << "GB" << "+" << "" << "" << "";
+    QTest::newRow("GB plus and dashes") << "GB" << "+--" << "" << "" << "";
 
     QTest::newRow("US international") << "US" << "+1 212 555 0100" << "0012125550100" << "0012125550100"
                                       << "0B912121550501F0";
