@@ -123,7 +123,8 @@ Scene connectionNote(CorvaneAppDelegate &main)
 // phone gave.
 Scene deviceWizard(CorvaneAppDelegate &main)
 {
-    auto phone = std::make_shared<corvane::DemoPhone>();
+    // The picture shows the wizard once the probe is done: nobody waits to see the sheet.
+    auto phone = std::make_shared<corvane::DemoPhone>(corvane::DemoPhoneLatency{0, 0});
     Scene scene;
     if (!phone->start(&scene.error))
         return scene;

@@ -7,21 +7,20 @@ using corvane::DemoPhone;
 
 namespace {
 
-corvane::VirtualPhoneProfile demoProfile()
+corvane::VirtualPhoneProfile demoProfile(const corvane::DemoPhoneLatency &latency)
 {
     corvane::VirtualPhoneProfile profile;
     profile.model = QStringLiteral("Demo Phone");
     profile.operatorName = QStringLiteral("0,0,\"Corvane Demo\"");
-    // A little latency, so the please-wait sheet can be seen.
-    profile.answerLatencyMs = 40;
-    profile.submissionLatencyMs = 400;
+    profile.answerLatencyMs = latency.answerMs;
+    profile.submissionLatencyMs = latency.submissionMs;
     return profile;
 }
 
 } // namespace
 
-DemoPhone::DemoPhone()
-    : m_phone(std::make_unique<VirtualPhone>(demoProfile()))
+DemoPhone::DemoPhone(DemoPhoneLatency latency)
+    : m_phone(std::make_unique<VirtualPhone>(demoProfile(latency)))
 {
 }
 

@@ -14,10 +14,18 @@ class VirtualPhone;
 inline constexpr const char *kDemoOption = "--demo";
 inline constexpr const char *kNoDemoOption = "--no-demo";
 
+// How slowly the demo phone answers, so a user sees the please-wait sheet;
+// tests and pictures shorten it.
+struct DemoPhoneLatency
+{
+    int answerMs = 40;      // before every answer
+    int submissionMs = 400; // added before the answer to a message
+};
+
 class DemoPhone
 {
 public:
-    DemoPhone();
+    explicit DemoPhone(DemoPhoneLatency latency = {});
     ~DemoPhone(); // takes the phone out of the search, then stops it
     DemoPhone(const DemoPhone &) = delete;
     DemoPhone &operator=(const DemoPhone &) = delete;

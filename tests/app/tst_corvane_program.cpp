@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 class CorvaneProgramTest : public QObject
 {
     Q_OBJECT
@@ -33,10 +36,11 @@ struct Run
     QByteArray err;
 };
 
-// Runs corvane to its end; platform empty runs it with no window system at all.
-Run runCorvane(const QStringList &arguments, const QString &platform = QStringLiteral("offscreen"))
+// Starts corvane; platform empty runs it with no window system at all.
+std::unique_ptr<QProcess> startCorvane(const QStringList &arguments,
+                                       const QString &platform = QStringLiteral("offscreen"))
 {
-    QProcess program;
+    auto program = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("CORVANE_RESOURCE_DIR"));
     env.remove(QStringLiteral("DISPLAY"));
@@ -45,14 +49,25 @@ Run runCorvane(const QStringList &arguments, const QString &platform = QStringLi
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     else
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(CORVANE_PROGRAM), arguments);
+    program->setProcessEnvironment(env);
+    program->start(QStringLiteral(CORVANE_PROGRAM), arguments);
+    return program;
+}
+
+// Waits for a started corvane to end.
+Run finish(QProcess &program)
+{
     Run run;
     if (program.waitForFinished(60000) && program.exitStatus() == QProcess::NormalExit)
         run.exitCode = program.exitCode();
     run.out = program.readAllStandardOutput();
     run.err = program.readAllStandardError();
     return run;
+}
+
+Run runCorvane(const QStringList &arguments, const QString &platform = QStringLiteral("offscreen"))
+{
+    return finish(*startCorvane(arguments, platform));
 }
 
 int sampledColours(const QImage &image)
@@ -194,9 +209,15 @@ void CorvaneProgramTest::everyWindowPictured()
     QVERIFY(names.contains(QStringLiteral("device-wizard")));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    for (const QString &name : names) {
+    // Each picture is taken in a scratch data folder of its own, so they are taken at once.
+    std::vector<std::unique_ptr<QProcess>> programs;
+    for (const QString &name : names)
+        programs.push_back(startCorvane({QStringLiteral("--screenshot"), dir.filePath(name + QStringLiteral(".png")),
+                                         QStringLiteral("--screenshot-window"), name}));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
         const QString picture = dir.filePath(name + QStringLiteral(".png"));
-        const Run run = runCorvane({QStringLiteral("--screenshot"), picture, QStringLiteral("--screenshot-window"), name});
+        const Run run = finish(*programs.at(size_t(i)));
         QVERIFY2(run.exitCode == 0, qPrintable(name + QLatin1Char(' ') + QString::fromUtf8(run.err)));
         const QImage image(picture);
         QVERIFY2(image.width() >= 300 && image.height() >= 120, qPrintable(name));

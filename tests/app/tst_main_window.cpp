@@ -699,7 +699,8 @@ void MainWindowTest::typingGoesOnWhileTheNoticeWaits()
     composer->moveCursor(QTextCursor::End);
     QTest::keyClick(composer, 'x');
     QTest::keyClick(composer, Qt::Key_Backspace);
-    QTest::qWait(700);
+    // Only its timer brings the notice up: stopped, none can come.
+    QVERIFY(!Long_SMS_Dlg::defaultInstance()->isPending());
     QCOMPARE(notices.texts.size(), 1);
     Long_SMS_Dlg::setOpenDelay(0ms);
 }
@@ -1096,9 +1097,11 @@ void MainWindowTest::fitsASmallScreenWhateverTheRows()
 {
     const int before = m_main->window->minimumSizeHint().width();
     QVERIFY2(before <= 960, qPrintable(QString::number(before)));
+    // Mobile numbers of one range, as a real list holds: they share how they are read.
     QList<RecipientEntry> rows;
+    rows.reserve(100000);
     for (int i = 0; i < 100000; ++i)
-        rows.append(RecipientEntry{QStringLiteral("0044%1").arg(100000 + i), QStringLiteral("Hi")});
+        rows.append(RecipientEntry{QStringLiteral("00447700%1").arg(100000 + i), QStringLiteral("Hi")});
     m_main->window->nsListDataObject()->append(rows);
     QCOMPARE(m_main->numbers().size(), 100000);
     QCOMPARE(m_main->window->minimumSizeHint().width(), before);
@@ -1410,7 +1413,7 @@ void MainWindowTest::exitYesAsksOnce()
 void MainWindowTest::destroyedDuringSendFinishesTheMessageFirst()
 {
     corvane::VirtualPhoneProfile profile;
-    profile.submissionLatencyMs = 1500;
+    profile.submissionLatencyMs = 500;
     corvane::VirtualPhone phone(profile);
     QString error;
     QVERIFY2(phone.start({}, &error), qPrintable(error));

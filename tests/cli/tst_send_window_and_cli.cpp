@@ -116,6 +116,7 @@ Stores SendWindowAndCliTest::throughCli(const QString &resourcePath)
 
     QStringList arguments = {"--device", phone.devicePath(), "--message", kMessage, "--unicode", "--skip-duplicates",
                              "--save-sent", "--save-templates", "--resource-dir", resourcePath,
+                             "--send-interval", "20", // the window's pace
                              "--report", resourcePath + QStringLiteral("/report.csv")};
     for (const QString &number : kNumbers)
         arguments << QStringLiteral("--to") << number;

@@ -72,7 +72,7 @@ private:
     QPushButton *button(const char *name) const { return m_window->findChild<QPushButton *>(QLatin1String(name)); }
 
     ScriptedPrompter m_prompter;
-    corvane::DemoPhone m_demo;
+    corvane::DemoPhone m_demo{corvane::DemoPhoneLatency{0, 0}};
     QTemporaryDir m_resources;
     std::unique_ptr<CorvaneAppDelegate> m_window;
 };

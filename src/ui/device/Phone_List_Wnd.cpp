@@ -7,6 +7,7 @@
 #include "ui/core/InterfaceWait.h"
 #include "ui/core/ModalRun.h"
 #include "ui/core/PleaseWait_Modeless.h"
+#include "ui/core/ScopedPleaseWait.h"
 #include "device/CustomSmsc.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceNames.h"
@@ -334,14 +335,14 @@ void Phone_List_Wnd::Phone_Selected_Func()
         return;
     }
 
-    Show_Create_Modeless(corvane::deviceText::waitCheckingPhone);
+    corvane::ScopedPleaseWait wait(pleaseWaitSaying(corvane::deviceText::waitCheckingPhone));
     corvane::SelectChoice choice;
     choice.customSmscOn = customOn;
     choice.defaultSmscEmpty = m_ui->_def_smsc_edit->text().isEmpty();
     choice.customSmscEmpty = m_ui->_cus_smsc_edit->text().isEmpty();
     const corvane::SelectOutcome outcome =
         corvane::checkPhoneForSelection(*m_modem, descriptor, entry.PORT_DETAL, choice, m_selectedPhoneTask);
-    Hide_Destroy_Modeless();
+    wait.hide();
     releaseModem();
 
     if (outcome != corvane::SelectOutcome::Accepted) {
@@ -440,12 +441,17 @@ void Phone_List_Wnd::reject()
     done(kClosed);
 }
 
-void Phone_List_Wnd::Show_Create_Modeless(const QString &text)
+PleaseWait_Modeless &Phone_List_Wnd::pleaseWaitSaying(const QString &text)
 {
     if (!plz_wait_Window)
         plz_wait_Window = new PleaseWait_Modeless(this);
     plz_wait_Window->setPanelText(text);
-    plz_wait_Window->Show_Create_Modeless();
+    return *plz_wait_Window;
+}
+
+void Phone_List_Wnd::Show_Create_Modeless(const QString &text)
+{
+    pleaseWaitSaying(text).Show_Create_Modeless();
 }
 
 void Phone_List_Wnd::Hide_Destroy_Modeless()

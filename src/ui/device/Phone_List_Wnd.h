@@ -81,6 +81,8 @@ public:
     // The panel says what is being done with the phone.
     void Show_Create_Modeless(const QString &text);
     void Hide_Destroy_Modeless();
+    // The panel, made when first needed, with text on it.
+    PleaseWait_Modeless &pleaseWaitSaying(const QString &text);
 
     void showPhoneDetail(corvane::PhoneDetail field, const QString &text) override;
 

@@ -812,7 +812,7 @@ void SendWindowTest::openStopQuestionHoldsTheJob()
     corvane::setPrompter(&boxes);
     const auto restore = qScopeGuard([this] { corvane::setPrompter(&m_prompter); });
     VirtualPhoneProfile profile;
-    profile.submissionLatencyMs = 300;
+    profile.submissionLatencyMs = 150;
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
     const QStringList numbers{"111", "222", "333", "444"};
@@ -837,8 +837,8 @@ void SendWindowTest::openStopQuestionHoldsTheJob()
         watcher.stop();
         QPointer<QMessageBox> question(box);
         whenAsked = m_phone->messages().size();
-        // Unheld, the whole list would be out in this time.
-        QTest::qWait(2000);
+        // Unheld, the rest of the list (three messages of 150 ms and the pace) would be out in this time.
+        QTest::qWait(1000);
         held = m_phone->messages().size();
         stillAsking = question && question->isVisible();
         answered = stillAsking && ModalDriver::click(question, stop ? QStringLiteral("Yes") : QStringLiteral("No"));
@@ -903,7 +903,7 @@ void SendWindowTest::batchPauseCountsDown()
     m_rig->combo("_delayed_time_combo")->setCurrentText(QStringLiteral("5  Seconds"));
     // The job counts the pause in steps of this length instead of seconds.
     corvane::SendJobSettings settings = m_rig->runner()->settings();
-    settings.pauseSecondMs = 100;
+    settings.pauseSecondMs = 50;
     m_rig->runner()->setSettings(settings);
     QSignalSpy pauseTexts(m_rig->progress(), &Send_Modeless::pauseTextShown);
     int sentWhenPauseBegan = -1;
@@ -948,8 +948,10 @@ void SendWindowTest::twoQuickPressesStartOneJob()
 
 void SendWindowTest::windowCoveredAndResponsiveDuringJob()
 {
+    // The phone holds back its prompt for the first message only.
     VirtualPhoneProfile profile;
-    profile.submissionLatencyMs = 700;
+    profile.promptLatencyMs = 700;
+    profile.latePrompts = {1};
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
     m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
@@ -962,7 +964,7 @@ void SendWindowTest::windowCoveredAndResponsiveDuringJob()
     QTest::mouseClick(m_rig->sendButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_rig->progress()->counterText(), QStringLiteral("Message 1 of 2"), kJobTimeoutMs);
 
-    // The phone is still holding back its answer to the first message; the
+    // The phone is still holding back its prompt for the first message; the
     // interface thread serves its timers meanwhile and the sheet covers the window.
     const int ticksAtRow = ticks;
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= ticksAtRow + 10, kJobTimeoutMs);
