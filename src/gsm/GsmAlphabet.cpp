@@ -131,6 +131,52 @@ const char16_t *lockingTable(NationalLanguage language)
     }
 }
 
+// The sending direction of a locking table: by character for the first
+// code points (Latin and Greek), a short list for the few above. Every
+// character of a message is looked up here, several times over.
+struct ReverseTable {
+    static constexpr std::size_t kDirect = 0x400;
+    std::array<signed char, kDirect> direct{};
+    std::array<Extension, 4> above{};
+    std::size_t aboveCount = 0;
+    constexpr explicit ReverseTable(const char16_t *table)
+    {
+        direct.fill(-1);
+        for (int septet = 127; septet >= 0; --septet) { // the first septet of a character wins
+            if (septet == EscapeSeptet)
+                continue;
+            const char16_t unit = table[septet];
+            if (unit < kDirect)
+                direct[unit] = static_cast<signed char>(septet);
+            else
+                above[aboveCount++] = {septet, unit};
+        }
+    }
+    std::optional<int> septet(char16_t unit) const
+    {
+        if (unit < kDirect)
+            return direct[unit] < 0 ? std::nullopt : std::optional<int>(direct[unit]);
+        for (std::size_t i = 0; i < aboveCount; ++i) {
+            if (above[i].ch == unit)
+                return above[i].septet;
+        }
+        return std::nullopt;
+    }
+};
+
+constexpr ReverseTable kDefaultReverse(kDefault);
+constexpr ReverseTable kTurkishReverse(kTurkishLocking);
+constexpr ReverseTable kPortugueseReverse(kPortugueseLocking);
+
+const ReverseTable &reverseTable(NationalLanguage language)
+{
+    switch (language) {
+    case NationalLanguage::Turkish: return kTurkishReverse;
+    case NationalLanguage::Portuguese: return kPortugueseReverse;
+    default: return kDefaultReverse;
+    }
+}
+
 struct SingleTable {
     const Extension *entries;
     std::size_t count;
@@ -150,23 +196,13 @@ SingleTable singleTable(NationalLanguage language)
 
 std::optional<int> alphabetSeptet(char16_t unit, NationalLanguage locking)
 {
-    if (locking != NationalLanguage::None && hasLockingShiftTable(locking)) {
-        const char16_t *table = lockingTable(locking);
-        for (int septet = 0; septet < 128; ++septet) {
-            if (septet != EscapeSeptet && table[septet] == unit)
-                return septet;
-        }
-        return std::nullopt;
-    }
+    if (locking != NationalLanguage::None && hasLockingShiftTable(locking))
+        return reverseTable(locking).septet(unit);
     if (unit < 256) {
         const int septet = kLatin1.alphabet[unit];
         return septet < 0 ? std::nullopt : std::optional<int>(septet);
     }
-    for (int septet = 0; septet < 128; ++septet) {
-        if (kDefault[septet] == unit)
-            return septet;
-    }
-    return std::nullopt;
+    return kDefaultReverse.septet(unit);
 }
 
 std::optional<int> extensionSeptet(char16_t unit, NationalLanguage single)

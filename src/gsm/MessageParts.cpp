@@ -84,8 +84,10 @@ bool fitsInOneMessage(const QString &message, const QString &number, const QStri
     // Extension characters count two septets; one message holds 160 of
     // them (less a header's room) whatever room the octet test would leave.
     const bool septetsFit = unicode || septetCount(message, tables) <= partSizes({false, PartRoute::Phone, tables}).single;
+    if (!septetsFit)
+        return false; // a long text is not encoded just to be told so
     const int octets = tpduLength(encoder.EncodePDU(message, number, smsc, 0, true, flash, unicode));
-    return septetsFit && octets >= 0 && octets <= MaxSingleTpduOctets;
+    return octets >= 0 && octets <= MaxSingleTpduOctets;
 }
 
 ShiftTables bestShiftTables(const QString &message, NationalLanguage language)

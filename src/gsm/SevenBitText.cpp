@@ -18,20 +18,24 @@ bool inTables(char32_t character, ShiftTables tables)
 }
 
 // Calls visit(character, sent) for every code point of the message, with
-// what 7-bit sends for it.
+// what 7-bit sends for it. Views, not copies: whole messages pass through
+// here several times on each count and encoding.
 template <typename Visit>
 void forEachCharacter(const QString &message, ShiftTables tables, Visit visit)
 {
-    for (qsizetype i = 0; i < message.size(); ++i) {
-        const bool pair = message.at(i).isHighSurrogate() && i + 1 < message.size() && message.at(i + 1).isLowSurrogate();
-        const QString character = message.mid(i, pair ? 2 : 1);
-        const char32_t code = pair ? QChar::surrogateToUcs4(message.at(i), message.at(i + 1)) : message.at(i).unicode();
+    static constexpr char16_t replacement[] = u"?";
+    const QStringView text(message);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QStringView character = text.mid(i, pair ? 2 : 1);
+        const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
         if (pair)
             ++i;
-        if (inTables(code, tables))
+        if (inTables(code, tables)) {
             visit(character, character);
-        else
-            visit(character, transliterated(code).value_or(QStringLiteral("?")));
+        } else {
+            visit(character, transliterated(code).value_or(QStringView(replacement)));
+        }
     }
 }
 
@@ -51,14 +55,14 @@ QString delivered7BitText(const QString &message, ShiftTables tables)
 {
     QString text;
     text.reserve(message.size());
-    forEachCharacter(message, tables, [&text](const QString &, const QString &sent) { text.append(sent); });
+    forEachCharacter(message, tables, [&text](QStringView, QStringView sent) { text.append(sent); });
     return text;
 }
 
 QList<CharacterChange> changesIn7Bit(const QString &message, ShiftTables tables)
 {
     QList<CharacterChange> changes;
-    forEachCharacter(message, tables, [&changes](const QString &typed, const QString &sent) {
+    forEachCharacter(message, tables, [&changes](QStringView typed, QStringView sent) {
         if (typed == sent)
             return;
         for (CharacterChange &change : changes) {
@@ -67,7 +71,7 @@ QList<CharacterChange> changesIn7Bit(const QString &message, ShiftTables tables)
                 return;
             }
         }
-        changes.append({typed, sent, 1});
+        changes.append({typed.toString(), sent.toString(), 1});
     });
     return changes;
 }

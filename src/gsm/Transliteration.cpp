@@ -12,11 +12,11 @@ const QList<Transliteration> &transliterations()
     return table;
 }
 
-std::optional<QString> transliterated(char32_t character)
+std::optional<QStringView> transliterated(char32_t character)
 {
     for (const Transliteration &entry : transliterations()) {
         if (entry.character == character)
-            return QString::fromUtf16(entry.replacement);
+            return QStringView(entry.replacement);
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace corvane::gsm {
@@ -19,6 +20,6 @@ struct Transliteration {
 const QList<Transliteration> &transliterations();
 
 // The replacement of the character, if the table has one.
-std::optional<QString> transliterated(char32_t character);
+std::optional<QStringView> transliterated(char32_t character);
 
 } // namespace corvane::gsm

@@ -17,7 +17,6 @@ namespace {
 
 using corvane::at::kEscape;
 using corvane::at::kOk;
-constexpr int kDrainQuietMs = 500;
 constexpr int kResyncAttempts = 2;
 
 // The answer as text: UTF-8, or byte for byte when noise broke the UTF-8,
@@ -169,7 +168,7 @@ bool MFCSMS::resynchronise()
     // line the ESC began (CR), drop what is pending, and ask the probe.
     m_port->write(QByteArray(1, kEscape) + '\r');
     dropPending(std::exchange(m_carry, QByteArray())
-                + m_port->drain(std::min(m_port->readTimeoutMs(), kDrainQuietMs), m_longestDrainMs));
+                + m_port->drain(std::min(m_port->readTimeoutMs(), m_drainQuietMs), m_longestDrainMs));
     m_resynchronising = true;
     m_context = corvane::AtCommandContext::forCommand(kProbe);
     const bool inStep = writeBytes(kProbe) && readAnswer(AnswerKind::Probe).complete;

@@ -162,6 +162,10 @@ public:
     // input is dropped for at most this long before a resynchronising probe
     // (milliseconds; 2 s by default, tests shorten it).
     void setLongestDrain(int milliseconds) { m_longestDrainMs = qMax(0, milliseconds); }
+    // ... and the drop ends once the line has been quiet this long, or the
+    // read timeout when that is shorter (milliseconds; 0.5 s by default,
+    // tests shorten it).
+    void setDrainQuiet(int milliseconds) { m_drainQuietMs = qMax(0, milliseconds); }
 
     // The first answer of a line just opened is awaited this long: many USB
     // modems take 2-3 s then (milliseconds; 4 s by default).
@@ -362,6 +366,7 @@ private:
     QString m_lastResponse;
     int m_submissionAnswerTimeoutMs = 60000;
     int m_longestDrainMs = 2000;
+    int m_drainQuietMs = 500;
     int m_startupTimeoutMs = 4000;
     corvane::AtCommandContext m_context; // the command whose answer the next read awaits
     QByteArray m_carry;                  // read after the last answer: the start of what follows

@@ -87,7 +87,8 @@ bool corvane::PhoneSubmitter::waitForNetwork(QString *failure)
         const qint64 left = m_settings.registrationWaitMs - waited.elapsed();
         if (left <= 0 || registration == Registration::Denied)
             break;
-        const int seconds = int((left + 999) / 1000);
+        const qint64 second = std::max(1, m_settings.registrationSecondMs);
+        const int seconds = int((left + second - 1) / second);
         if (seconds != shownSeconds) {
             shownSeconds = seconds;
             m_host.waitingForNetwork(seconds);

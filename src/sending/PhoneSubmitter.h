@@ -33,6 +33,7 @@ struct PhoneSubmitterSettings
     int paceMs = 2000;
     int registrationWaitMs = 30000;
     int registrationPollMs = 1000;
+    int registrationSecondMs = 1000; // one second of the countdown shown meanwhile
     RetryPolicy retry;
     RetryNotice retryNotice;
 };

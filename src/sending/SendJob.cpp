@@ -378,6 +378,7 @@ corvane::PhoneSubmitterSettings corvane::SendJob::phoneSubmitterSettings()
     phone.paceMs = m_settings.paceMs;
     phone.registrationWaitMs = m_settings.registrationWaitMs;
     phone.registrationPollMs = m_settings.registrationPollMs;
+    phone.registrationSecondMs = m_settings.registrationSecondMs;
     phone.retry = RetryPolicy{m_in.options.retries, m_settings.retryWaitsMs};
     phone.retryNotice = [this](const SubmissionPart &part, int nextTry, int tries, int waitMs, const QString &refusal) {
         m_host.setCurrentNumberText(

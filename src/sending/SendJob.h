@@ -47,6 +47,7 @@ struct SendJobSettings
     // before the first message, and how often it is asked meanwhile.
     int registrationWaitMs = 30000;
     int registrationPollMs = 1000;
+    int registrationSecondMs = 1000; // one second of the countdown shown meanwhile (tests shorten it)
     // The waits before the second and the third try of a part refused with a
     // temporary cause (the last one repeats for further tries).
     QList<int> retryWaitsMs = {10000, 30000};

@@ -23,7 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How often a phone nobody has open looks again whether a client came back:
-// the master reports hang-up continuously while no slave is open.
+// the master reports hang-up continuously while no slave is open. Right
+// after a hang-up (or the start) the next client usually comes within
+// moments, so the looks begin a millisecond apart and slow down to this.
 constexpr int kReconnectPollMs = 20;
 
 // Makes link point at target in one step, so a client never finds the link
@@ -256,6 +258,7 @@ void VirtualPhone::run()
         return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
     };
     bool clientPresent = true;
+    int idlePauseMs = 1;
     char buffer[512];
 
     while (m_running) {
@@ -306,12 +309,15 @@ void VirtualPhone::run()
         }
 
         if (clientGone) {
-            if (clientPresent)
+            if (clientPresent) {
                 m_dialogue->dropLine();
+                idlePauseMs = 1;
+            }
             clientPresent = false;
             freeLineForNextClient();
-            if (!pause(kReconnectPollMs))
+            if (!pause(idlePauseMs))
                 return;
+            idlePauseMs = std::min(idlePauseMs * 2, kReconnectPollMs);
         }
 
         // Reports are stored as they come, whether or not a client is there to be told.

@@ -272,13 +272,13 @@ void CorvaneSendTest::interruptFinishesTheMessageInProgress()
 {
     QFETCH(int, signal);
     auto phone = startPhone();
-    // Three concatenated parts, half a second apart.
+    // Three concatenated parts, a fifth of a second apart.
     const QString message = QStringLiteral("Long message ").repeated(25);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
     const SendRun run = runCorvaneSend(
         withData({"--device", phone->devicePath(), "--to", "5550001", "--to", "5550002", "--to", "5550003",
-                  "--message", message, "--save-sent", "--send-interval", "500"}),
+                  "--message", message, "--save-sent", "--send-interval", "200"}),
         environment, [&](QProcess &process) {
             QTRY_VERIFY_WITH_TIMEOUT(!phone->submissions().isEmpty(), 30000);
             QCOMPARE(phone->messages().size(), 0); // the first part only
@@ -928,13 +928,13 @@ QString describeRow(const corvane::RecipientStatus &status, int accepted)
 void CorvaneSendTest::killedAtAnyMomentLeavesTheTruthOnDisk()
 {
     VirtualPhoneProfile profile;
-    profile.submissionLatencyMs = 30;
+    profile.submissionLatencyMs = 15;
     const QString message = QString(200, QLatin1Char('k')); // two parts
     QStringList numbers;
     for (int i = 1; i <= 6; ++i)
         numbers << QStringLiteral("--to") << QString::number(5551000 + i);
     const auto arguments = [&](const QString &device, const QString &data, const QString &report) {
-        return QStringList{"--device", device, "--message", message, "--report", report, "--send-interval", "20",
+        return QStringList{"--device", device, "--message", message, "--report", report, "--send-interval", "10",
                            "--resource-dir", data}
             + numbers;
     };
@@ -958,7 +958,7 @@ void CorvaneSendTest::killedAtAnyMomentLeavesTheTruthOnDisk()
         // A moment: a command reaching the phone, and up to one submission's time after it
         // (the answer's latency and the pace), so kills land before, during and after answers.
         const qsizetype moment = random.bounded(int(commands)) + 1;
-        const int after = random.bounded(60);
+        const int after = random.bounded(30);
         const SendRun run = runCorvaneSend(arguments(phone->devicePath(), data.path(), report),
                                            QProcessEnvironment::systemEnvironment(), [&](QProcess &process) {
                                                while (phone->commandLog().size() < moment

@@ -32,6 +32,9 @@ struct ModemOnPhone
         modem.setReadTimeout(readTimeoutSeconds);
         modem.setSendPace(0);
         modem.setSubmissionAnswerTimeout(3000);
+        // Nothing late comes on these lines unless a test says so: the drain
+        // before a resynchronising probe need not wait long for silence.
+        modem.setDrainQuiet(50);
     }
 
     bool ready() const { return started && modem.isPortOpen(); }

@@ -958,7 +958,7 @@ void TestModemDialogues::failedResynchronisationIsNotRepeatedForEver()
     ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
         p.errorQueries = {"+CMGF"};
         p.silentAfterMessageEnd = true;
-    }));
+    }), 0.5);
     QVERIFY(fixture.ready());
     fixture.modem.setSubmissionAnswerTimeout(300);
     QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
@@ -1001,7 +1001,7 @@ void TestModemDialogues::failedSubmissionsTellWhy()
             p.silentAfterMessageEnd = true;
     }));
     QVERIFY(fixture.ready());
-    fixture.modem.setSubmissionAnswerTimeout(500);
+    fixture.modem.setSubmissionAnswerTimeout(300);
     QVERIFY(pduMode ? fixture.modem.Prepare_Modem_For_PDU_SMS(0) : fixture.modem.Prepare_Modem_For_Text_SMS(0));
     const bool sent = pduMode ? fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false)
                               : fixture.modem.Send_Text_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false);
@@ -1178,7 +1178,7 @@ void TestModemDialogues::lineRecoversAfterARejection()
 // and the next command is not answered with the late confirmation.
 void TestModemDialogues::slowConfirmationIsAwaited()
 {
-    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.submissionLatencyMs = 1200; }), 0.3);
+    ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) { p.submissionLatencyMs = 800; }), 0.3);
     QVERIFY(fixture.ready());
     QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
     QVERIFY(fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("slow"), QString(), false, false));
@@ -1224,6 +1224,7 @@ void TestModemDialogues::resynchronisationEndsOnAChattyLine()
     QVERIFY(fixture.ready());
     fixture.modem.setSubmissionAnswerTimeout(300);
     fixture.modem.setLongestDrain(300);
+    fixture.modem.setDrainQuiet(200); // never quiet this long: the limit ends the drain
     QVERIFY(fixture.modem.Prepare_Modem_For_PDU_SMS(0));
     QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));
     QCOMPARE(fixture.modem.lastSubmitOutcome(), SubmitOutcome::Unconfirmed);
@@ -1325,7 +1326,7 @@ void TestModemDialogues::phoneDetailsWithoutAnyAnswer()
     MFCSMS modem;
     modem.initPort(line.slave);
     QVERIFY(modem.isPortOpen());
-    modem.setReadTimeout(0.05);
+    modem.setReadTimeout(0.02);
     modemtest::DetailRecorder details;
     QVERIFY(modem.Read_Ph_Values(0, &details));
     QCOMPARE(details.shown.keys(), QList<PhoneDetail> {PhoneDetail::Battery});

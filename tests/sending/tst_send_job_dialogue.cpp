@@ -186,14 +186,19 @@ void SendJobDialogueTest::linesAtEveryPointOfAnExchange()
 // Many USB modems take 2-3 s to answer just after the port opens.
 void SendJobDialogueTest::slowStartSends()
 {
+    // The first answer comes well after the read timeout, within the start-up one.
     VirtualPhoneProfile profile;
-    profile.startupLatencyMs = 2500;
+    profile.startupLatencyMs = 1000;
     auto rig = makeRig({{"5551001", "Slow start"}}, profile);
     QVERIFY(rig);
-    const SendSummary summary = run(*rig);
+    corvane::SendJobSettings settings = jobtest::fastSettings();
+    settings.probeReadTimeoutSeconds = 0.4;
+    const SendSummary summary = run(*rig, settings);
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QCOMPARE(summary.sent, 1);
     QCOMPARE(rig->phone.messages().size(), 1);
+    // Awaited, not given up on and brought back in step.
+    QVERIFY(!rig->phone.commandLog().contains(QStringLiteral("\x1b")));
 }
 
 // The first answer comes after the start-up deadline: the line is brought
@@ -345,7 +350,9 @@ void SendJobDialogueTest::registrationIsAwaited()
     auto rig = makeRig({{"5551001", "Once registered"}}, profile);
     QVERIFY(rig);
     corvane::SendJobSettings settings = jobtest::fastSettings();
-    settings.registrationWaitMs = 2500;
+    // A countdown of three short seconds, with room for the twelve polls.
+    settings.registrationWaitMs = 900;
+    settings.registrationSecondMs = 300;
     settings.registrationPollMs = 20;
     const SendSummary summary = run(*rig, settings);
     const QStringList countdown = rig->host.eventsStartingWith("network wait");

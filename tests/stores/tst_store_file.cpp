@@ -238,7 +238,8 @@ void StoreFileTest::leftoverLock()
     QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
     lockFile.close();
 
-    corvane::StoreLock::setWaitMilliseconds(300);
+    // A stale lock is broken at the first look; a held one is waited for in vain.
+    corvane::StoreLock::setWaitMilliseconds(50);
     const QString file = path(QStringLiteral("records.KOLT"));
     QString error;
     const bool appended = corvane::appendStoreLines(file, "x\n", &error);

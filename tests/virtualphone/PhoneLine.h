@@ -46,6 +46,21 @@ public:
         return received;
     }
 
+    // Reads until at least count bytes came, or timeoutMs passes.
+    QByteArray readBytes(qsizetype count, int timeoutMs = 3000)
+    {
+        QByteArray received;
+        QElapsedTimer clock;
+        clock.start();
+        while (received.size() < count && clock.elapsed() < timeoutMs) {
+            if (m_port.bytesAvailable() > 0 || m_port.waitForReadyRead(int(timeoutMs - clock.elapsed())))
+                received += m_port.readAll();
+            else if (m_port.error() != QSerialPort::NoError && m_port.error() != QSerialPort::TimeoutError)
+                break;
+        }
+        return received;
+    }
+
     // Everything that arrives within ms (for answers that must not come).
     QByteArray readFor(int ms)
     {

@@ -242,22 +242,22 @@ void VirtualPhoneTest::clientLeavingTheLineExclusiveLocksNobodyOut()
 void VirtualPhoneTest::latencyDelaysTheAnswers()
 {
     VirtualPhoneProfile profile;
-    profile.answerLatencyMs = 400;
-    profile.submissionLatencyMs = 400;
+    profile.answerLatencyMs = 200;
+    profile.submissionLatencyMs = 200;
     auto phone = startPhone(profile);
     PhoneLine line;
     QVERIFY(line.open(phone->devicePath()));
 
     // Only what must not have come yet is checked, so a slow machine cannot fail it.
     QVERIFY(line.write("AT\r\n"));
-    QByteArray early = line.readFor(150);
+    QByteArray early = line.readFor(75);
     QVERIFY2(!early.contains("OK"), early.constData());
     QCOMPARE(early + line.readAnswer(), QByteArray("AT\r\r\nOK\r\n"));
 
     QCOMPARE(line.exchange("ATE0\r\n"), QByteArray("ATE0\r\r\nOK\r\n"));
     QCOMPARE(line.exchange("AT+CMGS=14\r\n"), QByteArray("\r\n> "));
     QVERIFY(line.write(kAbcPdu + kEnd));
-    early = line.readFor(550); // past the answer latency, within the sum of both
+    early = line.readFor(275); // past the answer latency, within the sum of both
     QVERIFY2(early.isEmpty(), early.constData());
     QCOMPARE(line.readAnswer(), QByteArray("\r\n+CMGS: 1\r\n\r\nOK\r\n"));
 }
@@ -510,7 +510,7 @@ void VirtualPhoneTest::silentAfterMessageEnd()
     QVERIFY(line.open(phone->devicePath()));
     QVERIFY(line.exchange("AT+CMGS=14\r\n").endsWith("\r\n> "));
     QVERIFY(line.write(kAbcPdu));
-    QCOMPARE(line.readFor(200), kAbcPdu);
+    QCOMPARE(line.readBytes(kAbcPdu.size()), kAbcPdu);
     QVERIFY(line.write(kEnd));
     QCOMPARE(line.readFor(300), QByteArray());
     QCOMPARE(phone->submissions().size(), 1);
@@ -528,11 +528,25 @@ void VirtualPhoneTest::unsolicitedLinesOnlyBetweenAnswers()
     QVERIFY2(idle.startsWith("\r\n+CMTI: \"SM\",1\r\n"), idle.constData());
 
     const QRegularExpression indication(QStringLiteral("\r\n\\+CMTI: \"SM\",\\d+\r\n"));
-    for (int i = 0; i < 10; ++i) {
-        QString answer = QString::fromLatin1(line.exchange("AT+CBC\r"));
-        answer.remove(indication);
-        QCOMPARE(answer, QStringLiteral("\r\n+CBC: 0,80\r\n\r\nOK\r\n"));
-    }
+    // An indication may follow the OK in the same read: the answer is read
+    // up to its OK with the indications taken out, not until a timeout.
+    const auto answerTo = [&](const QByteArray &command) {
+        QString answer;
+        if (!line.write(command))
+            return answer;
+        QByteArray received;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            answer = QString::fromLatin1(received).remove(indication);
+            if (answer.endsWith(QLatin1String("\r\nOK\r\n")) || clock.elapsed() >= 5000)
+                return answer;
+            if (line.port().bytesAvailable() > 0 || line.port().waitForReadyRead(int(5000 - clock.elapsed())))
+                received += line.port().readAll();
+        }
+    };
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(answerTo("AT+CBC\r"), QStringLiteral("\r\n+CBC: 0,80\r\n\r\nOK\r\n"));
 }
 
 QTEST_GUILESS_MAIN(VirtualPhoneTest)
