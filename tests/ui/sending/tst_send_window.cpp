@@ -698,7 +698,7 @@ void SendWindowTest::phoneNeverAnswersMessageEnd()
     profile.silentAfterMessageEnd = true;
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
-    m_rig->modem().setSubmissionAnswerTimeout(500);
+    m_rig->modem().setSubmissionAnswerTimeout(200);
     m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
     m_rig->option("_Save_Sent_Item_Chk")->setChecked(true);
 
