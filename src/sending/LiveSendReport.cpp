@@ -20,12 +20,13 @@ corvane::LiveSendReport::LiveSendReport(const QString &path, const QList<ReportR
                                         const QString &message)
     : m_path(path), m_list(list), m_jobRows(jobRows), m_digest(messageDigest(message))
 {
-    m_bytes = sendReportHeader().size();
-    m_lines.reserve(m_list.size());
+    m_text = sendReportHeader();
+    m_starts.reserve(m_list.size() + 1);
     for (const ReportRow &row : std::as_const(m_list)) {
-        m_lines.append(sendReportLine(row));
-        m_bytes += m_lines.last().size();
+        m_starts.append(m_text.size());
+        m_text += sendReportLine(row);
     }
+    m_starts.append(m_text.size());
 }
 
 bool corvane::LiveSendReport::write()
@@ -35,21 +36,20 @@ bool corvane::LiveSendReport::write()
 
 bool corvane::LiveSendReport::write(WholeFileSync sync)
 {
-    return writeText(text(), sync);
+    return writeText(m_text, sync);
 }
 
-QByteArray corvane::LiveSendReport::text(const QList<QPair<int, QByteArray>> &replaced) const
+QByteArray corvane::LiveSendReport::textWith(const QList<QPair<int, QByteArray>> &replaced) const
 {
     QByteArray text;
-    text.reserve(m_bytes + replaced.size() * 64);
-    text += sendReportHeader();
-    qsizetype next = 0;
-    for (qsizetype index = 0; index < m_lines.size(); ++index) {
-        if (next < replaced.size() && replaced.at(next).first == index)
-            text += replaced.at(next++).second;
-        else
-            text += m_lines.at(index);
+    text.reserve(m_text.size() + replaced.size() * 64);
+    qsizetype from = 0;
+    for (const auto &[index, line] : replaced) {
+        text.append(m_text.constData() + from, m_starts.at(index) - from);
+        text += line;
+        from = m_starts.at(index + 1);
     }
+    text.append(m_text.constData() + from, m_text.size() - from);
     return text;
 }
 
@@ -75,10 +75,15 @@ void corvane::LiveSendReport::setRow(int jobRow, const RowResult &result)
     static_cast<RowResult &>(row) = result;
     row.number = m_list.at(index).number;
     row.messageDigest = m_digest;
-    QByteArray &line = m_lines[index];
-    m_bytes -= line.size();
-    line = sendReportLine(row);
-    m_bytes += line.size();
+    // The line is changed where it stands; the lines after it move if its length changed.
+    const QByteArray line = sendReportLine(row);
+    const qsizetype start = m_starts.at(index);
+    const qsizetype delta = line.size() - (m_starts.at(index + 1) - start);
+    m_text.replace(start, m_starts.at(index + 1) - start, line);
+    if (delta != 0) {
+        for (qsizetype i = index + 1; i < m_starts.size(); ++i)
+            m_starts[i] += delta;
+    }
     m_dirty = true;
 }
 
@@ -228,7 +233,7 @@ bool corvane::LiveSendReport::writeAhead()
 
     QElapsedTimer clock;
     clock.start();
-    if (!writeText(text(shownTried), WholeFileSync::Replacing))
+    if (!writeText(textWith(shownTried), WholeFileSync::Replacing))
         return false;
     m_writeMs = clock.elapsed();
     m_dirty = !ahead.isEmpty(); // the rows ahead are not true until the job reaches them

@@ -60,7 +60,7 @@ private:
     bool write(WholeFileSync sync);
     bool writeText(const QByteArray &text, WholeFileSync sync);
     // The file's text, with the lines given (by row of m_list, in order) in place of theirs.
-    QByteArray text(const QList<QPair<int, QByteArray>> &replaced = {}) const;
+    QByteArray textWith(const QList<QPair<int, QByteArray>> &replaced) const;
     void setRow(int jobRow, const RowResult &result);
     // Group commit: the file with the rows ahead shown not confirmed.
     bool writeAhead();
@@ -69,10 +69,8 @@ private:
 
     QString m_path;
     QList<ReportRow> m_list;
-    // The file after its header: a line for each row of m_list, kept apart so
-    // that changing one costs the line alone.
-    QList<QByteArray> m_lines;
-    qsizetype m_bytes = 0; // of the header and every line
+    QByteArray m_text;        // the file: the header, then a line for each row of m_list
+    QList<qsizetype> m_starts; // where each row's line starts in m_text, and its end
     QList<int> m_jobRows;
     QString m_digest;
     QString m_error;
