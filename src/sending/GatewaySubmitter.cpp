@@ -1,6 +1,7 @@
 #include "sending/GatewaySubmitter.h"
 
 #include "gateway/GatewayAnswer.h"
+#include "gateway/GatewayCheck.h"
 #include "gateway/GatewayTexts.h"
 #include "gateway/SendOnceRequest.h"
 #include "gateway/SendsmsRequest.h"
@@ -65,6 +66,15 @@ corvane::GatewaySubmitter::~GatewaySubmitter()
     // Replies go before their managers.
     for (auto &slot : m_slots)
         slot->reply.reset();
+}
+
+bool corvane::GatewaySubmitter::prepare(QString *failure)
+{
+    const GatewayCheck check = checkGateway(m_settings.account, m_settings.checkTimeoutMs);
+    if (check.result == GatewayCheck::Result::Ready)
+        return true;
+    *failure = check.message;
+    return false;
 }
 
 int corvane::GatewaySubmitter::window() const

@@ -35,6 +35,8 @@ public:
                      const RetryPolicy &retry, GatewayRetryNotice notice = {});
     ~GatewaySubmitter() override;
 
+    // The check that sends nothing: the gateway answers and takes our credentials.
+    bool prepare(QString *failure) override;
     int cutMode() const override { return kGatewayCutMode; }
     int window() const override;
     bool waitForPace(bool stoppable) override;

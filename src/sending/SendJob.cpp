@@ -6,9 +6,9 @@
 #include "modem/MFCSMS.h"
 #include "recipients/MessageLength.h"
 #include "recipients/NumberRules.h"
-#include "gateway/GatewayCheck.h"
 #include "sending/DelayedDelivery.h"
 #include "sending/GatewaySubmitter.h"
+#include "sending/PhoneSubmitter.h"
 #include "sending/SendForecast.h"
 #include "sending/SendTexts.h"
 #include "stores/ExclusionTexts.h"
@@ -225,7 +225,7 @@ corvane::SendSummary corvane::SendJob::Send_SMS_Func()
     setActivity(true);
     bool progressShown = true;
 
-    if (gateway ? prepareGateway() : initialiseModem()) {
+    if (prepareSubmitter()) {
         sendRows();
         setActivity(false);
         m_host.reportRows(m_summary.rows);
@@ -325,26 +325,70 @@ bool corvane::SendJob::confirmLargeSend()
     return m_host.askYesNoDefaultNo(largeSendQuestion(forecast, m_in.deviceName));
 }
 
-bool corvane::SendJob::initialiseModem()
+bool corvane::SendJob::prepareSubmitter()
 {
-    m_modem.CloseSerialPort(m_descriptor);
-    if (!m_modem.isPortOpen())
-        m_modem.initPort(m_in.devicePath);
-    m_modem.setReadTimeout(m_settings.probeReadTimeoutSeconds);
-    if (!m_modem.Check_Connection(m_descriptor)) {
-        fail(kCouldNotInitialise);
+    m_pause = readPauseSettings(m_in.options.delayedDelivery, m_countText, m_timeText);
+    m_mode = 0;
+    const bool gateway = m_in.gateway.has_value();
+    if (gateway)
+        m_submitter = gatewaySubmitter();
+    else
+        m_submitter = std::make_unique<PhoneSubmitter>(m_modem, static_cast<PhonePreparationHost &>(*this),
+                                                       phoneSubmitterSettings());
+    QString failure;
+    if (!m_submitter->prepare(&failure)) {
+        fail(failure);
         return false;
     }
-    if (!unlockSim())
+    m_mode = m_submitter->cutMode();
+    if (!(gateway ? prepareGatewayReports() : preparePhoneReports()))
         return false;
-    m_pause = readPauseSettings(m_in.options.delayedDelivery, m_countText, m_timeText);
-    m_modem.setLanguageTables(m_in.options.languageTables);
-    m_mode = m_modem.PDU_or_Text_SMS(m_descriptor);
-    // A phone that will not take the mode would refuse (or misread) every message.
-    if ((m_mode == 1 && !m_modem.Prepare_Modem_For_PDU_SMS(m_descriptor))
-        || (m_mode == 2 && !m_modem.Prepare_Modem_For_Text_SMS(m_descriptor)))
-        m_mode = 0;
-    m_modem.setStatusReportRequest(m_mode != 0 && m_in.options.deliveryReports);
+    m_date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return true;
+}
+
+std::unique_ptr<corvane::Submitter> corvane::SendJob::gatewaySubmitter()
+{
+    if (m_in.options.deliveryReports) {
+        // The tracker comes once the gateway has answered; no request goes before.
+        m_in.gateway->deliveryUrl = [this](int row) {
+            return m_gatewayReports ? m_gatewayReports->deliveryUrl(row) : QString();
+        };
+    }
+    return std::make_unique<GatewaySubmitter>(
+        *m_in.gateway, static_cast<RowPartObserver &>(*this), m_flags->stop,
+        RetryPolicy{m_in.options.retries, m_settings.retryWaitsMs},
+        [this](int row, const SubmissionPart &, int nextTry, int tries, int waitMs, const QString &refusal) {
+            // One request carries every part of a row: the notice names the row only.
+            m_host.setCurrentNumberText(
+                retryNoticeText(m_summary.rows.at(row).number, refusal, nextTry, tries, waitMs));
+        });
+}
+
+corvane::PhoneSubmitterSettings corvane::SendJob::phoneSubmitterSettings()
+{
+    PhoneSubmitterSettings phone;
+    phone.devicePath = m_in.devicePath;
+    phone.descriptor = m_descriptor;
+    phone.serviceCentre = m_in.serviceCentre;
+    phone.languageTables = m_in.options.languageTables;
+    phone.deliveryReports = m_in.options.deliveryReports;
+    phone.probeReadTimeoutSeconds = m_settings.probeReadTimeoutSeconds;
+    phone.sendReadTimeoutSeconds = m_settings.sendReadTimeoutSeconds;
+    phone.paceMs = m_settings.paceMs;
+    phone.registrationWaitMs = m_settings.registrationWaitMs;
+    phone.registrationPollMs = m_settings.registrationPollMs;
+    phone.registrationSecondMs = m_settings.registrationSecondMs;
+    phone.retry = RetryPolicy{m_in.options.retries, m_settings.retryWaitsMs};
+    phone.retryNotice = [this](const SubmissionPart &part, int nextTry, int tries, int waitMs, const QString &refusal) {
+        m_host.setCurrentNumberText(
+            retryNoticeText(m_currentNumber, refusal, nextTry, tries, waitMs, part.part, part.parts));
+    };
+    return phone;
+}
+
+bool corvane::SendJob::preparePhoneReports()
+{
     m_delivery.reset();
     if (m_mode != 0)
         readStoredReports();
@@ -359,31 +403,32 @@ bool corvane::SendJob::initialiseModem()
     }
     if (m_mode == 2)
         tellTextModeChanges();
-    m_date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     return true;
 }
 
-bool corvane::SendJob::prepareGateway()
+bool corvane::SendJob::prepareGatewayReports()
 {
-    m_pause = readPauseSettings(m_in.options.delayedDelivery, m_countText, m_timeText);
-    m_date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const GatewayCheck check = checkGateway(m_in.gateway->account, m_in.gateway->checkTimeoutMs);
-    if (check.result != GatewayCheck::Result::Ready) {
-        fail(check.message);
-        return false;
-    }
-    m_mode = kGatewayCutMode;
     m_gatewayReports.reset();
     if (m_in.options.deliveryReports) {
-        GatewaySendSettings &gateway = *m_in.gateway;
+        const GatewaySendSettings &gateway = *m_in.gateway;
         if (!gateway.reportListener) {
             fail(kNoReportListener.arg(gateway.reportsRefused));
             return false;
         }
         m_gatewayReports = std::make_unique<GatewayDeliveryTracker>(*gateway.reportListener, int(m_rows.size()));
-        gateway.deliveryUrl = [reports = m_gatewayReports.get()](int row) { return reports->deliveryUrl(row); };
     }
     return true;
+}
+
+std::optional<QString> corvane::SendJob::askSimPin(int triesLeft)
+{
+    return m_host.askSimPin(triesLeft);
+}
+
+void corvane::SendJob::waitingForNetwork(int secondsLeft)
+{
+    m_host.waitingForNetwork(secondsLeft);
+    m_host.setCurrentNumberText(kWaitingForNetwork.arg(secondsLeft));
 }
 
 void corvane::SendJob::tellTextModeChanges()
@@ -408,72 +453,6 @@ void corvane::SendJob::tellTextModeChanges()
         m_host.showMessage(said.join(QStringLiteral("\n\n")), SendFocus::None);
 }
 
-bool corvane::SendJob::unlockSim()
-{
-    const SimStatus sim = m_modem.simStatus();
-    switch (sim.state) {
-    case SimState::Ready:
-    case SimState::Unknown:
-        return true;
-    case SimState::PukRequired:
-        fail(kSimPukRequired);
-        return false;
-    case SimState::NoSim:
-        fail(kNoSimCard);
-        return false;
-    case SimState::Blocked:
-        fail(kSimBlocked);
-        return false;
-    case SimState::PinRequired:
-        break;
-    }
-    std::optional<QString> pin = m_host.askSimPin(sim.pinTriesLeft);
-    if (!pin || pin->isEmpty()) {
-        fail(kSimPinNotGiven);
-        return false;
-    }
-    // One try: a PIN tried again on its own would use up the SIM's tries.
-    const bool accepted = m_modem.enterPin(*pin);
-    pin->fill(QLatin1Char('0'));
-    pin.reset();
-    if (!accepted) {
-        fail(kSimPinRefused);
-        return false;
-    }
-    return true;
-}
-
-bool corvane::SendJob::waitForNetwork()
-{
-    QElapsedTimer waited;
-    waited.start();
-    int shownSeconds = -1;
-    for (;;) {
-        const Registration registration = m_modem.networkRegistration();
-        if (registration == Registration::Registered || registration == Registration::Unknown)
-            return true;
-        const qint64 left = m_settings.registrationWaitMs - waited.elapsed();
-        if (left <= 0 || registration == Registration::Denied)
-            break;
-        const qint64 second = std::max(1, m_settings.registrationSecondMs);
-        const int seconds = int((left + second - 1) / second);
-        if (seconds != shownSeconds) {
-            shownSeconds = seconds;
-            m_host.waitingForNetwork(seconds);
-            m_host.setCurrentNumberText(kWaitingForNetwork.arg(seconds));
-        }
-        // Short slices, so that Stop is seen within a moment.
-        const qint64 nextAsk = waited.elapsed() + std::min<qint64>(m_settings.registrationPollMs, left);
-        while (waited.elapsed() < nextAsk) {
-            if (stopRequested())
-                return false;
-            waitMs(int(std::min<qint64>(50, nextAsk - waited.elapsed())));
-        }
-    }
-    fail(kNotRegistered);
-    return false;
-}
-
 void corvane::SendJob::sendRows()
 {
     m_host.showProgressSending();
@@ -482,19 +461,15 @@ void corvane::SendJob::sendRows()
     m_summary.rows = notAttemptedRows(m_rows);
     for (RowResult &row : m_summary.rows)
         row.duplicatesSkipped = m_in.options.skipDuplicates;
-    if (m_mode == kGatewayCutMode) {
-        m_submitter = std::make_unique<GatewaySubmitter>(
-            *m_in.gateway, static_cast<RowPartObserver &>(*this), m_flags->stop,
-            RetryPolicy{m_in.options.retries, m_settings.retryWaitsMs},
-            [this](int row, const SubmissionPart &, int nextTry, int tries, int waitMs, const QString &refusal) {
-                // One request carries every part of a row: the notice names the row only.
-                m_host.setCurrentNumberText(
-                    retryNoticeText(m_summary.rows.at(row).number, refusal, nextTry, tries, waitMs));
-            });
-    } else {
-        m_submitter = phoneSubmitter();
-        if (!m_submitter)
-            return;
+    QString failure;
+    if (!m_submitter->ready(&failure)) {
+        if (!failure.isEmpty())
+            fail(failure);
+        if (m_mode == 0)
+            m_error = true; // reported once the loop is over
+        else
+            m_stopped = stopRequested();
+        return;
     }
     m_recordError.clear();
     // Rows in flight together share one sync of the journal.
@@ -507,27 +482,6 @@ void corvane::SendJob::sendRows()
     m_stopped = stopRequested();
     waitForDeliveryReports();
     endRecorders();
-}
-
-std::unique_ptr<corvane::Submitter> corvane::SendJob::phoneSubmitter()
-{
-    m_modem.setReadTimeout(m_settings.sendReadTimeoutSeconds);
-    m_modem.setSendPace(m_settings.paceMs);
-    m_modem.setRetryPolicy(RetryPolicy{m_in.options.retries, m_settings.retryWaitsMs});
-    m_modem.setRetryNotice([this](const SubmissionPart &part, int nextTry, int tries, int waitMs, const QString &refusal) {
-        m_host.setCurrentNumberText(
-            retryNoticeText(m_currentNumber, refusal, nextTry, tries, waitMs, part.part, part.parts));
-    });
-    if (m_mode != 0 && !waitForNetwork()) {
-        m_stopped = stopRequested();
-        return nullptr;
-    }
-    if (m_mode == 0) {
-        m_error = true; // reported once the loop is over
-        return nullptr;
-    }
-    return std::make_unique<PhoneSubmitter>(m_modem, m_descriptor, m_mode, m_in.serviceCentre,
-                                            m_in.options.languageTables);
 }
 
 void corvane::SendJob::sendEachRow()

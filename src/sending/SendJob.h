@@ -12,6 +12,7 @@
 #include "sending/JobRecorder.h"
 #include "sending/LateDeliveryReports.h"
 #include "sending/RowResult.h"
+#include "sending/PhoneSubmitter.h"
 #include "sending/SendJobHost.h"
 #include "sending/Submitter.h"
 
@@ -83,7 +84,7 @@ struct SendSummary
     QStringList storeFailures;
 };
 
-class SendJob : private SubmissionObserver, private RowPartObserver
+class SendJob : private SubmissionObserver, private RowPartObserver, private PhonePreparationHost
 {
 public:
     SendJob(MFCSMS &modem, SendJobHost &host, const SendJobSettings &settings = {});
@@ -126,15 +127,15 @@ private:
     bool checkPreconditions();
     // A job above the window's size asks first; false on No.
     bool confirmLargeSend();
-    bool initialiseModem();
-    // The gateway answers and takes our credentials; false with the job failed when not.
-    bool prepareGateway();
-    // The phone's submitter, once the phone is on a network; null when not.
-    std::unique_ptr<Submitter> phoneSubmitter();
-    // The SIM unlocked (asking for the PIN when it needs one), and the phone
-    // on a network; false with the job failed when not.
-    bool unlockSim();
-    bool waitForNetwork();
+    // The job's submitter (the phone's or the gateway's), prepared, and the
+    // job's delivery reports set up for it; false with the job failed when not.
+    bool prepareSubmitter();
+    std::unique_ptr<Submitter> gatewaySubmitter();
+    PhoneSubmitterSettings phoneSubmitterSettings();
+    bool preparePhoneReports();
+    bool prepareGatewayReports();
+    std::optional<QString> askSimPin(int triesLeft) override;
+    void waitingForNetwork(int secondsLeft) override;
     // Says before the rows what text mode will do to their messages.
     void tellTextModeChanges();
     void sendRows();
@@ -154,7 +155,7 @@ private:
     // Hears delivery reports until every row has a final one, the wait is
     // over or stopped, then puts each sent row's delivery in its result.
     void waitForDeliveryReports();
-    bool stopRequested() const;
+    bool stopRequested() const override;
     // Matches what the tracker heard; the reports of no part of this job go
     // to the earlier jobs.
     void collectReports();

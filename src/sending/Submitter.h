@@ -68,6 +68,17 @@ class Submitter
 {
 public:
     virtual ~Submitter() = default;
+    // Makes the device ready, before the job's own set-up for the rows:
+    // false when nothing can be sent there, with *failure saying why.
+    virtual bool prepare(QString *failure) = 0;
+    // Waits, once the rows are about to go, until the device can take
+    // them: false when none can, with *failure saying why (empty when
+    // stopped meanwhile).
+    virtual bool ready(QString *failure)
+    {
+        (void)failure;
+        return true;
+    }
     // How messages are cut (MessageCut::mode): a row partly sent under another
     // cut cannot be completed here.
     virtual int cutMode() const = 0;
@@ -81,33 +92,6 @@ public:
     // The answer of a row started earlier: waits for one with wait, else
     // nullopt when none is in yet. Never waits with no row outstanding.
     virtual std::optional<FinishedRow> takeFinished(bool wait) = 0;
-};
-
-// The phone on the serial line, once the job has prepared it: one row at a
-// time, answered before start returns.
-class PhoneSubmitter : public Submitter
-{
-public:
-    PhoneSubmitter(MFCSMS &modem, int32_t descriptor, int32_t mode, const QString &serviceCentre,
-                   gsm::NationalLanguage languageTables)
-        : m_modem(modem), m_descriptor(descriptor), m_mode(mode), m_serviceCentre(serviceCentre),
-          m_languageTables(languageTables)
-    {
-    }
-    int cutMode() const override { return m_mode; }
-    bool waitForPace(bool stoppable) override { return m_modem.waitForSendPace(stoppable); }
-    void start(int row, const RowSubmission &submission) override;
-    std::optional<FinishedRow> takeFinished(bool wait) override;
-
-private:
-    SubmitAnswer submit(const RowSubmission &row);
-
-    MFCSMS &m_modem;
-    int32_t m_descriptor;
-    int32_t m_mode;
-    QString m_serviceCentre;
-    gsm::NationalLanguage m_languageTables; // the job's own, put back after each row
-    std::optional<FinishedRow> m_finished;
 };
 
 } // namespace corvane
