@@ -76,7 +76,7 @@ void RecipientsDialogsTest::longNoticeShowsItsTextAndOkCloses()
 void RecipientsDialogsTest::longNoticeWaitsItsDelay()
 {
     auto *notice = new Long_SMS_Dlg(m_main);
-    Long_SMS_Dlg::setOpenDelay(300ms);
+    Long_SMS_Dlg::setOpenDelay(100ms);
     QElapsedTimer elapsed;
     elapsed.start();
     qint64 shownAfter = -1;
@@ -91,13 +91,14 @@ void RecipientsDialogsTest::longNoticeWaitsItsDelay()
     QVERIFY(notice->isPending());
     notice->Open_Dialog(QStringLiteral("later"));
     QTRY_VERIFY(driver.shown());
-    QVERIFY2(shownAfter >= 300, qPrintable(QString::number(shownAfter)));
+    QVERIFY2(shownAfter >= 100, qPrintable(QString::number(shownAfter)));
     QCOMPARE(notice->noticeText(), QStringLiteral("later"));
 
-    // Cancelled while it waits, it does not come.
+    // Cancelled while it waits, it does not come, even well after its time.
+    Long_SMS_Dlg::setOpenDelay(50ms);
     notice->Open_Dialog(QStringLiteral("cancelled"));
     notice->cancelPending();
-    QTest::qWait(400);
+    QTest::qWait(200);
     QVERIFY(!notice->isVisible());
     delete notice;
 }

@@ -130,7 +130,7 @@ private slots:
 private:
     SendSummary sendAndWait(const char *button = "_sent_btn");
     QList<int> selectedRows() const;
-    void useSettings(int paceMs = 50);
+    void useSettings(int paceMs = 10);
 
     QTemporaryDir m_data;
     ScriptedPrompter m_prompter;
@@ -173,6 +173,7 @@ void SendWindowTest::useSettings(int paceMs)
 {
     corvane::SendJobSettings settings;
     settings.paceMs = paceMs;
+    settings.reportListenMs = 50;
     m_rig->runner()->setSettings(settings);
     m_rig->modem().setSubmissionAnswerTimeout(3000);
 }
@@ -697,7 +698,7 @@ void SendWindowTest::phoneNeverAnswersMessageEnd()
     profile.silentAfterMessageEnd = true;
     m_phone = startPhone(profile);
     m_rig->selectDevice(*m_phone);
-    m_rig->modem().setSubmissionAnswerTimeout(500);
+    m_rig->modem().setSubmissionAnswerTimeout(200);
     m_rig->addRows({"111", "222"}, QStringLiteral("Hi"));
     m_rig->option("_Save_Sent_Item_Chk")->setChecked(true);
 
@@ -1228,6 +1229,7 @@ void SendWindowTest::laterReportsReachTheirRows()
     if (wizard) {
         qputenv(corvane::kExtraDevicesVariable, m_phone->devicePath().toLocal8Bit());
         Phone_List_Wnd::defaultInstance(m_rig->window.get())->setPauseBeforeWizard(0);
+        Phone_List_Wnd::defaultInstance(m_rig->window.get())->setProbeDelay(0);
         ModalDriver information;
         ModalDriver phones;
         information.whenShown([&](QWidget *modal) {
