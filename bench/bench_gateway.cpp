@@ -1,8 +1,10 @@
 // 10,000 one-part rows through a Kannel on loopback (fakesmsc behind it): the
-// send job's rows/s against a plain client's in the same run, both with the
-// same requests in flight and delivery reports asked for (dlr-mask=31, to a
-// listener here that answers 200), and how far memory and the rows in
-// flight grew meanwhile.
+// send job's rows/s, with its journal and a report kept as corvane-send
+// --report keeps them, against a plain client's in the same run, both with
+// the same requests in flight and delivery reports asked for (dlr-mask=31,
+// to a listener here that answers 200). Kannel is warmed up first, and the
+// plain client runs before and after the job. Memory: how far the peak grew
+// during a job of 2,000 rows and one of 10,000.
 
 #include "Bench.h"
 
@@ -11,6 +13,7 @@
 #include "gateway/SendsmsRequest.h"
 #include "modem/MFCSMS.h"
 #include "sending/JobJournal.h"
+#include "sending/LiveSendReport.h"
 #include "sending/SendJob.h"
 
 #include <QElapsedTimer>
@@ -30,19 +33,29 @@
 namespace {
 
 constexpr int kRows = 10000;
+constexpr int kSmallRows = 2000;
+constexpr int kWarmUpRows = 500;
 constexpr int kInFlight = 8;
 
-// The peak resident set so far, in MiB (VmHWM).
-double peakRssMiB()
+// A figure of /proc/self/status in MiB: "VmRSS:" now, "VmHWM:" the peak.
+double statusMiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+// The peak starts again from what is resident now.
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 // Takes the gateway's delivery reports and answers each with an empty 200.
@@ -82,7 +95,7 @@ private:
 };
 
 // The baseline: the same requests with nothing around them.
-double plainClientRate(const KannelHarness &kannel, ReportSink &sink)
+double plainClientRate(const KannelHarness &kannel, ReportSink &sink, int rows, bool quiet = false)
 {
     const corvane::GatewayAccount account{kannel.sendsmsUrl(), kannel.user(), kannel.password()};
     std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
@@ -93,7 +106,7 @@ double plainClientRate(const KannelHarness &kannel, ReportSink &sink)
     int failed = 0;
     QEventLoop loop;
     std::function<void(QNetworkAccessManager &)> sendNext = [&](QNetworkAccessManager &network) {
-        if (next >= kRows)
+        if (next >= rows)
             return;
         const int row = next++;
         const corvane::SendsmsMessage message{QStringLiteral("+4915%1").arg(row, 8, 10, QLatin1Char('0')),
@@ -103,7 +116,7 @@ double plainClientRate(const KannelHarness &kannel, ReportSink &sink)
         QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply, manager = &network] {
             failed += reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 202 ? 0 : 1;
             reply->deleteLater();
-            if (++done == kRows)
+            if (++done == rows)
                 loop.quit();
             sendNext(*manager);
         });
@@ -113,8 +126,9 @@ double plainClientRate(const KannelHarness &kannel, ReportSink &sink)
     for (auto &manager : managers)
         sendNext(*manager);
     loop.exec();
-    const double rate = kRows / (clock.elapsed() / 1000.0);
-    bench::print(QStringLiteral("gateway: plain client: %1 rows/s (%2 not accepted)").arg(rate, 0, 'f', 0).arg(failed));
+    const double rate = rows / (clock.elapsed() / 1000.0);
+    if (!quiet)
+        bench::print(QStringLiteral("gateway: plain client: %1 rows/s (%2 not accepted)").arg(rate, 0, 'f', 0).arg(failed));
     return rate;
 }
 
@@ -141,7 +155,7 @@ public:
     void closeProgress() override {}
 };
 
-// Counts the requests between their intent and their answer.
+// Counts the rows between their intent and their answer.
 class InFlightCount final : public corvane::JobRecorder
 {
 public:
@@ -158,6 +172,66 @@ public:
     void jobEnded(corvane::JobEnd) override {}
 };
 
+struct JobRun
+{
+    double rate = 0;
+    int sent = 0;
+    int mostHeld = 0;
+    double peakGrowthMiB = 0;
+    QString reportError;
+};
+
+// One job of rows through the gateway, with a journal and a report as the command line keeps them.
+JobRun runJob(const KannelHarness &kannel, ReportSink &sink, int rows)
+{
+    QTemporaryDir data;
+    QuietHost host;
+    corvane::GatewaySendSettings gateway;
+    gateway.account = corvane::GatewayAccount{kannel.sendsmsUrl(), kannel.user(), kannel.password()};
+    gateway.limits.inFlight = kInFlight;
+    gateway.deliveryUrl = [&sink](int row) { return sink.url(QStringLiteral("job=bench&row=%1").arg(row)); };
+    host.given.gateway = gateway;
+    host.given.composerText = QStringLiteral("Gateway row");
+    host.given.previousComposerMessage = host.given.composerText;
+    QList<corvane::ReportRow> reportRows;
+    QList<int> jobRows;
+    for (int row = 0; row < rows; ++row) {
+        host.given.rows.append({QStringLiteral("0049151%1").arg(row, 8, 10, QLatin1Char('0')),
+                                QStringLiteral("Gateway row %1").arg(row)});
+        corvane::ReportRow reportRow;
+        reportRow.number = host.given.rows.last().Number;
+        reportRows << reportRow;
+        jobRows << row;
+    }
+
+    resetPeakRss();
+    const double rssBefore = statusMiB("VmRSS:");
+    MFCSMS modem;
+    corvane::SendJob job(modem, host);
+    corvane::JobJournal journal(QString::fromLatin1(corvane::kCommandLineJournalOrigin), data.path());
+    const QString reportPath = data.filePath(QStringLiteral("report.csv"));
+    corvane::LiveSendReport report(reportPath, reportRows, jobRows, host.given.composerText);
+    JobRun run;
+    if (!report.write()) {
+        run.reportError = report.error();
+        return run;
+    }
+    journal.setReport(reportPath, jobRows);
+    InFlightCount inFlight;
+    job.addRecorder(&journal);
+    job.addRecorder(&report);
+    job.addRecorder(&inFlight);
+    QElapsedTimer clock;
+    clock.start();
+    job.Send_SMS_Thread();
+    run.rate = rows / (clock.elapsed() / 1000.0);
+    run.sent = job.summary().sent;
+    run.mostHeld = inFlight.most;
+    run.peakGrowthMiB = statusMiB("VmHWM:") - rssBefore;
+    run.reportError = report.error();
+    return run;
+}
+
 } // namespace
 
 CORVANE_BENCH("gateway: 10,000 rows through Kannel against a plain client")
@@ -169,48 +243,33 @@ CORVANE_BENCH("gateway: 10,000 rows through Kannel against a plain client")
         return;
     }
     ReportSink sink;
-    const double plainBefore = plainClientRate(kannel, sink);
-
-    QTemporaryDir data;
-    QuietHost host;
-    corvane::GatewaySendSettings gateway;
-    gateway.account = corvane::GatewayAccount{kannel.sendsmsUrl(), kannel.user(), kannel.password()};
-    gateway.limits.inFlight = kInFlight;
-    gateway.deliveryUrl = [&sink](int row) { return sink.url(QStringLiteral("job=bench&row=%1").arg(row)); };
-    host.given.gateway = gateway;
-    host.given.composerText = QStringLiteral("Gateway row");
-    host.given.previousComposerMessage = host.given.composerText;
-    for (int row = 0; row < kRows; ++row)
-        host.given.rows.append({QStringLiteral("0049151%1").arg(row, 8, 10, QLatin1Char('0')),
-                                QStringLiteral("Gateway row %1").arg(row)});
-
-    MFCSMS modem;
-    corvane::SendJob job(modem, host);
-    corvane::JobJournal journal(QString::fromLatin1(corvane::kCommandLineJournalOrigin), data.path());
-    InFlightCount inFlight;
-    job.addRecorder(&journal);
-    job.addRecorder(&inFlight);
-    const double rssBefore = peakRssMiB();
-    QElapsedTimer clock;
-    clock.start();
-    job.Send_SMS_Thread();
-    const double seconds = clock.elapsed() / 1000.0;
-    const corvane::SendSummary summary = job.summary();
-    const double rate = kRows / seconds;
-    // The gateway slows as its stores fill: the baseline is taken on both sides of the job.
-    const double plain = (plainBefore + plainClientRate(kannel, sink)) / 2;
-    bench::print(QStringLiteral("gateway: send job: %1 rows/s (%2 sent of %3, journal synced)")
-                     .arg(rate, 0, 'f', 0)
-                     .arg(summary.sent)
+    // Kannel's first requests are slower: neither side pays for them.
+    plainClientRate(kannel, sink, kWarmUpRows, true);
+    const JobRun small = runJob(kannel, sink, kSmallRows);
+    const double plainBefore = plainClientRate(kannel, sink, kRows);
+    const JobRun full = runJob(kannel, sink, kRows);
+    // The gateway's pace drifts over a run: the baseline is taken on both sides of the job.
+    const double plain = (plainBefore + plainClientRate(kannel, sink, kRows)) / 2;
+    if (!full.reportError.isEmpty())
+        bench::print(QStringLiteral("gateway: ") + full.reportError);
+    bench::print(QStringLiteral("gateway: send job: %1 rows/s (%2 sent of %3, journal synced, report kept)")
+                     .arg(full.rate, 0, 'f', 0)
+                     .arg(full.sent)
                      .arg(kRows));
     bench::print(QStringLiteral("gateway: send job / plain client (mean of before and after): %1 (goal 0.8 or more)")
-                     .arg(rate / plain, 0, 'f', 2));
-    bench::print(QStringLiteral("gateway: most requests in flight: %1 (limit %2); peak RSS %3 MiB, %4 MiB more "
-                                "than before the job")
-                     .arg(inFlight.most)
-                     .arg(kInFlight)
-                     .arg(peakRssMiB(), 0, 'f', 1)
-                     .arg(peakRssMiB() - rssBefore, 0, 'f', 1));
+                     .arg(full.rate / plain, 0, 'f', 2));
+    bench::print(QStringLiteral("gateway: rows between intent and answer: at most %1 (%2 requests on the wire, as "
+                                "many committed ahead)")
+                     .arg(full.mostHeld)
+                     .arg(kInFlight));
+    // What grows with the rows is their results (the job's, the report's); the requests stay within the window.
+    bench::print(QStringLiteral("gateway: peak RSS growth during the job: %1 MiB at %2 rows, %3 MiB at %4 rows "
+                                "(%5 KiB a row beyond)")
+                     .arg(small.peakGrowthMiB, 0, 'f', 1)
+                     .arg(kSmallRows)
+                     .arg(full.peakGrowthMiB, 0, 'f', 1)
+                     .arg(kRows)
+                     .arg((full.peakGrowthMiB - small.peakGrowthMiB) * 1024 / (kRows - kSmallRows), 0, 'f', 2));
     QEventLoop drain;
     QTimer::singleShot(2000, &drain, &QEventLoop::quit);
     drain.exec();

@@ -28,20 +28,28 @@ corvane::PartAnswer partAnswerOf(const corvane::SubmitAnswer &answer)
 
 } // namespace
 
-// One request at a time on its own manager: a manager keeps at most six
+// A manager with the time its connection was last heard on.
+struct corvane::GatewaySubmitter::Network
+{
+    QNetworkAccessManager manager;
+    QElapsedTimer lastAnswer;
+};
+
+// A row from its start to its answer. On the wire it holds one of the
+// managers, each with one request at a time: a manager keeps at most six
 // connections to a host, and the in-flight limit must be what goes.
 struct corvane::GatewaySubmitter::Slot
 {
-    QNetworkAccessManager network;
+    Network *network = nullptr; // while its request is on the wire
     SendOnceRequest once;
     std::unique_ptr<QNetworkReply> reply;
-    QElapsedTimer lastAnswer; // since the connection was last heard on
     QTimer retryTimer;
     int row = -1;
     RowSubmission submission;
     SubmissionPart part;
     int tries = 0;
     bool requestSent = false; // this try's request went out at least once
+    bool heldBack = false;    // an answer that ended the job came before it went
     QString lastRefusal;
     bool busy() const { return row >= 0; }
 };
@@ -51,8 +59,16 @@ corvane::GatewaySubmitter::GatewaySubmitter(const GatewaySendSettings &settings,
                                             GatewayRetryNotice notice)
     : m_settings(settings), m_observer(observer), m_stop(stop), m_retry(retry), m_notice(std::move(notice))
 {
-    const int count = std::max(1, m_settings.limits.inFlight);
-    for (int i = 0; i < count; ++i) {
+    m_commitWork.moveToThread(&m_committer);
+    m_committer.start();
+    const int inFlight = std::max(1, m_settings.limits.inFlight);
+    for (int i = 0; i < inFlight; ++i) {
+        m_networks.push_back(std::make_unique<Network>());
+        m_idleNetworks.push_back(m_networks.back().get());
+    }
+    // As many rows again as go on the wire have their intents committed
+    // ahead, so that a request waits for no disk when a manager comes free.
+    for (int i = 0; i < 2 * inFlight; ++i) {
         auto slot = std::make_unique<Slot>();
         slot->retryTimer.setSingleShot(true);
         Slot *raw = slot.get();
@@ -63,6 +79,9 @@ corvane::GatewaySubmitter::GatewaySubmitter(const GatewaySendSettings &settings,
 
 corvane::GatewaySubmitter::~GatewaySubmitter()
 {
+    // A commit still waiting for the disk ends first; its end, told to m_here, is dropped with it.
+    m_committer.quit();
+    m_committer.wait();
     // Replies go before their managers.
     for (auto &slot : m_slots)
         slot->reply.reset();
@@ -106,6 +125,7 @@ void corvane::GatewaySubmitter::start(int row, const RowSubmission &submission)
     Q_ASSERT(free != m_slots.end());
     Slot &slot = **free;
     slot.row = row;
+    slot.heldBack = false;
     slot.submission = submission;
     slot.tries = 0;
     slot.lastRefusal.clear();
@@ -143,16 +163,55 @@ void corvane::GatewaySubmitter::withhold(Slot &slot)
 
 void corvane::GatewaySubmitter::transmit()
 {
-    if (m_unsent.empty())
+    if (m_unsent.empty() || m_commitRunning)
         return;
-    std::vector<Slot *> unsent;
-    unsent.swap(m_unsent);
-    const bool committed = m_observer.rowPartsCommit();
-    for (Slot *slot : unsent) {
-        if (committed)
-            request(*slot);
+    m_committing.swap(m_unsent);
+    CommitStep step = m_observer.rowPartsCommit();
+    if (!step) {
+        committed(true, QString());
+        return;
+    }
+    m_commitRunning = true;
+    QMetaObject::invokeMethod(&m_commitWork, [this, step = std::move(step)] {
+        QString error;
+        const bool durable = step(&error);
+        QMetaObject::invokeMethod(&m_here, [this, durable, error] { committed(durable, error); }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void corvane::GatewaySubmitter::committed(bool durable, const QString &error)
+{
+    m_commitRunning = false;
+    std::vector<Slot *> batch;
+    batch.swap(m_committing);
+    if (!durable)
+        m_observer.rowPartsNotCommitted(error);
+    for (Slot *slot : batch) {
+        if (durable)
+            m_ready.push_back(slot);
         else
             withhold(*slot);
+    }
+    dispatch();
+    // What was told while the disk was busy goes in one commit of its own.
+    transmit();
+}
+
+void corvane::GatewaySubmitter::dispatch()
+{
+    while (!m_ready.empty() && (m_ready.front()->heldBack || !m_idleNetworks.empty())) {
+        Slot &slot = *m_ready.front();
+        m_ready.pop_front();
+        if (slot.heldBack) {
+            SubmitAnswer notSent;
+            notSent.parts = slot.part.parts;
+            notSent.answer = m_jobEnd;
+            finish(slot, notSent);
+            continue;
+        }
+        slot.network = m_idleNetworks.back();
+        m_idleNetworks.pop_back();
+        request(slot);
     }
 }
 
@@ -166,10 +225,11 @@ void corvane::GatewaySubmitter::request(Slot &slot)
     request.setTransferTimeout(m_settings.limits.requestTimeoutMs);
     // A request is never sent again on a dropped connection, so one the
     // gateway may have closed as idle is not used: a fresh one costs little.
-    if (slot.lastAnswer.isValid() && slot.lastAnswer.hasExpired(kIdleConnectionMs))
-        slot.network.clearConnectionCache();
+    Network &network = *slot.network;
+    if (network.lastAnswer.isValid() && network.lastAnswer.hasExpired(kIdleConnectionMs))
+        network.manager.clearConnectionCache();
     slot.reply.reset(); // its body goes with the next request
-    slot.reply.reset(slot.once.get(slot.network, request));
+    slot.reply.reset(slot.once.get(network.manager, request));
     QNetworkReply *reply = slot.reply.get();
     Slot *raw = &slot;
     raw->requestSent = false;
@@ -180,9 +240,11 @@ void corvane::GatewaySubmitter::request(Slot &slot)
 void corvane::GatewaySubmitter::answered(Slot &slot)
 {
     // The reply stays until the slot's next request: it may not go inside its own signal.
-    slot.lastAnswer.start();
+    slot.network->lastAnswer.start();
     const GatewayReply reply = gatewayReply(*slot.reply, slot.requestSent);
     const GatewayOutcome outcome = gatewayOutcome(reply);
+    m_idleNetworks.push_back(slot.network);
+    slot.network = nullptr;
     SubmitAnswer answer;
     answer.parts = slot.part.parts;
     answer.answer = outcome.answer;
@@ -203,6 +265,7 @@ void corvane::GatewaySubmitter::answered(Slot &slot)
                 m_notice(slot.row, slot.part, slot.tries + 1, m_retry.retries + 1, waitMs, outcome.answer);
             slot.lastRefusal = outcome.answer;
             slot.retryTimer.start(waitMs);
+            dispatch();
             return;
         }
         answer.outcome = SubmitOutcome::Rejected;
@@ -228,6 +291,7 @@ void corvane::GatewaySubmitter::answered(Slot &slot)
         break;
     }
     finish(slot, answer);
+    dispatch();
 }
 
 void corvane::GatewaySubmitter::retryDue(Slot &slot)
@@ -249,6 +313,12 @@ void corvane::GatewaySubmitter::finish(Slot &slot, const SubmitAnswer &answer)
         m_observer.rowPartAnswered(slot.row, slot.part, partAnswerOf(answer));
     m_finished.push_back(FinishedRow{slot.row, answer});
     slot.row = -1;
+    if (answer.jobEnd.isEmpty())
+        return;
+    // Nothing more goes to this gateway: the rows held here stay, not sent.
+    m_jobEnd = answer.jobEnd;
+    for (auto &held : m_slots)
+        held->heldBack = held->busy() && !held->network;
 }
 
 void corvane::GatewaySubmitter::runNetwork()

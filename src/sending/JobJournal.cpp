@@ -55,6 +55,15 @@ QString unescaped(const QByteArray &field)
     return QString::fromUtf8(out);
 }
 
+// Logs a write or sync that failed and words it for the job, which sends nothing more.
+void writeFailed(const QString &path, const char *what, int error, QString *text)
+{
+    const QString why = QString::fromLocal8Bit(std::strerror(error));
+    Show_NSLog_Message(corvane::logFiles(), QtWarningMsg, QStringLiteral("%1: %2: %3").arg(path, QLatin1String(what), why));
+    if (text)
+        *text = QStringLiteral("The job journal %1 cannot be written (%2): nothing more is sent.").arg(path, why);
+}
+
 QByteArray timeText(const QDateTime &time)
 {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate).toLatin1();
@@ -203,13 +212,10 @@ bool corvane::JobJournal::append(const QByteArray &lines, bool sync, QString *er
 {
     const auto failed = [&](const char *what) {
         m_failed = true;
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        Show_NSLog_Message(logFiles(), QtWarningMsg, QStringLiteral("%1: %2: %3").arg(m_path, QLatin1String(what), why));
-        if (error)
-            *error = QStringLiteral("The job journal %1 cannot be written (%2): nothing more is sent.").arg(m_path, why);
+        writeFailed(m_path, what, errno, error);
         return false;
     };
-    if (m_fd < 0 || m_failed) {
+    if (m_fd < 0 || m_failed || m_syncFailed->load()) {
         if (error)
             *error = QStringLiteral("The job journal %1 cannot be written: nothing more is sent.").arg(m_path);
         return false;
@@ -232,6 +238,8 @@ bool corvane::JobJournal::jobStarting(const JobStart &start, QString *error)
 {
     close();
     m_failed = false;
+    // A step of the last job may still hold the old flag.
+    m_syncFailed = std::make_shared<std::atomic<bool>>(false);
     // Folders user-only, as the data folder's own.
     if (m_folder.isEmpty() || !createResourceFolder(m_folder)) {
         *error = QStringLiteral("The job journal cannot be made in %1.").arg(m_folder);
@@ -282,10 +290,38 @@ bool corvane::JobJournal::partSubmitting(int row, const SubmissionPart &part, QS
                   !m_groupCommit, error);
 }
 
-bool corvane::JobJournal::commitParts(QString *error)
+corvane::CommitStep corvane::JobJournal::commitStep()
 {
-    // An empty append with its sync: every line so far reaches the disk, or no part goes.
-    return append(QByteArray(), true, error);
+    const auto refused = [](const QString &error) {
+        return [error](QString *out) {
+            if (out)
+                *out = error;
+            return false;
+        };
+    };
+    QString error;
+    // A journal that failed before (or none) commits nothing.
+    if (!append(QByteArray(), false, &error))
+        return refused(error);
+    // A copy of the descriptor: the journal may close its own at the job's end.
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        m_failed = true;
+        writeFailed(m_path, "sync", errno, &error);
+        return refused(error);
+    }
+    const std::shared_ptr<const int> descriptor(new int(fd), [](const int *owned) {
+        ::close(*owned);
+        delete owned;
+    });
+    return [descriptor, failed = m_syncFailed, path = m_path](QString *out) {
+        // Every line written before the step was handed out reaches the disk, or no part goes.
+        if (::fdatasync(*descriptor) == 0)
+            return true;
+        failed->store(true);
+        writeFailed(path, "sync", errno, out);
+        return false;
+    };
 }
 
 void corvane::JobJournal::partAnswered(int row, const SubmissionPart &part, const PartAnswer &answer)

@@ -12,6 +12,9 @@
 #include <QPair>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 namespace corvane {
 
 // The origins a journal names: the window asks about its own interrupted
@@ -46,7 +49,9 @@ public:
     void partReported(const PartReport &report) override;
     void jobEnded(JobEnd end) override;
     void setGroupCommit(bool on) override { m_groupCommit = on; }
-    bool commitParts(QString *error) override;
+    // The sync of every line so far, on a descriptor of its own, so that it
+    // may run while the job goes on writing lines.
+    CommitStep commitStep() override;
 
 private:
     bool append(const QByteArray &lines, bool sync, QString *error);
@@ -59,6 +64,8 @@ private:
     QList<int> m_reportRows;
     int m_fd = -1;
     bool m_failed = false; // a line could not be written: no part may go after it
+    // A commit's sync failed, on whatever thread it ran: no line is written after it.
+    std::shared_ptr<std::atomic<bool>> m_syncFailed = std::make_shared<std::atomic<bool>>(false);
     bool m_groupCommit = false; // intents and answers synced together, in commitParts
 };
 

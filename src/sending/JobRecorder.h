@@ -4,6 +4,7 @@
 // its own thread, in the order of events.
 
 #include "modem/MFCSMS.h"
+#include "sending/CommitStep.h"
 #include "sending/DeliveryMatcher.h"
 #include "sending/RowResult.h"
 #include "sending/SendJobHost.h"
@@ -38,14 +39,12 @@ public:
     virtual void partAnswered(int row, const SubmissionPart &part, const PartAnswer &answer) = 0;
     // Several parts in flight at once (a gateway): with group commit on,
     // partSubmitting and partAnswered may leave what they write unsynced
-    // until commitParts, which the job calls before any of those parts
-    // leaves. False from commitParts withholds them and ends the job.
+    // until the commit the job makes before any of those parts leaves.
+    // commitStep is called on the job's thread and hands out the wait for
+    // the disk, which the job runs on another thread while it goes on
+    // telling answers; a step that fails withholds the parts and ends the job.
     virtual void setGroupCommit(bool on) { (void)on; }
-    virtual bool commitParts(QString *error)
-    {
-        (void)error;
-        return true;
-    }
+    virtual CommitStep commitStep() { return {}; }
     // The row's outcome, as soon as it is final.
     virtual void rowFinished(int row, const RowResult &result) = 0;
     // What the delivery reports say of a sent row (result.delivery), once

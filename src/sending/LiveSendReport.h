@@ -7,13 +7,28 @@
 // the row that was in flight. The changes during the job do not wait for the
 // disk (the journal, synced before every part, is the record that survives a
 // power cut); the first and the last write do.
+//
+// With several rows in flight (group commit), rewriting the whole file for
+// each of them would cost the square of the rows. Then each rewrite shows as
+// not confirmed, besides the rows in flight, the rows the job will reach
+// next, as many as it reaches in an interval that grows with the cost of a
+// rewrite; a commit rewrites the file only when a row in it is not shown so
+// yet, and outcomes wait for the next rewrite (at most an interval; at once
+// when the last row is done). After a kill the file may thus call not
+// confirmed a row that was sent or never tried; it never calls a row that
+// may have gone anything that a resend of not-sent rows would take, and the
+// journal has every outcome.
 
 #include "core/WholeFile.h"
 #include "sending/JobRecorder.h"
 #include "sending/SendReport.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QPair>
 #include <QString>
+
+#include <vector>
 
 namespace corvane {
 
@@ -38,15 +53,26 @@ public:
     void rowFinished(int row, const RowResult &result) override;
     void rowDelivery(int row, const RowResult &result) override { setRow(row, result); }
     void jobEnded(JobEnd end) override;
+    void setGroupCommit(bool on) override { m_groupCommit = on; }
+    CommitStep commitStep() override;
 
 private:
     bool write(WholeFileSync sync);
+    bool writeText(const QByteArray &text, WholeFileSync sync);
+    // The file's text, with the lines given (by row of m_list, in order) in place of theirs.
+    QByteArray text(const QList<QPair<int, QByteArray>> &replaced = {}) const;
     void setRow(int jobRow, const RowResult &result);
+    // Group commit: the file with the rows ahead shown not confirmed.
+    bool writeAhead();
+    int rowsAhead() const;
+    qint64 rewriteIntervalMs() const;
 
     QString m_path;
     QList<ReportRow> m_list;
-    QByteArray m_text;        // the file: the header, then a line for each row of m_list
-    QList<qsizetype> m_starts; // where each row's line starts in m_text, and its end
+    // The file after its header: a line for each row of m_list, kept apart so
+    // that changing one costs the line alone.
+    QList<QByteArray> m_lines;
+    qsizetype m_bytes = 0; // of the header and every line
     QList<int> m_jobRows;
     QString m_digest;
     QString m_error;
@@ -54,6 +80,14 @@ private:
     bool m_dirty = false;
     bool m_failed = false;
     MessageCut m_cut;
+    bool m_groupCommit = false;
+    std::vector<char> m_shownTried; // per job row: the file shows it not confirmed
+    bool m_unshownTried = false;    // a part was told for a row the file does not show so
+    int m_reached = -1;             // the furthest job row reached
+    int m_reachedAtWrite = -1;
+    int m_finished = 0;             // job rows with their outcome
+    QElapsedTimer m_sinceWrite;
+    qint64 m_writeMs = 0;           // what the last rewrite took
 };
 
 } // namespace corvane

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 std::atomic<int32_t> sms_thread_var{0};
 
@@ -140,13 +141,24 @@ void corvane::SendJob::rowPartAnswered(int row, const SubmissionPart &part, cons
         recorder->partAnswered(row, part, answer);
 }
 
-bool corvane::SendJob::rowPartsCommit()
+corvane::CommitStep corvane::SendJob::rowPartsCommit()
 {
+    std::vector<CommitStep> steps;
     for (JobRecorder *recorder : std::as_const(m_recorders)) {
-        if (!recorder->commitParts(&m_recordError))
-            return false;
+        if (CommitStep step = recorder->commitStep())
+            steps.push_back(std::move(step));
     }
-    return true;
+    if (steps.empty())
+        return {};
+    return [steps = std::move(steps)](QString *error) {
+        return std::all_of(steps.begin(), steps.end(), [error](const CommitStep &step) { return step(error); });
+    };
+}
+
+void corvane::SendJob::rowPartsNotCommitted(const QString &error)
+{
+    if (m_recordError.isEmpty())
+        m_recordError = error;
 }
 
 bool corvane::SendJob::Send_SMS_Thread()

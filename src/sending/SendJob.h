@@ -175,7 +175,8 @@ private:
     void partAnswered(const SubmissionPart &part, const PartAnswer &answer) override;
     bool rowPartSubmitting(int row, const SubmissionPart &part) override;
     void rowPartAnswered(int row, const SubmissionPart &part, const PartAnswer &answer) override;
-    bool rowPartsCommit() override;
+    CommitStep rowPartsCommit() override;
+    void rowPartsNotCommitted(const QString &error) override;
 
     MFCSMS &m_modem;
     SendJobHost &m_host;

@@ -8,6 +8,7 @@
 #include "gsm/NationalLanguage.h"
 #include "modem/MFCSMS.h"
 #include "recipients/RecipientStatus.h"
+#include "sending/CommitStep.h"
 
 #include <QList>
 #include <QString>
@@ -54,8 +55,11 @@ public:
     // Before anything of the part leaves; false withholds it.
     virtual bool rowPartSubmitting(int row, const SubmissionPart &part) = 0;
     virtual void rowPartAnswered(int row, const SubmissionPart &part, const PartAnswer &answer) = 0;
-    // Makes the parts told so far durable before they leave; false withholds them.
-    virtual bool rowPartsCommit() = 0;
+    // What makes the parts told so far durable before they leave: the
+    // submitter runs the step on another thread and sends them once it
+    // succeeded; when it fails, it tells rowPartsNotCommitted and withholds them.
+    virtual CommitStep rowPartsCommit() = 0;
+    virtual void rowPartsNotCommitted(const QString &error) = 0;
 };
 
 struct FinishedRow

@@ -96,7 +96,8 @@ class Observer final : public RowPartObserver
 public:
     bool rowPartSubmitting(int, const SubmissionPart &) override { return true; }
     void rowPartAnswered(int, const SubmissionPart &, const PartAnswer &) override {}
-    bool rowPartsCommit() override { return true; }
+    CommitStep rowPartsCommit() override { return {}; }
+    void rowPartsNotCommitted(const QString &) override {}
 };
 
 RowSubmission row(int n)

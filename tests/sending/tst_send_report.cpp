@@ -3,8 +3,10 @@
 #include "support/FileSizeLimit.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
 
 using corvane::Outcome;
 using corvane::ReportRow;
@@ -19,6 +21,8 @@ private slots:
     void readBack();
     void fullDiskKeepsTheOldReport();
     void liveReportTellsTheRowInFlight();
+    void liveReportUnderGroupCommit();
+    void liveReportUnderGroupCommitOnAFullDisk();
     void refusesWhatIsNoReport_data();
     void refusesWhatIsNoReport();
 };
@@ -220,6 +224,160 @@ void SendReportTest::liveReportTellsTheRowInFlight()
     done.parts = done.partsSent = 2;
     live.rowFinished(0, done);
     QCOMPARE(outcomes(), (QList<Outcome>{Outcome::Sent, Outcome::Sent, Outcome::NotAttempted}));
+}
+
+namespace {
+
+// What this process has written so far, in bytes.
+qint64 bytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Rows through a live report as a gateway job tells them: a window of rows
+// told, then one commit before their requests go, then the oldest answered.
+struct GroupRun
+{
+    explicit GroupRun(const QString &path, const QList<ReportRow> &list, int window)
+        : live(path, list, jobRows(list.size()), QStringLiteral("Hi")), m_path(path), m_window(window)
+    {
+        live.setGroupCommit(true);
+        corvane::JobStart start;
+        start.mode = corvane::kGatewayCutMode;
+        started = live.jobStarting(start, &error);
+    }
+    static QList<int> jobRows(qsizetype size)
+    {
+        QList<int> rows;
+        for (int i = 0; i < size; ++i)
+            rows << i;
+        return rows;
+    }
+    // Tells the row's part, answers the oldest row once the window is full, and commits.
+    bool step(int row)
+    {
+        if (!live.partSubmitting(row, m_part, &error))
+            return false;
+        told << row;
+        if (told.size() - int(finished.size()) > m_window) {
+            const int oldest = told.at(finished.size());
+            live.partAnswered(oldest, m_part, {corvane::SubmitOutcome::Sent, {}, -1});
+            RowResult result;
+            result.number = QString::number(oldest);
+            result.outcome = Outcome::Sent;
+            result.parts = result.partsSent = 1;
+            result.time = QDateTime::currentDateTime();
+            live.rowFinished(oldest, result);
+            finished.insert(oldest);
+        }
+        const corvane::CommitStep commit = live.commitStep();
+        return !commit || commit(&error);
+    }
+
+    corvane::LiveSendReport live;
+    bool started = false;
+    QString error;
+    QList<int> told;
+    QSet<int> finished;
+
+private:
+    QString m_path;
+    int m_window;
+    corvane::SubmissionPart m_part{1, 1, -1, false};
+};
+
+} // namespace
+
+// With rows in flight the file is rewritten far less often than once a row,
+// and still, whenever a row's request may go, never shows that row as
+// anything a resend would take; a partly sent row keeps its parts until its
+// own part is told, and the end leaves every row true.
+void SendReportTest::liveReportUnderGroupCommit()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("report.csv"));
+    constexpr int kRows = 400;
+    constexpr int kPartlySent = 150;
+    QList<ReportRow> list;
+    for (int i = 0; i < kRows; ++i)
+        list << row(QString::number(i), Outcome::NotAttempted);
+    list[kPartlySent].outcome = Outcome::PartlySent;
+    list[kPartlySent].parts = 3;
+    list[kPartlySent].partsSent = 1;
+    list[kPartlySent].cut = corvane::MessageCut{1, false, 9};
+    GroupRun run(path, list, 16);
+    QVERIFY2(run.started, qPrintable(run.error));
+    const qint64 fileSize = QFileInfo(path).size();
+    const qint64 writtenBefore = bytesWritten();
+    for (int r = 0; r < kRows; ++r) {
+        QVERIFY2(run.step(r), qPrintable(run.error));
+        // Read often, not always: reading takes long enough to bring rewrites due by time.
+        if (r % 7 != 0)
+            continue;
+        const QList<ReportRow> onDisk = corvane::readSendReport(path, &run.error);
+        QCOMPARE(onDisk.size(), kRows);
+        for (int told : std::as_const(run.told)) {
+            const Outcome shown = onDisk.at(told).outcome;
+            QVERIFY2(shown == Outcome::NotConfirmed || (shown == Outcome::Sent && run.finished.contains(told)),
+                     qPrintable(QStringLiteral("row %1 after row %2: %3").arg(told).arg(r).arg(corvane::outcomeName(shown))));
+        }
+        if (r < kPartlySent) {
+            QCOMPARE(onDisk.at(kPartlySent).outcome, Outcome::PartlySent);
+            QCOMPARE(onDisk.at(kPartlySent).partsSent, 1);
+        }
+    }
+    // Reading the file writes nothing: what was written is the rewrites.
+    const qint64 rewrites = (bytesWritten() - writtenBefore) / fileSize;
+    QVERIFY2(writtenBefore >= 0 && rewrites < kRows / 8, qPrintable(QString::number(rewrites)));
+
+    // The rest answered, then the end: no row ahead is left shown as tried.
+    for (int r = 0; r < kRows; ++r) {
+        if (run.finished.contains(r))
+            continue;
+        RowResult result;
+        result.number = QString::number(r);
+        result.outcome = Outcome::NotSent;
+        result.answer = QStringLiteral("Not routable");
+        run.live.rowFinished(r, result);
+    }
+    run.live.jobEnded(corvane::JobEnd::Completed);
+    const QList<ReportRow> onDisk = corvane::readSendReport(path, &run.error);
+    QCOMPARE(onDisk.size(), kRows);
+    for (int r = 0; r < kRows; ++r)
+        QCOMPARE(onDisk.at(r).outcome, run.finished.contains(r) ? Outcome::Sent : Outcome::NotSent);
+}
+
+// A rewrite the disk refuses fails the commit, and no further part is let go.
+void SendReportTest::liveReportUnderGroupCommitOnAFullDisk()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("report.csv"));
+    QList<ReportRow> list;
+    for (int i = 0; i < 2000; ++i)
+        list << row(QString::number(5550000 + i), Outcome::NotAttempted);
+    GroupRun run(path, list, 8);
+    QVERIFY2(run.started, qPrintable(run.error));
+    QVERIFY(run.step(0));
+    bool refused = false;
+    {
+        const FileSizeLimit full(1024);
+        for (int r = 1; r < 2000 && !refused; ++r)
+            refused = !run.step(r);
+    }
+    QVERIFY(refused);
+    QVERIFY2(run.error.startsWith(QLatin1String("Cannot write the report ") + path), qPrintable(run.error));
+    QVERIFY(run.error.endsWith(QLatin1String("nothing more is sent.")));
+    QString error;
+    QVERIFY(!run.live.partSubmitting(1999, corvane::SubmissionPart{1, 1, -1, false}, &error));
 }
 
 void SendReportTest::refusesWhatIsNoReport_data()

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <functional>
+
 class FakeSendsms : public QTcpServer
 {
 public:
@@ -23,6 +25,8 @@ public:
 
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/cgi-bin/sendsms").arg(serverPort())); }
     QList<QUrlQuery> requests() const { return m_requests; }
+    // Told of each request as it arrives, before it is answered.
+    std::function<void(const QUrlQuery &)> heard;
 
 private:
     void read(QTcpSocket *socket)
@@ -33,6 +37,8 @@ private:
             return;
         const QByteArray target = buffer.left(buffer.indexOf("\r\n")).split(' ').value(1);
         m_requests << QUrlQuery(QUrl(QString::fromLatin1(target), QUrl::StrictMode).query(QUrl::FullyEncoded));
+        if (heard)
+            heard(m_requests.last());
         m_buffers.remove(socket);
         socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " Answer\r\nContent-Length: "
                       + QByteArray::number(m_text.size()) + "\r\nConnection: close\r\n\r\n" + m_text);
