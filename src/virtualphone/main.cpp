@@ -21,6 +21,8 @@ int main(int argc, char *argv[])
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent)
         return 1;
+    // A reader that went away must not end the phone before it takes its link away.
+    std::signal(SIGPIPE, SIG_IGN);
 
     // The signals that end the phone are taken synchronously below; blocked
     // here, before the phone's thread starts, so that no thread takes them.

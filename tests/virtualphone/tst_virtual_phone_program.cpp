@@ -36,6 +36,7 @@ private slots:
     void servesThePhoneUntilTerminated();
     void endsAfterMaxSeconds();
     void endsWithItsParent();
+    void cleansUpWhenNobodyReadsItsPath();
     void options_data();
     void options();
     void everyProfileFieldHasAnOption();
@@ -93,6 +94,20 @@ void VirtualPhoneProgramTest::endsWithItsParent()
     shell.kill();
     QVERIFY(shell.waitForFinished(kWaitMs));
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo(link).isSymLink(), kWaitMs);
+}
+
+void VirtualPhoneProgramTest::cleansUpWhenNobodyReadsItsPath()
+{
+    // The reader of the path line is gone before the line is written, as when
+    // the application dies while the phone starts: the phone must still take
+    // its link away, or the link would point at whatever terminal comes next.
+    QTemporaryDir dir;
+    const QString link = dir.filePath("phone");
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", "\"$0\" --link \"$1\" --max-seconds 1 | true", kProgram, link});
+    QVERIFY(shell.waitForFinished(kWaitMs));
+    QCOMPARE(shell.exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
 }
 
 void VirtualPhoneProgramTest::options_data()

@@ -1263,8 +1263,8 @@ void SendWindowTest::laterReportsReachTheirRows()
     QTRY_VERIFY(QRegularExpression(QStringLiteral("^Delivered \\d\\d:\\d\\d$"))
                     .match(m_rig->recipients()->index(0, 2).data().toString())
                     .hasMatch());
-    QCOMPARE(m_rig->recipients()->index(1, 2).data().toString(),
-             QStringLiteral("Not delivered: validity period expired (0x46)"));
+    QTRY_COMPARE(m_rig->recipients()->index(1, 2).data().toString(),
+                 QStringLiteral("Not delivered: validity period expired (0x46)"));
 }
 
 QTEST_MAIN(SendWindowTest)
