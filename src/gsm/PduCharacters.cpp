@@ -64,15 +64,18 @@ int32_t PDU::MapChar(const QString &text, bool blnEscapeChar)
 
 QList<int> PDU::MapTo7BitAlphabet(const QString &text)
 {
-    QList<int> septets;
     const QString sent = corvane::gsm::delivered7BitText(text, m_tables);
-    septets.reserve(sent.size() + sent.size() / 8);
+    // Written in place: at most two septets a character, and whole messages
+    // come through here on every encoding.
+    QList<int> septets(sent.size() * 2);
+    int *out = septets.data();
     for (const QChar ch : sent) {
         const int code = mapUnit(ch.unicode(), m_tables, m_escapChar);
         if (m_escapChar == 1)
-            septets.append(corvane::gsm::EscapeSeptet);
-        septets.append(code);
+            *out++ = corvane::gsm::EscapeSeptet;
+        *out++ = code;
     }
+    septets.resize(out - septets.data());
     return septets;
 }
 

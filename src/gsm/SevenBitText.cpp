@@ -24,11 +24,12 @@ template <typename Visit>
 void forEachCharacter(const QString &message, ShiftTables tables, Visit visit)
 {
     static constexpr char16_t replacement[] = u"?";
-    const QStringView text(message);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const QStringView character = text.mid(i, pair ? 2 : 1);
-        const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+    const auto *text = reinterpret_cast<const char16_t *>(message.constData());
+    const qsizetype size = message.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const bool pair = QChar::isHighSurrogate(text[i]) && i + 1 < size && QChar::isLowSurrogate(text[i + 1]);
+        const QStringView character(text + i, pair ? 2 : 1);
+        const char32_t code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i];
         if (pair)
             ++i;
         if (inTables(code, tables)) {

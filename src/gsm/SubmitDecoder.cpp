@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace corvane::gsm {
 namespace {
 
@@ -42,15 +44,16 @@ std::optional<Coding> codingOf(int dcs)
 
 QString septetsToText(const QByteArray &userData, int firstSeptet, int septetCount, ShiftTables tables)
 {
-    QList<int> septets;
-    septets.reserve(septetCount - firstSeptet);
+    QList<int> septets(std::max(0, septetCount - firstSeptet));
+    int *out = septets.data();
+    const auto *octets = reinterpret_cast<const quint8 *>(userData.constData());
     for (int i = firstSeptet; i < septetCount; ++i) {
         const int bit = i * 7;
         const qsizetype byte = bit / 8;
-        unsigned window = quint8(userData.at(byte));
+        unsigned window = octets[byte];
         if (byte + 1 < userData.size())
-            window |= unsigned(quint8(userData.at(byte + 1))) << 8;
-        septets.append(int((window >> (bit % 8)) & 0x7F));
+            window |= unsigned(octets[byte + 1]) << 8;
+        *out++ = int((window >> (bit % 8)) & 0x7F);
     }
     QString text;
     text.reserve(septets.size());

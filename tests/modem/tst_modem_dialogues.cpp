@@ -379,6 +379,7 @@ void TestModemDialogues::echoWithoutPromptIsNoPrompt()
     modem.initPort(line.slave);
     QVERIFY(modem.isPortOpen());
     modem.setReadTimeout(0.2);
+    modem.setDrainQuiet(50);
     QVERIFY(line.say("AT+CMGS=14\r"));
     QVERIFY(!modem.Send_PDU_SMS(0, QStringLiteral("+12345"), QStringLiteral("abc"), QString(), false, false));
     QCOMPARE(modem.lastSubmitOutcome(), SubmitOutcome::LineFailure);
@@ -958,7 +959,7 @@ void TestModemDialogues::failedResynchronisationIsNotRepeatedForEver()
     ModemOnPhone fixture(profileWith([](VirtualPhoneProfile &p) {
         p.errorQueries = {"+CMGF"};
         p.silentAfterMessageEnd = true;
-    }), 0.5);
+    }), 0.3);
     QVERIFY(fixture.ready());
     fixture.modem.setSubmissionAnswerTimeout(300);
     QVERIFY(!fixture.modem.Send_PDU_SMS(0, kNumber, QStringLiteral("hi"), QString(), false, false));

@@ -206,12 +206,12 @@ void SendJobDialogueTest::slowStartSends()
 void SendJobDialogueTest::startupTriesOnceMoreAfterResynchronising()
 {
     VirtualPhoneProfile profile;
-    profile.startupLatencyMs = 1000;
+    profile.startupLatencyMs = 600;
     auto rig = makeRig({{"5551001", "Second try"}}, profile);
     QVERIFY(rig);
-    rig->modem.setStartupTimeout(500);
+    rig->modem.setStartupTimeout(300);
     corvane::SendJobSettings settings = jobtest::fastSettings();
-    settings.probeReadTimeoutSeconds = 0.5;
+    settings.probeReadTimeoutSeconds = 0.3;
     const SendSummary summary = run(*rig, settings);
     QCOMPARE(summary.end, SendSummary::End::Completed);
     QCOMPARE(summary.sent, 1);
