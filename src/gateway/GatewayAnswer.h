@@ -45,6 +45,8 @@ GatewayOutcome gatewayOutcome(const GatewayReply &reply);
 // requestSent (the reply's requestSent came), a failure is no longer a
 // refusal: the network layer tries a request again on a fresh connection
 // when the gateway drops the first one, and the first may have been taken.
+// A request sent through SendOnceRequest is never tried again that way (and
+// never tells requestSent), so its failures take the default.
 GatewayReply gatewayReply(QNetworkReply &reply, bool requestSent = false);
 
 // True for verdicts after which the job starts no further row.

@@ -48,7 +48,6 @@ struct corvane::GatewaySubmitter::Slot
     RowSubmission submission;
     SubmissionPart part;
     int tries = 0;
-    bool requestSent = false; // this try's request went out at least once
     bool heldBack = false;    // an answer that ended the job came before it went
     QString lastRefusal;
     bool busy() const { return row >= 0; }
@@ -232,8 +231,6 @@ void corvane::GatewaySubmitter::request(Slot &slot)
     slot.reply.reset(slot.once.get(network.manager, request));
     QNetworkReply *reply = slot.reply.get();
     Slot *raw = &slot;
-    raw->requestSent = false;
-    QObject::connect(reply, &QNetworkReply::requestSent, reply, [raw] { raw->requestSent = true; });
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, raw] { answered(*raw); });
 }
 
@@ -241,7 +238,7 @@ void corvane::GatewaySubmitter::answered(Slot &slot)
 {
     // The reply stays until the slot's next request: it may not go inside its own signal.
     slot.network->lastAnswer.start();
-    const GatewayReply reply = gatewayReply(*slot.reply, slot.requestSent);
+    const GatewayReply reply = gatewayReply(*slot.reply);
     const GatewayOutcome outcome = gatewayOutcome(reply);
     m_idleNetworks.push_back(slot.network);
     slot.network = nullptr;

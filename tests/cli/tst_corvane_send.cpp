@@ -10,6 +10,7 @@
 #include "sending/JobJournal.h"
 #include "sending/SendReport.h"
 #include "sending/SendTexts.h"
+#include "support/FileLines.h"
 #include "virtualphone/VirtualPhone.h"
 
 #include <QDir>
@@ -51,17 +52,6 @@ bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 VirtualPhoneProfile refusing(int submission)
@@ -168,12 +158,12 @@ void CorvaneSendTest::sendsTheListAndRecordsIt()
         QVERIFY2(m.serviceCentre.endsWith(QLatin1String("447700900999")), qPrintable(m.serviceCentre));
     }
 
-    const QStringList records = fileLines(Sent_Item_Path);
+    const QStringList records = linesOf(Sent_Item_Path);
     QCOMPARE(records.size(), numbers.size());
     for (int i = 0; i < records.size(); ++i)
         QVERIFY2(records.at(i).startsWith(QChar(0x07) + numbers.at(i) + QChar(0x0B) + QStringLiteral("Grüße an alle,|AP*|DX/bis Montag\a")),
                  qPrintable(records.at(i)));
-    QCOMPARE(fileLines(Templates_Path), QStringList{QStringLiteral("Grüße an alle,|AP*|DX/bis Montag")});
+    QCOMPARE(linesOf(Templates_Path), QStringList{QStringLiteral("Grüße an alle,|AP*|DX/bis Montag")});
 
     // Standard error is a pipe here: one plain line per row, then the summary.
     for (int i = 0; i < numbers.size(); ++i)
@@ -291,7 +281,7 @@ void CorvaneSendTest::interruptFinishesTheMessageInProgress()
     QCOMPARE(destinations(received), QStringList{"5550001"});
     QCOMPARE(received.first().text, message);
     QCOMPARE(phone->submissions().size(), 3);
-    QCOMPARE(fileLines(Sent_Item_Path).size(), 1);
+    QCOMPARE(linesOf(Sent_Item_Path).size(), 1);
     QVERIFY2(run.err.contains(QLatin1String("[1/3] 5550001 sent.")), qPrintable(run.err));
     QVERIFY2(run.err.contains(QLatin1String("Stopped: the message in progress was finished; 2 of 3 rows were not attempted.")),
              qPrintable(run.err));
@@ -371,14 +361,14 @@ void CorvaneSendTest::killedAfterAMessageKeepsItsRecord()
         QProcessEnvironment::systemEnvironment(), [&](QProcess &process) {
             QTRY_VERIFY_WITH_TIMEOUT(!phone->messages().isEmpty(), 30000);
             // The record is there while the next row waits for the pace, not after it.
-            QTRY_COMPARE_WITH_TIMEOUT(fileLines(Sent_Item_Path).size(), 1, 3500);
+            QTRY_COMPARE_WITH_TIMEOUT(linesOf(Sent_Item_Path).size(), 1, 3500);
             QCOMPARE(phone->submissions().size(), 1);
             ::kill(pid_t(process.processId()), SIGKILL);
         });
     QVERIFY(run.crashed);
     QCOMPARE(destinations(phone->messages()), QStringList{"5550001"});
-    QCOMPARE(fileLines(Sent_Item_Path).size(), 1);
-    QVERIFY(fileLines(Sent_Item_Path).first().startsWith(QLatin1String("\a5550001\vHi\a")));
+    QCOMPARE(linesOf(Sent_Item_Path).size(), 1);
+    QVERIFY(linesOf(Sent_Item_Path).first().startsWith(QLatin1String("\a5550001\vHi\a")));
 }
 
 void CorvaneSendTest::storeThatCannotBeWrittenFailsTheRun()
@@ -550,7 +540,7 @@ void CorvaneSendTest::demoSendsThroughTheVirtualPhone()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.err.startsWith(QLatin1String("Demo: sending through the built-in virtual phone; nothing is sent.")),
              qPrintable(run.err));
-    const QStringList lines = fileLines(report);
+    const QStringList lines = linesOf(report);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines.at(1).startsWith(QLatin1String("07700900001,sent,")), qPrintable(lines.at(1)));
 
@@ -610,7 +600,7 @@ namespace {
 // without its delivery columns, empty as no reports were asked for.
 QStringList reportRecords(const QString &path)
 {
-    QStringList records = fileLines(path);
+    QStringList records = linesOf(path);
     if (records.value(0)
         != QLatin1String("number,outcome,answer,time,parts,parts-sent,reference,coding,skip-duplicates,message-sha256,"
                          "delivery,delivery_time,delivery_answer\r"))
@@ -888,13 +878,13 @@ void CorvaneSendTest::refusedRunLeavesNoOlderReport()
     run = runCorvaneSend(withData({"--message-file", missing, "--from-report", report, "--only", "not-sent",
                                    "--report", report}));
     QVERIFY2(run.exitCode == 2, qPrintable(run.err));
-    QCOMPARE(fileLines(report).size(), 2);
+    QCOMPARE(linesOf(report).size(), 2);
 
     const QString notes = m_data->filePath(QStringLiteral("notes.txt"));
     QVERIFY(writeFile(notes, "my notes\n"));
     run = runCorvaneSend(withData({"--message-file", missing, "--to", "111", "--report", notes}));
     QVERIFY2(run.exitCode == 2, qPrintable(run.err));
-    QCOMPARE(fileLines(notes), QStringList{"my notes"});
+    QCOMPARE(linesOf(notes), QStringList{"my notes"});
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "sending/DelayedDelivery.h"
 #include "sending/LargeSendSetting.h"
 #include "sending/SendTexts.h"
+#include "support/FileLines.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 
@@ -55,13 +56,7 @@ std::unique_ptr<VirtualPhone> startPhone(VirtualPhoneProfile profile = {})
 
 QStringList sentRecords()
 {
-    QFile file(Sent_Item_Path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return linesOf(Sent_Item_Path);
 }
 
 // The number of a sent record (BEL number VT message BEL date VT status).
